@@ -1,0 +1,46 @@
+# Shared by the scripts: package installation and the Wine environment.
+
+# Installs the Debian packages given that are not installed yet; apt-get update
+# runs once, and only when something is missing.
+zyn_install_packages() {
+    local missing=()
+    local pkg
+    for pkg in "$@"; do
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$pkg")
+        fi
+    done
+    if [ "${#missing[@]}" -gt 0 ]; then
+        echo "Installing: ${missing[*]}"
+        local sudo=""
+        [ "$(id -u)" -eq 0 ] || sudo="sudo"
+        if [ -z "${ZYN_APT_UPDATED:-}" ]; then
+            $sudo apt-get update -qq
+            export ZYN_APT_UPDATED=1
+        fi
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    fi
+}
+
+# Packages for the native build and its tests.
+ZYN_NATIVE_PACKAGES=(cmake make g++ googletest libgtest-dev python3 perl libfinance-qif-perl)
+# Packages for the Windows build, Wine and the tests in a real X window.
+ZYN_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 xvfb xdotool x11-utils imagemagick)
+# Packages for the fuzzers and the benchmark.
+ZYN_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+ZYN_BENCH_PACKAGES=(libbenchmark-dev)
+
+# A private Wine prefix inside the build folder, created once and reused.
+zyn_wine_env() {
+    local root="$1"
+    export WINEPREFIX="$root/build/wineprefix"
+    export WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml="
+    export WINEARCH=win64
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        echo "Creating the Wine prefix in $WINEPREFIX"
+        mkdir -p "$WINEPREFIX"
+        wineboot --init >/dev/null 2>&1 || wine wineboot --init >/dev/null 2>&1 || true
+        wineserver -w || true
+    fi
+}

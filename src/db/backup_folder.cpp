@@ -1,0 +1,1 @@
+#include "db/backup_folder.h"

@@ -1,0 +1,1 @@
+#include "db/list_database.h"

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/notifier.h"
+#include "db/palm_database_reader.h"
+
+namespace zyn {
+
+inline constexpr std::size_t kListAppInfoSize = 322;
+inline constexpr std::size_t kUnfiledAccountNameOffset = 292;
+
+// Text capacities count the terminating NUL; a longer text keeps capacity - 1 bytes.
+inline constexpr std::size_t kAccountNameCapacity = 50;
+inline constexpr std::size_t kAccountExtraTextCapacity = 304;
+inline constexpr std::size_t kNameEntryNameCapacity = 52;
+inline constexpr std::size_t kCategoryNameCapacity = 51;
+
+struct Account {
+    std::uint32_t key = 0;
+    std::uint16_t kind = 0;
+    std::uint32_t auxLong1 = 0;
+    std::uint32_t currencyId = 0;
+    double creditLimit = 0.0;
+    std::uint32_t auxLong2 = 0;
+    std::string name;
+    std::string extraText;
+};
+
+struct NameEntry {
+    std::uint32_t key = 0;
+    std::uint16_t kind = 0;
+    std::string name;
+};
+
+struct Currency {
+    std::uint32_t key = 0;
+    std::uint16_t kind = 0;
+    std::uint8_t hasDecimals = 0;
+    std::uint8_t isDefault = 0;
+    double factorA = 0.0;
+    double factorB = 0.0;
+    std::array<char, 8> code{};
+    // The code's text: up to the first NUL, or all 8 bytes when there is none.
+    std::string_view codeText() const;
+};
+
+// The stand-in for a currency that no record supplies: two decimals, code "???".
+Currency builtInDefaultCurrency();
+
+struct Category {
+    std::uint32_t key = 0;
+    std::uint16_t kind = 0;
+    std::array<unsigned char, 3> auxBytes{};
+    std::string name;
+};
+
+struct ListDatabase {
+    PdbHeader header;
+    std::array<unsigned char, kListAppInfoSize> appInfo{};
+    std::vector<Account> accounts;
+    std::vector<NameEntry> nameEntries;
+    std::vector<Currency> currencies;
+    std::vector<Category> categories;
+    // The display name of account key 0, taken from the application-info block
+    // (at most 29 characters); empty while nothing is loaded.
+    std::string unfiledAccountName;
+
+    // Replaces the whole content with the file's. False, with the content empty, when
+    // the file cannot be opened (no message) or its identity is wrong (message sent
+    // to the notifier). A file that ends early still loads.
+    bool load(std::string path, Notifier& notifier);
+    void clear();
+
+    // Position of the first record with the key, or the sequence's size when none.
+    std::size_t findAccountIndex(std::uint32_t key) const;
+    std::size_t findCurrencyIndex(std::uint32_t key) const;
+    std::size_t findCategoryIndex(std::uint32_t key) const;
+    std::size_t findDefaultCurrencyIndex() const;
+};
+
+}  // namespace zyn

@@ -1,0 +1,1 @@
+#include "db/palm_database_reader.h"

@@ -1,0 +1,1 @@
+#include "db/transaction_database.h"

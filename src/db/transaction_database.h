@@ -1,0 +1,59 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "db/notifier.h"
+#include "db/palm_database_reader.h"
+
+namespace zyn {
+
+inline constexpr std::size_t kTransactionAppInfoSize = 276;
+inline constexpr std::size_t kTransactionFixedSize = 53;
+inline constexpr std::size_t kPayeeCapacity = 100;
+inline constexpr std::size_t kNumberCapacity = 20;
+inline constexpr std::size_t kMemoCapacity = 305;
+
+struct Transaction {
+    std::uint8_t day = 0;
+    std::uint8_t month = 0;
+    std::uint16_t year = 0;
+    std::uint8_t hour = 0;
+    std::uint8_t minute = 0;
+    std::uint16_t recordType = 0;
+    std::uint32_t accountId = 0;
+    std::uint32_t transferAccountId = 0;
+    std::uint32_t categoryId = 0;
+    std::uint32_t currencyId = 0;
+    double amount = 0.0;
+    double accountAmount = 0.0;
+    std::uint8_t isDebit = 0;
+    std::uint8_t auxByte1 = 0;
+    std::uint32_t auxLong = 0;
+    std::uint16_t auxWord = 0;
+    std::uint8_t isTax = 0;
+    std::uint8_t isCleared = 0;
+    std::uint8_t isReconciled = 0;
+    std::uint8_t auxByte2 = 0;
+    std::uint8_t auxByte3 = 0;
+    std::string payee;
+    std::string number;
+    std::string memo;
+};
+
+struct TransactionDatabase {
+    PdbHeader header;
+    std::array<unsigned char, kTransactionAppInfoSize> appInfo{};
+    std::vector<Transaction> typeZeroRecords;  // record type 0: kept, never exported
+    std::vector<Transaction> openingBalances;  // record type 1
+    std::vector<Transaction> transactions;     // record type 2
+
+    // Same contract as ListDatabase::load.
+    bool load(std::string path, Notifier& notifier);
+    void clear();
+};
+
+}  // namespace zyn

@@ -1,0 +1,1 @@
+#include "export/crlf_stream.h"

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <ostream>
+
+#include "export/export_row.h"
+
+namespace zyn {
+
+// One line of 17 quoted fields, then a flush. A double quote inside a field is
+// written twice.
+void writeCsvRow(std::ostream& out, const ExportRow& row);
+
+}  // namespace zyn

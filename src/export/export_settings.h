@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/list_database.h"
+
+namespace zyn {
+
+// The user's choices that steer an export.
+struct ExportSettings {
+    std::uint32_t fromDate = 0;
+    std::uint32_t toDate = std::numeric_limits<std::uint32_t>::max();
+    std::string accountName = "All";
+    std::string decimalSymbol = ".";
+    std::string dateSeparator = "/";
+    std::string timeSeparator = ":";
+    bool twoDigitYear = false;
+    bool monthFirst = true;
+    bool clearedOnly = false;
+    bool reconciledOnly = false;
+    bool exportOpeningBalance = false;
+    std::uint8_t openingBalanceMonth = 1;
+    std::uint8_t openingBalanceDay = 1;
+    std::int32_t openingBalanceYear = 1904;
+};
+
+enum class QifAccountType : std::int32_t { Bank = 0, CCard = 1, Cash = 2 };
+
+// "all", "All" and "ALL" select every account; any other text names one account.
+bool isAllAccounts(std::string_view accountName);
+
+// The unfiled account's name, with " Account" appended when it is exactly "Unfiled".
+std::string unfiledAccountLabel(const ListDatabase& listDb);
+
+// Unless the sequence holds exactly one entry per account plus one for the unfiled
+// account, it is resized to that length and every entry becomes Bank.
+void normaliseQifAccountTypes(std::vector<QifAccountType>& types, const ListDatabase& listDb);
+
+}  // namespace zyn

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "db/list_database.h"
+
+namespace zyn {
+
+// Day 1 is 1 January 1904; 0 means no valid date.
+std::int32_t dayNumber(std::int8_t month, std::int8_t day, std::int32_t year);
+// A 10-character date text of an option, read month first or day first.
+std::int32_t parseOptionDate(std::string_view text, bool monthFirst);
+
+std::string formatDate(std::int8_t month, std::int8_t day, std::int32_t year, bool monthFirst,
+                       std::string_view separator, bool twoDigitYear);
+std::string formatTime(std::int8_t hour, std::int8_t minute, std::string_view separator);
+std::string formatAmount(double value, const Currency& currency, std::string_view decimalSymbol);
+std::string formatRate(double value, std::string_view decimalSymbol);
+
+}  // namespace zyn

@@ -1,0 +1,1 @@
+#include "ui/option_language.h"

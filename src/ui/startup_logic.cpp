@@ -1,0 +1,1 @@
+#include "ui/startup_logic.h"

@@ -1,0 +1,1 @@
+#include "support/pdb_builder.h"
