@@ -1,0 +1,65 @@
+#include "backup_on_disk.h"
+
+#include <memory>
+#include <stdexcept>
+
+#include "export/export_driver.h"
+#include "export/export_settings.h"
+#include "maximum_backup.h"
+
+namespace zyn::bench {
+namespace {
+
+std::vector<std::string> splitLines(const test::Bytes& bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        line += static_cast<char>(bytes[i]);
+        if (bytes[i] == '\n' && line.size() >= 2 && line[line.size() - 2] == '\r') {
+            lines.push_back(std::move(line));
+            line.clear();
+        }
+    }
+    if (!line.empty()) lines.push_back(std::move(line));
+    return lines;
+}
+
+std::unique_ptr<BackupOnDisk> build() {
+    auto backup = std::make_unique<BackupOnDisk>();
+    const MaximumBackup files = makeMaximumBackup();
+    backup->listPath = backup->folder.write("ZYNListDB.pdb", files.listFile);
+    backup->transactionPath = backup->folder.write("ZYNTransDB.pdb", files.transactionFile);
+    backup->inputBytes = files.listFile.size() + files.transactionFile.size();
+
+    CollectingNotifier notifier;
+    if (!backup->listDb.load(backup->listPath, notifier) ||
+        !backup->transactionDb.load(backup->transactionPath, notifier)) {
+        throw std::runtime_error("the maximum backup does not load");
+    }
+    if (!exportBackup(*backup, {true, false}, "lines.csv") ||
+        !exportBackup(*backup, {false, true}, "lines.qif")) {
+        throw std::runtime_error("the maximum backup does not export");
+    }
+    backup->csvLines = splitLines(test::readFile(backup->outputPath("lines.csv")));
+    backup->qifLines = splitLines(test::readFile(backup->outputPath("lines.qif")));
+    return backup;
+}
+
+}  // namespace
+
+const BackupOnDisk& backupOnDisk() {
+    static const std::unique_ptr<BackupOnDisk> backup = build();
+    return *backup;
+}
+
+bool exportBackup(const BackupOnDisk& backup, ExportRequest request, const char* fileName) {
+    ExportSettings settings;
+    std::string csvPath = backup.outputPath(fileName);
+    std::string qifPath = csvPath;
+    std::vector<QifAccountType> qifTypes;
+    return runExport(backup.listDb, backup.transactionDb, settings, request.csv, csvPath,
+                     request.qif, qifPath, qifTypes)
+        .ok();
+}
+
+}  // namespace zyn::bench

@@ -1,0 +1,107 @@
+// Runs the benchmarks, then prints each case against its floor and the peak heap of
+// one load with both exports against the input files' size.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "backup_on_disk.h"
+#include "db/list_database.h"
+#include "db/notifier.h"
+#include "db/transaction_database.h"
+#include "heap_counter.h"
+
+namespace zyn::bench {
+namespace {
+
+// The console reporter, also keeping the seconds per iteration of every case.
+class KeepingReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
+                seconds[run.benchmark_name()] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+struct Goal {
+    const char* what;
+    const char* caseName;
+    const char* floorName;
+    double limit;
+};
+
+constexpr Goal kGoals[] = {
+    {"loading both databases / reading their bytes", "LoadBackup/real_time",
+     "ReadBackupBytes/real_time", 2.0},
+    {"CSV export / the same lines, flushed one by one", "CsvExport/real_time",
+     "CsvLinesFlushed/real_time", 1.3},
+    {"QIF export / the same bytes, buffered", "QifExport/real_time", "QifLinesBuffered/real_time",
+     2.0},
+};
+
+// The heap's peak over one load of both databases and both exports, beyond what was in
+// use before.
+std::size_t peakHeapOfLoadAndExports(const BackupOnDisk& backup) {
+    resetHeapPeak();
+    const std::size_t before = heapBytesInUse();
+    {
+        auto listDb = std::make_unique<ListDatabase>();
+        auto transactionDb = std::make_unique<TransactionDatabase>();
+        CollectingNotifier notifier;
+        listDb->load(backup.listPath, notifier);
+        transactionDb->load(backup.transactionPath, notifier);
+        exportBackup(backup, {true, false}, "peak.csv");
+        exportBackup(backup, {false, true}, "peak.qif");
+    }
+    return heapPeakBytes() - before;
+}
+
+int printSummary(const KeepingReporter& reporter) {
+    bool allMet = true;
+    std::printf("\nRatios against the floors:\n");
+    for (const Goal& goal : kGoals) {
+        const auto measured = reporter.seconds.find(goal.caseName);
+        const auto floor = reporter.seconds.find(goal.floorName);
+        if (measured == reporter.seconds.end() || floor == reporter.seconds.end()) continue;
+        const double ratio = measured->second / floor->second;
+        const bool met = ratio <= goal.limit;
+        allMet = allMet && met;
+        std::printf("  %-50s %6.2f  (goal: at most %.1f) %s\n", goal.what, ratio, goal.limit,
+                    met ? "met" : "MISSED");
+    }
+
+    const BackupOnDisk& backup = backupOnDisk();
+    const std::size_t peak = peakHeapOfLoadAndExports(backup);
+    const double ratio = static_cast<double>(peak) / static_cast<double>(backup.inputBytes);
+    const bool met = ratio < 3.0;
+    allMet = allMet && met;
+    std::printf(
+        "\nPeak heap of loading both databases and both exports: %.1f MB,\n"
+        "  %.2f times the input files' %.1f MB (goal: under 3) %s\n",
+        static_cast<double>(peak) / 1e6, ratio, static_cast<double>(backup.inputBytes) / 1e6,
+        met ? "met" : "MISSED");
+    std::printf("  (%zu transactions)\n", backup.transactionDb.transactions.size());
+    return allMet ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace zyn::bench
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    zyn::bench::KeepingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return zyn::bench::printSummary(reporter);
+}

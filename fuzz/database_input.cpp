@@ -1,0 +1,228 @@
+#include "database_input.h"
+
+#include <algorithm>
+#include <ostream>
+#include <sstream>
+
+#include "db/list_database.h"
+#include "db/notifier.h"
+#include "db/transaction_database.h"
+#include "export/crlf_stream.h"
+#include "export/export_driver.h"
+#include "export/export_settings.h"
+
+namespace zyn::fuzz {
+namespace {
+
+struct SplitInput {
+    SettingsBytes settings{};
+    std::vector<unsigned char> listBytes;
+    std::vector<unsigned char> transBytes;
+};
+
+SplitInput splitInput(const std::uint8_t* data, std::size_t size) {
+    SplitInput split;
+    std::size_t position = 0;
+    for (; position < size && position < kSettingsByteCount; ++position) {
+        split.settings[position] = data[position];
+    }
+    std::size_t listSize = 0;
+    for (int i = 0; i < 2 && position < size; ++i, ++position) {
+        listSize = listSize * 256 + data[position];
+    }
+    const std::size_t listEnd = position + std::min(listSize, size - position);
+    split.listBytes.assign(data + position, data + listEnd);
+    split.transBytes.assign(data + listEnd, data + size);
+    return split;
+}
+
+// 0 gives an empty text and 1 a text longer than the usual single character.
+std::string symbolFrom(unsigned char byte) {
+    if (byte == 0) return {};
+    if (byte == 1) return "::";
+    return std::string(1, static_cast<char>(byte));
+}
+
+std::string accountFilterFrom(unsigned char byte, const ListDatabase& listDb) {
+    switch (byte % 8) {
+        case 0:
+            return "All";
+        case 1:
+            return "all";
+        case 2:
+            return "ALL";
+        case 3:
+            return "???";
+        case 4:
+            return unfiledAccountLabel(listDb);
+        case 5:
+            return listDb.unfiledAccountName;
+        case 6:
+            return "aLL";
+        default:
+            if (listDb.accounts.empty()) return {};
+            return listDb.accounts[(byte / 8u) % listDb.accounts.size()].name;
+    }
+}
+
+enum class Outputs { Both, CsvOnly, QifOnly };
+
+struct ExportRequest {
+    ExportSettings settings;
+    std::vector<QifAccountType> qifTypes;
+    Outputs outputs = Outputs::Both;
+};
+
+ExportRequest requestFrom(const SettingsBytes& bytes, const ListDatabase& listDb) {
+    ExportRequest request;
+    ExportSettings& settings = request.settings;
+    const unsigned flags = bytes[0];
+    settings.twoDigitYear = (flags & 0x01u) != 0;
+    settings.monthFirst = (flags & 0x02u) == 0;
+    settings.clearedOnly = (flags & 0x04u) != 0;
+    settings.reconciledOnly = (flags & 0x08u) != 0;
+    settings.exportOpeningBalance = (flags & 0x10u) != 0;
+    const unsigned outputs = (flags >> 5) & 0x03u;
+    request.outputs = outputs == 1   ? Outputs::CsvOnly
+                      : outputs == 2 ? Outputs::QifOnly
+                                     : Outputs::Both;
+
+    settings.accountName = accountFilterFrom(bytes[1], listDb);
+    settings.decimalSymbol = symbolFrom(bytes[2]);
+    settings.dateSeparator = symbolFrom(bytes[3]);
+    settings.timeSeparator = symbolFrom(bytes[4]);
+
+    // Day numbers of the handheld's years fit in 16 bits; the top flag lifts the upper bound.
+    settings.fromDate = static_cast<std::uint32_t>(bytes[5] << 8 | bytes[6]);
+    if ((flags & 0x80u) == 0) {
+        settings.toDate = settings.fromDate + static_cast<std::uint32_t>(bytes[7] << 8 | bytes[8]);
+    }
+
+    settings.openingBalanceMonth = bytes[9];
+    settings.openingBalanceDay = bytes[10];
+    settings.openingBalanceYear = static_cast<std::int16_t>(bytes[11] << 8 | bytes[12]);
+
+    // Any length, the right one included; two bits per entry, 3 standing for a value
+    // outside the three types.
+    if (bytes[13] != 0) {
+        const std::size_t count = (bytes[13] - 1u) % (listDb.accounts.size() + 3);
+        const unsigned typeBits = static_cast<unsigned>(bytes[14] << 8 | bytes[15]);
+        for (std::size_t i = 0; i < count; ++i) {
+            const unsigned value = (typeBits >> (2 * (i % 8))) & 0x03u;
+            request.qifTypes.push_back(static_cast<QifAccountType>(value == 3 ? 7 : value));
+        }
+    }
+    return request;
+}
+
+struct ExportOutput {
+    ExportResult result;
+    std::string csv;
+    std::string qif;
+};
+
+ExportOutput exportToMemory(const ListDatabase& listDb, const TransactionDatabase& transDb,
+                            ExportRequest request) {
+    std::stringbuf csvBytes;
+    std::stringbuf qifBytes;
+    CrlfStreamBuf csvCrlf(&csvBytes);
+    CrlfStreamBuf qifCrlf(&qifBytes);
+    std::ostream csvOut(&csvCrlf);
+    std::ostream qifOut(&qifCrlf);
+    ExportOutput output;
+    output.result = runExportToStreams(
+        listDb, transDb, request.settings, request.outputs == Outputs::QifOnly ? nullptr : &csvOut,
+        request.outputs == Outputs::CsvOnly ? nullptr : &qifOut, request.qifTypes);
+    csvOut.flush();
+    qifOut.flush();
+    output.csv = csvBytes.str();
+    output.qif = qifBytes.str();
+    return output;
+}
+
+// A load from memory fails only on a wrong identity, and then it says so.
+std::string checkLoad(bool loaded, const CollectingNotifier& notifier, const char* which) {
+    if (loaded == notifier.messages.empty()) return {};
+    return std::string(which) +
+           (loaded ? ": a successful load sent a message" : ": a failed load sent no message");
+}
+
+std::string checkEmptyAfterFailure(bool loaded, const ListDatabase& listDb) {
+    if (loaded) return {};
+    if (!listDb.accounts.empty() || !listDb.nameEntries.empty() || !listDb.currencies.empty() ||
+        !listDb.categories.empty() || !listDb.unfiledAccountName.empty()) {
+        return "list database: a failed load left records behind";
+    }
+    return {};
+}
+
+std::string checkEmptyAfterFailure(bool loaded, const TransactionDatabase& transDb) {
+    if (loaded) return {};
+    if (!transDb.typeZeroRecords.empty() || !transDb.openingBalances.empty() ||
+        !transDb.transactions.empty()) {
+        return "transaction database: a failed load left records behind";
+    }
+    return {};
+}
+
+std::string checkExport(const ExportOutput& output, const TransactionDatabase& transDb) {
+    if (!output.result.ok()) return "an export to memory reported a failure";
+    if (output.result.rowsWritten > transDb.openingBalances.size() + transDb.transactions.size()) {
+        return "an export wrote more rows than there are records";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::vector<unsigned char> packDatabaseInput(const SettingsBytes& settings,
+                                             const std::vector<unsigned char>& listBytes,
+                                             const std::vector<unsigned char>& transBytes) {
+    std::vector<unsigned char> input(settings.begin(), settings.end());
+    const std::size_t listSize = std::min<std::size_t>(listBytes.size(), 0xFFFF);
+    input.push_back(static_cast<unsigned char>(listSize >> 8));
+    input.push_back(static_cast<unsigned char>(listSize & 0xFF));
+    input.insert(input.end(), listBytes.begin(), listBytes.begin() + static_cast<long>(listSize));
+    input.insert(input.end(), transBytes.begin(), transBytes.end());
+    return input;
+}
+
+std::string runDatabaseInput(const std::uint8_t* data, std::size_t size) {
+    const SplitInput split = splitInput(data, size);
+
+    ListDatabase listDb;
+    TransactionDatabase transDb;
+    CollectingNotifier listMessages;
+    CollectingNotifier transMessages;
+    const bool listLoaded = listDb.loadFromBytes(split.listBytes, listMessages);
+    const bool transLoaded = transDb.loadFromBytes(split.transBytes, transMessages);
+    for (const std::string& problem :
+         {checkLoad(listLoaded, listMessages, "list database"),
+          checkLoad(transLoaded, transMessages, "transaction database"),
+          checkEmptyAfterFailure(listLoaded, listDb),
+          checkEmptyAfterFailure(transLoaded, transDb)}) {
+        if (!problem.empty()) return problem;
+    }
+
+    const ExportRequest request = requestFrom(split.settings, listDb);
+    const ExportOutput first = exportToMemory(listDb, transDb, request);
+    if (std::string problem = checkExport(first, transDb); !problem.empty()) return problem;
+
+    // Reloading into the same objects must leave nothing of the first load behind.
+    CollectingNotifier ignored;
+    listDb.loadFromBytes(split.listBytes, ignored);
+    transDb.loadFromBytes(split.transBytes, ignored);
+    const ExportOutput second = exportToMemory(listDb, transDb, request);
+    if (second.csv != first.csv || second.qif != first.qif ||
+        second.result.rowsWritten != first.result.rowsWritten) {
+        return "reloading the same bytes gave a different export";
+    }
+    return {};
+}
+
+std::string exportAndCheck(const ListDatabase& listDb, const TransactionDatabase& transDb,
+                           const SettingsBytes& settings) {
+    return checkExport(exportToMemory(listDb, transDb, requestFrom(settings, listDb)), transDb);
+}
+
+}  // namespace zyn::fuzz

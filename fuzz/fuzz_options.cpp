@@ -1,0 +1,16 @@
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "option_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string problem = zyn::fuzz::runOptionInput(data, size);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "fuzz_options: %s\n", problem.c_str());
+        std::abort();
+    }
+    return 0;
+}

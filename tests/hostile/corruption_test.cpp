@@ -1,0 +1,172 @@
+// Single-byte corruptions of the headers and record lists, and record lists made
+// hostile on purpose: each file loads as the loaders define, or is refused with its
+// message, and exports without fault.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "db/list_database.h"
+#include "db/notifier.h"
+#include "db/transaction_database.h"
+#include "hostile_support.h"
+#include "support/sample_backup.h"
+
+namespace zyn::test {
+namespace {
+
+struct Database {
+    const char* name;
+    Bytes SampleBackup::*file;
+    std::string typeMessage;
+    std::string creatorMessage;
+};
+
+const Database kDatabases[] = {
+    {"list", &SampleBackup::listFile, "Error loading List data.  DBType don't match.",
+     "Error loading List data.  Creator ID don't match."},
+    {"transaction", &SampleBackup::transactionFile,
+     "Error loading Trans data.  DBType don't match.",
+     "Error loading Trans data.  Creator ID don't match."},
+};
+
+struct Outcome {
+    bool loaded = false;
+    std::vector<std::string> messages;
+    std::string exportProblem;
+};
+
+// Loads the file as its database and exports it with the sample's other database.
+Outcome loadAndExport(const Database& database, const Bytes& file) {
+    CollectingNotifier notifier;
+    Outcome outcome;
+    if (database.file == &SampleBackup::listFile) {
+        ListDatabase listDb;
+        outcome.loaded = listDb.loadFromBytes(file, notifier);
+        outcome.exportProblem = exportEverything(listDb, loadedSample().transactionDb);
+    } else {
+        TransactionDatabase transactionDb;
+        outcome.loaded = transactionDb.loadFromBytes(file, notifier);
+        outcome.exportProblem = exportEverything(loadedSample().listDb, transactionDb);
+    }
+    outcome.messages = notifier.messages;
+    return outcome;
+}
+
+// What a changed byte at `offset` of the header or record list does to the load.
+std::vector<std::string> expectedMessages(const Database& database, std::size_t offset) {
+    if (offset >= kTypeFieldEnd - 4 && offset < kTypeFieldEnd) return {database.typeMessage};
+    if (offset >= kTypeFieldEnd && offset < kCreatorFieldEnd) return {database.creatorMessage};
+    return {};
+}
+
+TEST(CorruptedFiles, AnyChangedByteOfTheHeaderOrRecordListLoadsOrIsRefusedWithItsMessage) {
+    const SampleBackup sample = makeSampleBackup();
+    for (const Database& database : kDatabases) {
+        const Bytes& original = sample.*database.file;
+        for (std::size_t offset = 0; offset < recordListEnd(original); ++offset) {
+            const unsigned char was = original[offset];
+            for (const unsigned char value :
+                 {static_cast<unsigned char>(0x00), static_cast<unsigned char>(0xFF),
+                  static_cast<unsigned char>(was ^ 0x80)}) {
+                if (value == was) continue;
+                SCOPED_TRACE(std::string(database.name) + " file, byte " + std::to_string(offset) +
+                             " set to " + std::to_string(value));
+                Bytes file = original;
+                file[offset] = value;
+                const Outcome outcome = loadAndExport(database, file);
+                const std::vector<std::string> messages = expectedMessages(database, offset);
+                EXPECT_EQ(outcome.loaded, messages.empty());
+                EXPECT_EQ(outcome.messages, messages);
+                ASSERT_EQ(outcome.exportProblem, "");
+            }
+        }
+    }
+}
+
+// Changes to the record count and to every entry's offset.
+struct ListChange {
+    std::string what;
+    std::function<void(Bytes&)> apply;
+};
+
+void setEveryOffset(Bytes& file, std::uint32_t offset) {
+    for (std::size_t i = 0; i < recordCount(file); ++i) writeU32At(file, entryOffset(i), offset);
+}
+
+std::vector<ListChange> hostileRecordLists(const Bytes& original) {
+    const auto size = static_cast<std::uint32_t>(original.size());
+    const std::uint16_t count = recordCount(original);
+    std::vector<ListChange> changes;
+    for (const std::uint32_t numRecords : {0u, 1u, count - 1u, count + 1u, 0xFFFFu}) {
+        changes.push_back({"record count " + std::to_string(numRecords), [numRecords](Bytes& file) {
+                               writeU16At(file, kHeaderSize - 2,
+                                          static_cast<std::uint16_t>(numRecords));
+                           }});
+    }
+    for (const std::uint32_t offset :
+         {0u, 10u, 77u, 78u, size - 1, size, size + 1, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+        changes.push_back({"every offset " + std::to_string(offset),
+                           [offset](Bytes& file) { setEveryOffset(file, offset); }});
+    }
+    changes.push_back({"offsets counting down from the end", [size](Bytes& file) {
+                           for (std::size_t i = 0; i < recordCount(file); ++i) {
+                               writeU32At(file, entryOffset(i),
+                                          size - static_cast<std::uint32_t>(i));
+                           }
+                       }});
+    return changes;
+}
+
+TEST(CorruptedFiles, HostileRecordListsLoadAndExport) {
+    const SampleBackup sample = makeSampleBackup();
+    for (const Database& database : kDatabases) {
+        const Bytes& original = sample.*database.file;
+        for (const ListChange& change : hostileRecordLists(original)) {
+            SCOPED_TRACE(std::string(database.name) + " file, " + change.what);
+            Bytes file = original;
+            change.apply(file);
+            const Outcome outcome = loadAndExport(database, file);
+            EXPECT_TRUE(outcome.loaded);
+            EXPECT_TRUE(outcome.messages.empty());
+            EXPECT_EQ(outcome.exportProblem, "");
+        }
+    }
+}
+
+TEST(CorruptedFiles, EntriesSharingOneRecordAllLoadIt) {
+    const SampleBackup sample = makeSampleBackup();
+    CollectingNotifier notifier;
+
+    Bytes transactionFile = sample.transactionFile;
+    const std::uint16_t transactionCount = recordCount(transactionFile);
+    setEveryOffset(transactionFile, readU32At(transactionFile, entryOffset(transactionCount - 1u)));
+    const TransactionDatabase& full = loadedSample().transactionDb;
+    TransactionDatabase shared;
+    ASSERT_TRUE(shared.loadFromBytes(transactionFile, notifier));
+    ASSERT_EQ(shared.transactions.size(), transactionCount);
+    for (const Transaction& transaction : shared.transactions) {
+        EXPECT_TRUE(sameRecord(transaction, full.transactions.back()));
+    }
+
+    // The entries keep their own unique IDs as keys.
+    Bytes listFile = sample.listFile;
+    const std::uint16_t listCount = recordCount(listFile);
+    const std::vector<RecordSpan> spans = recordSpans(listFile, 0);
+    std::size_t accountEntry = 0;
+    while (spans[accountEntry].tag != 0) ++accountEntry;
+    setEveryOffset(listFile, static_cast<std::uint32_t>(spans[accountEntry].begin));
+    ListDatabase listDb;
+    ASSERT_TRUE(listDb.loadFromBytes(listFile, notifier));
+    ASSERT_EQ(listDb.accounts.size(), listCount);
+    for (std::size_t i = 0; i < listCount; ++i) {
+        EXPECT_EQ(listDb.accounts[i].key, readU32At(listFile, entryOffset(i) + 4) & 0x00FFFFFFu);
+        EXPECT_EQ(encodeRecord(listDb.accounts[i]), encodeRecord(listDb.accounts[0]));
+    }
+    EXPECT_TRUE(notifier.messages.empty());
+    EXPECT_EQ(exportEverything(listDb, shared), "");
+}
+
+}  // namespace
+}  // namespace zyn::test

@@ -1,0 +1,156 @@
+// Exports to files that cannot be written report the failure; the backup files are
+// only ever read.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "db/backup_folder.h"
+#include "db/list_database.h"
+#include "db/notifier.h"
+#include "db/transaction_database.h"
+#include "export/export_driver.h"
+#include "hostile_support.h"
+#include "read_only_file.h"
+#include "support/sample_backup.h"
+#include "support/temp_files.h"
+
+namespace zyn::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+ExportResult exportTo(bool csv, std::string path) {
+    ExportSettings settings;
+    std::string csvPath = csv ? path : "";
+    std::string qifPath = csv ? "" : path;
+    std::vector<QifAccountType> qifTypes;
+    return runExport(loadedSample().listDb, loadedSample().transactionDb, settings, csv, csvPath,
+                     !csv, qifPath, qifTypes);
+}
+
+// An output place prepared in a fresh folder; `usable` is false when this system
+// cannot offer it (the test then says so and skips it).
+struct Target {
+    explicit Target(std::string targetPath, bool isUsable = true)
+        : path(std::move(targetPath)), usable(isUsable) {}
+    std::string path;
+    bool usable = true;
+    std::unique_ptr<ReadOnlyFile> readOnly;
+};
+
+struct FailingCase {
+    const char* what;
+    std::function<Target(const TempFolder&, const std::string& fileName)> prepare;
+};
+
+const FailingCase kFailingCases[] = {
+    {"a file in a folder that does not exist",
+     [](const TempFolder& folder, const std::string& fileName) {
+         return Target((folder.path() / "missing" / fileName).string());
+     }},
+    {"a file in a folder removed before the export",
+     [](const TempFolder& folder, const std::string& fileName) {
+         const fs::path gone = folder.path() / "gone";
+         fs::create_directory(gone);
+         fs::remove(gone);
+         return Target((gone / fileName).string());
+     }},
+    {"a folder where the file should be",
+     [](const TempFolder& folder, const std::string& fileName) {
+         fs::create_directory(folder.path() / fileName);
+         return Target((folder.path() / fileName).string());
+     }},
+    {"a read-only file",
+     [](const TempFolder& folder, const std::string& fileName) {
+         Target target{folder.write(fileName, Bytes{'o', 'l', 'd'})};
+         target.readOnly = std::make_unique<ReadOnlyFile>(target.path);
+         target.usable = target.readOnly->effective();
+         return target;
+     }},
+#ifdef __linux__
+    {"a full disk",
+     [](const TempFolder& folder, const std::string& fileName) {
+         const fs::path link = folder.path() / fileName;
+         std::error_code error;
+         fs::create_symlink("/dev/full", link, error);
+         return Target(link.string(), !error && fs::exists("/dev/full"));
+     }},
+#endif
+};
+
+TEST(FailingOutput, AnExportThatCannotWriteItsFileReportsTheFailure) {
+    for (const FailingCase& failing : kFailingCases) {
+        for (const bool csv : {true, false}) {
+            SCOPED_TRACE(std::string(csv ? "CSV" : "QIF") + " export to " + failing.what);
+            const TempFolder folder;
+            const Target target = failing.prepare(folder, csv ? "out.csv" : "out.qif");
+            if (!target.usable) {
+                std::cout << "[ SKIPPED  ] this system cannot offer " << failing.what << "\n";
+                continue;
+            }
+            const ExportResult result = exportTo(csv, target.path);
+            EXPECT_FALSE(result.ok());
+            EXPECT_EQ(result.csvWritten, !csv);
+            EXPECT_EQ(result.qifWritten, csv);
+        }
+    }
+}
+
+TEST(FailingOutput, AnExportToAWritableFileSucceeds) {
+    for (const bool csv : {true, false}) {
+        const TempFolder folder;
+        const std::string path = (folder.path() / (csv ? "out.csv" : "out.qif")).string();
+        EXPECT_TRUE(exportTo(csv, path).ok());
+        EXPECT_FALSE(readFile(path).empty());
+    }
+}
+
+TEST(BackupFiles, StayUnchangedByLoadsAndExports) {
+    const SampleBackup sample = makeSampleBackup();
+    const TempFolder folder;
+    const fs::path listPath = folder.write(kListDatabaseFileName, sample.listFile);
+    const fs::path transactionPath =
+        folder.write(kTransactionDatabaseFileName, sample.transactionFile);
+    // An old time, so that any write would show.
+    const fs::file_time_type old = fs::last_write_time(listPath) - std::chrono::hours(24 * 365);
+    fs::last_write_time(listPath, old);
+    fs::last_write_time(transactionPath, old);
+    // Read-only files also show that nothing opens them for writing.
+    const ReadOnlyFile listReadOnly(listPath);
+    const ReadOnlyFile transactionReadOnly(transactionPath);
+
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(backupFilesPresent(folder.withSeparator()));
+        ListDatabase listDb;
+        TransactionDatabase transactionDb;
+        CollectingNotifier notifier;
+        ASSERT_TRUE(
+            listDb.load(backupFilePath(folder.withSeparator(), kListDatabaseFileName), notifier));
+        ASSERT_TRUE(transactionDb.load(
+            backupFilePath(folder.withSeparator(), kTransactionDatabaseFileName), notifier));
+        ExportSettings settings;
+        settings.exportOpeningBalance = true;
+        std::string csvPath = (folder.path() / "export").string();
+        std::string qifPath = csvPath;
+        std::vector<QifAccountType> qifTypes;
+        ASSERT_TRUE(
+            runExport(listDb, transactionDb, settings, true, csvPath, true, qifPath, qifTypes)
+                .ok());
+    }
+
+    EXPECT_EQ(readFile(listPath), sample.listFile);
+    EXPECT_EQ(readFile(transactionPath), sample.transactionFile);
+    EXPECT_EQ(fs::last_write_time(listPath), old);
+    EXPECT_EQ(fs::last_write_time(transactionPath), old);
+}
+
+}  // namespace
+}  // namespace zyn::test

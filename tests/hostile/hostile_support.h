@@ -1,0 +1,70 @@
+#pragma once
+
+// Helpers of the hostile-input tests: where the records of a well-formed file lie,
+// record comparison, and one load with both exports as the database fuzzer runs it.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "db/list_database.h"
+#include "db/transaction_database.h"
+#include "support/pdb_builder.h"
+#include "support/record_encoders.h"
+
+namespace zyn::test {
+
+inline constexpr std::size_t kHeaderSize = 78;
+inline constexpr std::size_t kRecordEntrySize = 8;
+inline constexpr std::size_t kTypeFieldEnd = 64;     // type at 60..63
+inline constexpr std::size_t kCreatorFieldEnd = 68;  // creator at 64..67
+inline constexpr std::size_t kTransactionTypeOffset = 6;
+
+std::uint16_t readU16At(const Bytes& file, std::size_t offset);
+std::uint32_t readU32At(const Bytes& file, std::size_t offset);
+void writeU16At(Bytes& file, std::size_t offset, std::uint16_t value);
+void writeU32At(Bytes& file, std::size_t offset, std::uint32_t value);
+
+std::uint16_t recordCount(const Bytes& file);
+// Offset of the record list's entry `index`.
+std::size_t entryOffset(std::size_t index);
+// Where the record list and its filler end.
+std::size_t recordListEnd(const Bytes& file);
+
+// One record of a well-formed file laid out in record-list order: it ends where the
+// next one starts. `tag` is the 16-bit value at `tagOffset` into the record (the kind
+// of a list record, the record type of a transaction).
+struct RecordSpan {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::uint16_t tag = 0;
+};
+std::vector<RecordSpan> recordSpans(const Bytes& file, std::size_t tagOffset);
+
+// How many records tagged `tag` lie wholly inside the first `length` bytes.
+std::size_t completeRecords(const std::vector<RecordSpan>& spans, std::size_t length,
+                            std::uint16_t tag);
+
+// Records compare by their file bytes, and list records by their key too.
+template <typename Record>
+bool sameRecord(const Record& a, const Record& b) {
+    if constexpr (requires { a.key; }) {
+        if (a.key != b.key) return false;
+    }
+    return encodeRecord(a) == encodeRecord(b);
+}
+
+// The sample backup, loaded once.
+struct LoadedBackup {
+    ListDatabase listDb;
+    TransactionDatabase transactionDb;
+};
+const LoadedBackup& loadedSample();
+
+// Exports every record (all accounts, no date bounds, opening balances) to CSV and
+// QIF in memory, with the checks the database fuzzer makes: empty when the export
+// held, otherwise what went wrong.
+std::string exportEverything(const ListDatabase& listDb, const TransactionDatabase& transactionDb);
+
+}  // namespace zyn::test
