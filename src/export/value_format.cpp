@@ -131,11 +131,10 @@ std::string formatAmount(double value, const Currency& currency, std::string_vie
         appendInteger(out, integerPart < 0 ? 0 - static_cast<std::uint64_t>(integerPart)
                                            : static_cast<std::uint64_t>(integerPart));
     } else {
-        // Beyond 64 bits every double is a whole number: write its exact digits with a
-        // zero fraction. When the scaling overflowed, the value itself is whole.
-        const double whole = std::isfinite(m) ? m : value;
+        // Out of 64-bit range the value is a whole number (doubles above 2^53 are), so
+        // rounding has nothing to do: write its exact digits with a zero fraction.
         std::array<char, 400> digits{};
-        const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), whole,
+        const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value,
                                           std::chars_format::fixed, 0);
         out.append(digits.data(), result.ptr);
     }
