@@ -87,7 +87,7 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
             else
                 qif->writeQifTransaction(row);
         }
-        ++result.rowsWritten;
+        if (csvOut != nullptr || qif) ++result.rowsWritten;
     };
 
     if (settings.exportOpeningBalance) {

@@ -60,8 +60,9 @@ std::int32_t dayNumber(std::int8_t month, std::int8_t day, std::int32_t year) {
     if (month < 1 || month > 12) return 0;
     if (year < 1904) return 0;
     const std::int64_t yearsSince = static_cast<std::int64_t>(year) - 1904;
-    std::int64_t result =
-        365 * yearsSince + (yearsSince + 3) / 4;  // one leap day per started 4 years
+    // Every year divisible by 4 is a leap year: the years before this one hold
+    // ceil(yearsSince / 4) leap days.
+    std::int64_t result = 365 * yearsSince + (yearsSince + 3) / 4;
     for (std::int32_t m = 1; m < month; ++m)
         result += kMonthLengths[static_cast<std::size_t>(m - 1)];
     if (month >= 3 && year % 4 == 0) result += 1;
