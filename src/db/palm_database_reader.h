@@ -45,7 +45,7 @@ bool identityMatches(const std::array<char, 4>& field, std::string_view expected
 // delivers nothing and leaves its destination unchanged, and seekToRecord does
 // nothing. A seek past the end is allowed; the next read then fails.
 class PalmDatabaseReader {
-  public:
+public:
     bool open(const std::string& path);
     // Decodes bytes already in memory, as open does for a file's content.
     void openBytes(std::vector<unsigned char> bytes);
@@ -68,7 +68,7 @@ class PalmDatabaseReader {
     bool failed() const { return failed_; }
     std::size_t position() const { return position_; }
 
-  private:
+private:
     bool take(std::size_t count, const unsigned char*& bytes);
     std::size_t findNul(std::size_t from);
 
