@@ -3,15 +3,17 @@
 #include <algorithm>
 #include <utility>
 
+#include "db/database_start.h"
+
 namespace zyn {
 
 namespace {
 
-constexpr std::string_view kCreator = "WQ71";
-constexpr std::string_view kType = "Dat1";
-constexpr std::string_view kCreatorMismatchMessage =
-    "Error loading List data.  Creator ID don't match.";
-constexpr std::string_view kTypeMismatchMessage = "Error loading List data.  DBType don't match.";
+constexpr DatabaseIdentity kIdentity = {
+    "Dat1",
+    "Error loading List data.  Creator ID don't match.",
+    "Error loading List data.  DBType don't match.",
+};
 
 enum : std::uint16_t { kAccountKind = 0, kNameEntryKind = 1, kCurrencyKind = 2, kCategoryKind = 3 };
 
@@ -93,25 +95,14 @@ void ListDatabase::clear() {
 bool ListDatabase::load(std::string path, Notifier& notifier) {
     clear();
     PalmDatabaseReader reader;
-    if (!reader.open(path)) {
+    const auto entries = readDatabaseStart(reader, path, kIdentity, header, appInfo, notifier);
+    if (!entries) {
         return false;
     }
-    header = reader.readHeader();
-    if (!identityMatches(header.creator, kCreator)) {
-        notifier.showError(std::string(kCreatorMismatchMessage));
-        return false;
-    }
-    if (!identityMatches(header.type, kType)) {
-        notifier.showError(std::string(kTypeMismatchMessage));
-        return false;
-    }
-
-    const std::vector<RecordEntry> entries = reader.readRecordList(header.numRecords);
-    reader.readAppInfo(appInfo.data(), appInfo.size());
     appInfo.back() = 0;
     unfiledAccountName = reinterpret_cast<const char*>(appInfo.data() + kUnfiledAccountNameOffset);
 
-    for (const RecordEntry& entry : entries) {
+    for (const RecordEntry& entry : *entries) {
         reader.seekToRecord(entry);
         std::uint16_t kind = 0;
         reader.readU16(kind);

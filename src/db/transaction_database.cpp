@@ -2,15 +2,17 @@
 
 #include <utility>
 
+#include "db/database_start.h"
+
 namespace zyn {
 
 namespace {
 
-constexpr std::string_view kCreator = "WQ71";
-constexpr std::string_view kType = "Dat2";
-constexpr std::string_view kCreatorMismatchMessage =
-    "Error loading Trans data.  Creator ID don't match.";
-constexpr std::string_view kTypeMismatchMessage = "Error loading Trans data.  DBType don't match.";
+constexpr DatabaseIdentity kIdentity = {
+    "Dat2",
+    "Error loading Trans data.  Creator ID don't match.",
+    "Error loading Trans data.  DBType don't match.",
+};
 
 Transaction readTransaction(PalmDatabaseReader& reader) {
     Transaction record;
@@ -50,23 +52,12 @@ void TransactionDatabase::clear() {
 bool TransactionDatabase::load(std::string path, Notifier& notifier) {
     clear();
     PalmDatabaseReader reader;
-    if (!reader.open(path)) {
-        return false;
-    }
-    header = reader.readHeader();
-    if (!identityMatches(header.creator, kCreator)) {
-        notifier.showError(std::string(kCreatorMismatchMessage));
-        return false;
-    }
-    if (!identityMatches(header.type, kType)) {
-        notifier.showError(std::string(kTypeMismatchMessage));
+    const auto entries = readDatabaseStart(reader, path, kIdentity, header, appInfo, notifier);
+    if (!entries) {
         return false;
     }
 
-    const std::vector<RecordEntry> entries = reader.readRecordList(header.numRecords);
-    reader.readAppInfo(appInfo.data(), appInfo.size());
-
-    for (const RecordEntry& entry : entries) {
+    for (const RecordEntry& entry : *entries) {
         reader.seekToRecord(entry);
         // A record cut off by the end of the file keeps zero in every field not read;
         // one whose type was not read counts as type 0.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/load_from_bytes.h"
 #include "support/record_encoders.h"
 #include "support/temp_files.h"
 
@@ -13,39 +14,19 @@ namespace zyn {
 namespace {
 
 using test::Bytes;
+using test::makeAccount;
+using test::makeCategory;
+using test::makeCurrency;
+using test::makeNameEntry;
 using test::PdbBuilder;
 
 constexpr const char* kCreatorMessage = "Error loading List data.  Creator ID don't match.";
 constexpr const char* kTypeMessage = "Error loading List data.  DBType don't match.";
 
-struct Loaded {
-    bool result = false;
-    ListDatabase db;
-    std::vector<std::string> messages;
-};
+using Loaded = test::Loaded<ListDatabase>;
 
 Loaded load(const Bytes& file) {
-    const test::TempFile temp(file, "ZYNListDB.pdb");
-    Loaded loaded;
-    CollectingNotifier notifier;
-    loaded.result = loaded.db.load(temp.path(), notifier);
-    loaded.messages = notifier.messages;
-    return loaded;
-}
-
-Account account(std::uint32_t key, std::string name) {
-    Account result;
-    result.key = key;
-    result.name = std::move(name);
-    return result;
-}
-
-Currency currency(std::uint32_t key, std::string_view code, std::uint8_t isDefault = 0) {
-    Currency result;
-    result.key = key;
-    result.isDefault = isDefault;
-    code.copy(result.code.data(), result.code.size());
-    return result;
+    return test::loadFromBytes<ListDatabase>(file);
 }
 
 void expectEmpty(const ListDatabase& db, const std::string& label) {
@@ -59,7 +40,7 @@ void expectEmpty(const ListDatabase& db, const std::string& label) {
 
 TEST(ListDatabase, FailedLoadsReportTheirMessageAndLeaveTheDatabaseEmpty) {
     const Bytes valid =
-        test::listDatabase().record(test::encodeRecord(account(1, "Cash")), 1).build();
+        test::listDatabase().record(test::encodeRecord(makeAccount(1, "Cash")), 1).build();
     const struct {
         const char* name;
         std::optional<Bytes> file;  // none: the file does not exist
@@ -99,10 +80,10 @@ TEST(ListDatabase, FailedLoadsReportTheirMessageAndLeaveTheDatabaseEmpty) {
 
 TEST(ListDatabase, MismatchKeepsTheHeaderReadButNothingOfAnEarlierLoad) {
     const Bytes good =
-        test::listDatabase().record(test::encodeRecord(account(1, "Cash")), 1).build();
+        test::listDatabase().record(test::encodeRecord(makeAccount(1, "Cash")), 1).build();
     const Bytes wrongType = PdbBuilder("Dat2")
                                 .appInfo(test::listAppInfo("Unfiled"))
-                                .record(test::encodeRecord(account(1, "Cash")), 1)
+                                .record(test::encodeRecord(makeAccount(1, "Cash")), 1)
                                 .build();
     const test::TempFile goodFile(good);
     const test::TempFile wrongFile(wrongType);
@@ -210,8 +191,8 @@ TEST(ListDatabase, LoadsEveryKindFromItsFileLayout) {
 TEST(ListDatabase, KeyIgnoresTheAttributeByte) {
     const Loaded loaded =
         load(test::listDatabase()
-                 .record(test::encodeRecord(account(0, "Deleted")), 0x123456, 0x80)
-                 .record(test::encodeRecord(account(0, "Busy")), 0x000007, 0xFF)
+                 .record(test::encodeRecord(makeAccount(0, "Deleted")), 0x123456, 0x80)
+                 .record(test::encodeRecord(makeAccount(0, "Busy")), 0x000007, 0xFF)
                  .build());
     ASSERT_EQ(loaded.db.accounts.size(), 2u);
     EXPECT_EQ(loaded.db.accounts[0].key, 0x123456u);
@@ -220,11 +201,11 @@ TEST(ListDatabase, KeyIgnoresTheAttributeByte) {
 
 TEST(ListDatabase, UnknownKindsAreSkipped) {
     const Loaded loaded = load(test::listDatabase()
-                                   .record(test::encodeRecord(account(1, "First")), 1)
+                                   .record(test::encodeRecord(makeAccount(1, "First")), 1)
                                    .record(test::kindRecord(7, {1, 2, 3, 0}), 2)
                                    .record(test::kindRecord(4), 3)
                                    .record(test::kindRecord(0xFFFF, {0}), 4)
-                                   .record(test::encodeRecord(account(5, "Second")), 5)
+                                   .record(test::encodeRecord(makeAccount(5, "Second")), 5)
                                    .build());
     ASSERT_TRUE(loaded.result);
     ASSERT_EQ(loaded.db.accounts.size(), 2u);
@@ -237,15 +218,13 @@ TEST(ListDatabase, UnknownKindsAreSkipped) {
 
 TEST(ListDatabase, LookupsReturnTheFirstRecordWithTheKeyOrTheCount) {
     PdbBuilder builder = test::listDatabase();
-    for (const Account& a : {account(9, "A"), account(4, "B"), account(9, "C")}) {
+    for (const Account& a : {makeAccount(9, "A"), makeAccount(4, "B"), makeAccount(9, "C")}) {
         test::addRecord(builder, a);
     }
-    for (const Currency& c : {currency(4, "USD"), currency(4, "EUR")}) {
+    for (const Currency& c : {makeCurrency(4, "USD"), makeCurrency(4, "EUR")}) {
         test::addRecord(builder, c);
     }
-    Category food;
-    food.key = 9;
-    test::addRecord(builder, food);
+    test::addRecord(builder, makeCategory(9, "Food"));
     const Loaded loaded = load(builder.build());
     const ListDatabase& db = loaded.db;
     ASSERT_EQ(db.accounts.size(), 3u);
@@ -268,7 +247,7 @@ TEST(ListDatabase, DefaultCurrencyIsTheFirstMarkedOne) {
     for (const auto& c : cases) {
         ListDatabase db;
         for (const std::uint8_t flag : c.isDefault) {
-            db.currencies.push_back(currency(0, "X", flag));
+            db.currencies.push_back(makeCurrency(0, "X", 1, flag));
         }
         EXPECT_EQ(db.findDefaultCurrencyIndex(), c.expected);
     }
@@ -320,19 +299,17 @@ TEST(ListDatabase, UnfiledAccountNameHasAtMostTwentyNineCharacters) {
 }
 
 TEST(ListDatabase, LongTextsKeepTheirFieldCapacityAndTheNextFieldFollowsThem) {
-    Account longAccount = account(1, std::string(60, 'a'));
+    Account longAccount = makeAccount(1, std::string(60, 'a'));
     longAccount.extraText = std::string(400, 'e');
-    NameEntry longEntry;
-    longEntry.name = std::string(70, 'n');
-    Category longCategory;
-    longCategory.name = std::string(70, 'c');
+    const NameEntry longEntry = makeNameEntry(2, std::string(70, 'n'));
+    const Category longCategory = makeCategory(3, std::string(70, 'c'));
 
     PdbBuilder builder = test::listDatabase();
     test::addRecord(builder, longAccount);
     test::addRecord(builder, longEntry);
     test::addRecord(builder, longCategory);
     // An account whose name is followed by its extra text, with a long name.
-    Account withLongName = account(3, std::string(55, 'b'));
+    Account withLongName = makeAccount(3, std::string(55, 'b'));
     withLongName.extraText = "after";
     test::addRecord(builder, withLongName);
     const Loaded loaded = load(builder.build());
@@ -349,9 +326,9 @@ TEST(ListDatabase, LongTextsKeepTheirFieldCapacityAndTheNextFieldFollowsThem) {
 }
 
 TEST(ListDatabase, ShortFileKeepsWhatWasReadAndZeroesTheRest) {
-    Account first = account(1, "Checking");
+    Account first = makeAccount(1, "Checking");
     first.currencyId = 77;
-    Account second = account(2, "Savings");
+    Account second = makeAccount(2, "Savings");
     second.currencyId = 88;
     PdbBuilder builder = test::listDatabase();
     test::addRecord(builder, first);
@@ -378,20 +355,20 @@ TEST(ListDatabase, EntriesWhoseKindLiesBeyondTheEndAreNotStored) {
         {"record list cut short",
          test::listDatabase()
              .numRecords(500)
-             .record(test::encodeRecord(account(1, "A")), 1)
+             .record(test::encodeRecord(makeAccount(1, "A")), 1)
              .build(),
          0, ""},
         {"application-info block cut short",
          test::listDatabase()
-             .record(test::encodeRecord(account(1, "A")), 1)
+             .record(test::encodeRecord(makeAccount(1, "A")), 1)
              .truncateTo(120)
              .build(),
          0, ""},
         {"entry past the end, then the stream stays failed",
          test::listDatabase()
-             .record(test::encodeRecord(account(1, "A")), 1)
+             .record(test::encodeRecord(makeAccount(1, "A")), 1)
              .entryAt(0xFFFFFF00u, 2)
-             .record(test::encodeRecord(account(3, "C")), 3)
+             .record(test::encodeRecord(makeAccount(3, "C")), 3)
              .build(),
          1, "Unfiled"},
     };
@@ -406,8 +383,8 @@ TEST(ListDatabase, EntriesWhoseKindLiesBeyondTheEndAreNotStored) {
 
 TEST(ListDatabase, EntriesMayShareAndReorderTheirRecords) {
     PdbBuilder builder = test::listDatabase();
-    builder.data(test::encodeRecord(account(0, "Stored second")))
-        .data(test::encodeRecord(account(0, "Stored first")))
+    builder.data(test::encodeRecord(makeAccount(0, "Stored second")))
+        .data(test::encodeRecord(makeAccount(0, "Stored first")))
         .entryInto(1, 0, 10)
         .entryInto(0, 0, 20)
         .entryInto(1, 0, 30);
@@ -421,8 +398,7 @@ TEST(ListDatabase, EntriesMayShareAndReorderTheirRecords) {
 }
 
 TEST(ListDatabase, ManyEntriesSharingOneHugeTextLoad) {
-    NameEntry huge;
-    huge.name = std::string(4 * 1024 * 1024, 'h');
+    const NameEntry huge = makeNameEntry(1, std::string(4 * 1024 * 1024, 'h'));
     PdbBuilder builder = test::listDatabase();
     builder.data(test::encodeRecord(huge));
     for (std::uint32_t id = 0; id < 65535; ++id) {
@@ -439,13 +415,10 @@ TEST(ListDatabase, ManyEntriesSharingOneHugeTextLoad) {
 
 TEST(ListDatabase, ReloadReplacesEverything) {
     PdbBuilder first = test::listDatabase("Unfiled");
-    test::addRecord(first, account(1, "Checking"));
-    test::addRecord(first, currency(2, "USD", 1));
+    test::addRecord(first, makeAccount(1, "Checking"));
+    test::addRecord(first, makeCurrency(2, "USD", 1, 1));
     PdbBuilder second = test::listDatabase("None");
-    Category food;
-    food.key = 3;
-    food.name = "Food";
-    test::addRecord(second, food);
+    test::addRecord(second, makeCategory(3, "Food"));
     const test::TempFile firstFile(first.build());
     const test::TempFile secondFile(second.build());
 

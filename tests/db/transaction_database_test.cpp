@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/load_from_bytes.h"
 #include "support/record_encoders.h"
-#include "support/temp_files.h"
 
 namespace zyn {
 namespace {
@@ -16,19 +16,10 @@ namespace {
 using test::Bytes;
 using test::PdbBuilder;
 
-struct Loaded {
-    bool result = false;
-    TransactionDatabase db;
-    std::vector<std::string> messages;
-};
+using Loaded = test::Loaded<TransactionDatabase>;
 
 Loaded load(const Bytes& file) {
-    const test::TempFile temp(file, "ZYNTransDB.pdb");
-    Loaded loaded;
-    CollectingNotifier notifier;
-    loaded.result = loaded.db.load(temp.path(), notifier);
-    loaded.messages = notifier.messages;
-    return loaded;
+    return test::loadFromBytes<TransactionDatabase>(file);
 }
 
 Transaction transaction(std::uint16_t recordType, std::string payee, std::uint8_t day = 1) {

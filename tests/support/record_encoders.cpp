@@ -1,6 +1,48 @@
 #include "support/record_encoders.h"
 
+#include <utility>
+
 namespace zyn::test {
+
+Account makeAccount(std::uint32_t key, std::string name, std::uint32_t currencyId,
+                    double creditLimit, std::string extraText) {
+    Account account;
+    account.key = key;
+    account.currencyId = currencyId;
+    account.creditLimit = creditLimit;
+    account.name = std::move(name);
+    account.extraText = std::move(extraText);
+    return account;
+}
+
+NameEntry makeNameEntry(std::uint32_t key, std::string name) {
+    NameEntry entry;
+    entry.key = key;
+    entry.kind = 1;
+    entry.name = std::move(name);
+    return entry;
+}
+
+Currency makeCurrency(std::uint32_t key, std::string_view code, std::uint8_t hasDecimals,
+                      std::uint8_t isDefault) {
+    Currency currency;
+    currency.key = key;
+    currency.kind = 2;
+    currency.hasDecimals = hasDecimals;
+    currency.isDefault = isDefault;
+    currency.factorA = 1.0;
+    currency.factorB = 1.0;
+    code.substr(0, currency.code.size()).copy(currency.code.data(), currency.code.size());
+    return currency;
+}
+
+Category makeCategory(std::uint32_t key, std::string name) {
+    Category category;
+    category.key = key;
+    category.kind = 3;
+    category.name = std::move(name);
+    return category;
+}
 
 Bytes encodeRecord(const Account& account, std::uint16_t filler) {
     Bytes out;

@@ -4,6 +4,7 @@
 // databases.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "db/list_database.h"
@@ -11,6 +12,15 @@
 #include "support/pdb_builder.h"
 
 namespace zyn::test {
+
+// Records with the fields tests usually set and the right `kind`; a currency's two
+// factors are 1.0, every other field is zero.
+Account makeAccount(std::uint32_t key, std::string name, std::uint32_t currencyId = 0,
+                    double creditLimit = 0.0, std::string extraText = {});
+NameEntry makeNameEntry(std::uint32_t key, std::string name);
+Currency makeCurrency(std::uint32_t key, std::string_view code, std::uint8_t hasDecimals = 1,
+                      std::uint8_t isDefault = 0);
+Category makeCategory(std::uint32_t key, std::string name);
 
 // List records always start with their own kind (0 to 3); the struct's `kind` and
 // `key` are not written (the key travels as the record's unique ID). The two bytes

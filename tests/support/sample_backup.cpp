@@ -35,65 +35,35 @@ enum : std::uint32_t {
     kTaxes,
 };
 
-Account account(std::uint32_t key, std::string name, std::uint32_t currencyId,
-                double creditLimit = 0.0, std::string extraText = {}) {
-    Account result;
-    result.key = key;
-    result.currencyId = currencyId;
-    result.creditLimit = creditLimit;
-    result.name = std::move(name);
-    result.extraText = std::move(extraText);
-    return result;
-}
-
-Currency currency(std::uint32_t key, std::string_view code, bool hasDecimals, bool isDefault,
-                  double factorA) {
-    Currency result;
-    result.key = key;
-    result.hasDecimals = hasDecimals ? 1 : 0;
-    result.isDefault = isDefault ? 1 : 0;
-    result.factorA = factorA;
-    result.factorB = 1.0;
-    code.copy(result.code.data(), result.code.size());
-    return result;
-}
-
-Category category(std::uint32_t key, std::string name) {
-    Category result;
-    result.key = key;
-    result.name = std::move(name);
-    return result;
-}
-
 Bytes buildListFile() {
-    NameEntry payee;
-    payee.key = 0x00D001;
-    payee.name = "Acme Tools Inc.";
+    Currency yen = makeCurrency(kJpy, "JPY", 0, 0);
+    yen.factorA = 118.0;
 
     PdbBuilder builder = listDatabase("Unfiled");
-    addRecord(builder, currency(kUsd, "USD", true, true, 1.0));
-    addRecord(builder, account(kChecking, "Checking", kUsd, 0.0, "Joint account at First Bank"));
-    addRecord(builder, category(kSalary, "Salary"));
-    addRecord(builder, category(kInterest, "Interest"));
-    addRecord(builder, category(kGroceries, "Groceries"));
-    addRecord(builder, category(kDining, "Dining"));
-    addRecord(builder, category(kUtilities, "Utilities"));
-    addRecord(builder, category(kRent, "Rent"));
-    addRecord(builder, account(kSavings, "Savings", kUsd));
-    addRecord(builder, account(kCash, "Cash", kUsd));
-    addRecord(builder, category(kAuto, "Auto"));
-    addRecord(builder, category(kInsurance, "Insurance"));
-    addRecord(builder, category(kMedical, "Medical"));
-    addRecord(builder, category(kClothing, "Clothing"));
-    addRecord(builder, category(kEntertainment, "Entertainment"));
-    addRecord(builder, payee);
-    addRecord(builder, account(kVisa, "Visa", kUsd, 2500.0));
-    addRecord(builder, currency(kJpy, "JPY", false, false, 118.0));
-    addRecord(builder, category(kGifts, "Gifts"));
-    addRecord(builder, category(kTravel, "Travel"));
-    addRecord(builder, category(kHousehold, "Household"));
-    addRecord(builder, category(kTaxes, "Taxes"));
-    addRecord(builder, account(kYen, "Yen Account", kJpy, 0.0, "Kept for trips to Japan"));
+    addRecord(builder, makeCurrency(kUsd, "USD", 1, 1));
+    addRecord(builder,
+              makeAccount(kChecking, "Checking", kUsd, 0.0, "Joint account at First Bank"));
+    addRecord(builder, makeCategory(kSalary, "Salary"));
+    addRecord(builder, makeCategory(kInterest, "Interest"));
+    addRecord(builder, makeCategory(kGroceries, "Groceries"));
+    addRecord(builder, makeCategory(kDining, "Dining"));
+    addRecord(builder, makeCategory(kUtilities, "Utilities"));
+    addRecord(builder, makeCategory(kRent, "Rent"));
+    addRecord(builder, makeAccount(kSavings, "Savings", kUsd));
+    addRecord(builder, makeAccount(kCash, "Cash", kUsd));
+    addRecord(builder, makeCategory(kAuto, "Auto"));
+    addRecord(builder, makeCategory(kInsurance, "Insurance"));
+    addRecord(builder, makeCategory(kMedical, "Medical"));
+    addRecord(builder, makeCategory(kClothing, "Clothing"));
+    addRecord(builder, makeCategory(kEntertainment, "Entertainment"));
+    addRecord(builder, makeNameEntry(0x00D001, "Acme Tools Inc."));
+    addRecord(builder, makeAccount(kVisa, "Visa", kUsd, 2500.0));
+    addRecord(builder, yen);
+    addRecord(builder, makeCategory(kGifts, "Gifts"));
+    addRecord(builder, makeCategory(kTravel, "Travel"));
+    addRecord(builder, makeCategory(kHousehold, "Household"));
+    addRecord(builder, makeCategory(kTaxes, "Taxes"));
+    addRecord(builder, makeAccount(kYen, "Yen Account", kJpy, 0.0, "Kept for trips to Japan"));
     return builder.build();
 }
 
