@@ -39,8 +39,6 @@ void expectEmpty(const ListDatabase& db, const std::string& label) {
 }
 
 TEST(ListDatabase, FailedLoadsReportTheirMessageAndLeaveTheDatabaseEmpty) {
-    const Bytes valid =
-        test::listDatabase().record(test::encodeRecord(makeAccount(1, "Cash")), 1).build();
     const struct {
         const char* name;
         std::optional<Bytes> file;  // none: the file does not exist
@@ -49,14 +47,11 @@ TEST(ListDatabase, FailedLoadsReportTheirMessageAndLeaveTheDatabaseEmpty) {
         {"missing file", std::nullopt, {}},
         {"empty file", Bytes{}, {kCreatorMessage}},
         {"file ends inside the creator",
-         Bytes(valid.begin(), valid.begin() + 66),
+         test::listDatabase().truncateTo(66).build(),
          {kCreatorMessage}},
         {"creator in other letter case", PdbBuilder("Dat1", "wq71").build(), {kCreatorMessage}},
         {"creator with NUL in second byte",
-         PdbBuilder("Dat1",
-                    "W\0"
-                    "71")
-             .build(),
+         PdbBuilder("Dat1", std::string{'W', '\0', '7', '1'}).build(),
          {kCreatorMessage}},
         {"creator and type wrong", PdbBuilder("Dat2", "ABCD").build(), {kCreatorMessage}},
         {"type of the other database", PdbBuilder("Dat2").build(), {kTypeMessage}},
@@ -99,9 +94,8 @@ TEST(ListDatabase, MismatchKeepsTheHeaderReadButNothingOfAnEarlierLoad) {
 }
 
 TEST(ListDatabase, FileEndingAfterTheIdentityStillLoads) {
-    const Bytes file = test::listDatabase().build();
     for (const std::size_t length : {68u, 77u, 79u, 200u}) {
-        const Loaded loaded = load(Bytes(file.begin(), file.begin() + static_cast<long>(length)));
+        const Loaded loaded = load(test::listDatabase().truncateTo(length).build());
         EXPECT_TRUE(loaded.result) << length;
         EXPECT_TRUE(loaded.messages.empty()) << length;
         EXPECT_TRUE(loaded.db.accounts.empty()) << length;
