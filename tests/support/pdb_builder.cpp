@@ -108,7 +108,9 @@ Bytes PdbBuilder::build() const {
     for (int i = 0; i < 4; ++i) {
         putU32(out, 0);  // creation, modification and backup dates, modification number
     }
-    putU32(out, appInfoId_);
+    const std::size_t appInfoStart = kHeaderSize + kEntrySize * entries_.size() + kFillerSize;
+    putU32(out,
+           appInfoId_.value_or(appInfo_.empty() ? 0 : static_cast<std::uint32_t>(appInfoStart)));
     putU32(out, 0);  // sortInfoId
     putChars(out, type_, 4);
     putChars(out, creator_, 4);

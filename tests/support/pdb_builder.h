@@ -38,7 +38,9 @@ class PdbBuilder {
     explicit PdbBuilder(std::string type, std::string creator = "WQ71");
 
     PdbBuilder& name(std::string name);
-    PdbBuilder& appInfoId(std::uint32_t id);  // the header field only; the block stays put
+    // The header's appInfoId; without it the field names where the block really is
+    // (0 when there is no block). The block's place does not change.
+    PdbBuilder& appInfoId(std::uint32_t id);
     PdbBuilder& appInfo(Bytes block);
 
     // A data block with an entry pointing at its first byte.
@@ -72,7 +74,7 @@ class PdbBuilder {
     std::string type_;
     std::string creator_;
     std::string name_;
-    std::uint32_t appInfoId_ = 0;
+    std::optional<std::uint32_t> appInfoId_;
     Bytes appInfo_;
     std::vector<Bytes> blocks_;
     std::vector<Entry> entries_;
