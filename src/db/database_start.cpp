@@ -2,12 +2,11 @@
 
 namespace zyn {
 
-std::optional<std::vector<RecordEntry>> readDatabaseStart(
-    PalmDatabaseReader& reader, const std::string& path, const DatabaseIdentity& identity,
-    PdbHeader& header, std::span<unsigned char> appInfo, Notifier& notifier) {
-    if (!reader.open(path)) {
-        return std::nullopt;
-    }
+std::optional<std::vector<RecordEntry>> readDatabaseStart(PalmDatabaseReader& reader,
+                                                          const DatabaseIdentity& identity,
+                                                          PdbHeader& header,
+                                                          std::span<unsigned char> appInfo,
+                                                          Notifier& notifier) {
     header = reader.readHeader();
     if (!identityMatches(header.creator, kDatabaseCreator)) {
         notifier.showError(std::string(identity.creatorMismatchMessage));

@@ -21,13 +21,15 @@ struct DatabaseIdentity {
 
 inline constexpr std::string_view kDatabaseCreator = "WQ71";
 
-// The loading steps both databases share: opens the file, reads the header into
-// `header`, checks the creator and then the type, reads the record list and the
-// application-info block into `appInfo`, and returns the record list. Nothing when
-// the file cannot be opened (no message) or its identity is wrong (the identity's
-// message goes to the notifier; `appInfo` is then untouched).
-std::optional<std::vector<RecordEntry>> readDatabaseStart(
-    PalmDatabaseReader& reader, const std::string& path, const DatabaseIdentity& identity,
-    PdbHeader& header, std::span<unsigned char> appInfo, Notifier& notifier);
+// The loading steps both databases share, on a reader already opened: reads the
+// header into `header`, checks the creator and then the type, reads the record list
+// and the application-info block into `appInfo`, and returns the record list.
+// Nothing when the identity is wrong (the identity's message goes to the notifier;
+// `appInfo` is then untouched).
+std::optional<std::vector<RecordEntry>> readDatabaseStart(PalmDatabaseReader& reader,
+                                                          const DatabaseIdentity& identity,
+                                                          PdbHeader& header,
+                                                          std::span<unsigned char> appInfo,
+                                                          Notifier& notifier);
 
 }  // namespace zyn

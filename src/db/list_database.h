@@ -75,6 +75,8 @@ struct ListDatabase {
     // the file cannot be opened (no message) or its identity is wrong (message sent
     // to the notifier). A file that ends early still loads.
     bool load(std::string path, Notifier& notifier);
+    // The same for a file's content already in memory.
+    bool loadFromBytes(std::vector<unsigned char> bytes, Notifier& notifier);
     void clear();
 
     // Position of the first record with the key, or the sequence's size when none.
@@ -82,6 +84,10 @@ struct ListDatabase {
     std::size_t findCurrencyIndex(std::uint32_t key) const;
     std::size_t findCategoryIndex(std::uint32_t key) const;
     std::size_t findDefaultCurrencyIndex() const;
+
+private:
+    // The load after the file is open.
+    bool decode(PalmDatabaseReader& reader, Notifier& notifier);
 };
 
 }  // namespace zyn

@@ -52,7 +52,21 @@ void TransactionDatabase::clear() {
 bool TransactionDatabase::load(std::string path, Notifier& notifier) {
     clear();
     PalmDatabaseReader reader;
-    const auto entries = readDatabaseStart(reader, path, kIdentity, header, appInfo, notifier);
+    if (!reader.open(path)) {
+        return false;
+    }
+    return decode(reader, notifier);
+}
+
+bool TransactionDatabase::loadFromBytes(std::vector<unsigned char> bytes, Notifier& notifier) {
+    clear();
+    PalmDatabaseReader reader;
+    reader.openBytes(std::move(bytes));
+    return decode(reader, notifier);
+}
+
+bool TransactionDatabase::decode(PalmDatabaseReader& reader, Notifier& notifier) {
+    const auto entries = readDatabaseStart(reader, kIdentity, header, appInfo, notifier);
     if (!entries) {
         return false;
     }

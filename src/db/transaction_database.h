@@ -53,7 +53,13 @@ struct TransactionDatabase {
 
     // Same contract as ListDatabase::load.
     bool load(std::string path, Notifier& notifier);
+    // The same for a file's content already in memory.
+    bool loadFromBytes(std::vector<unsigned char> bytes, Notifier& notifier);
     void clear();
+
+private:
+    // The load after the file is open.
+    bool decode(PalmDatabaseReader& reader, Notifier& notifier);
 };
 
 }  // namespace zyn
