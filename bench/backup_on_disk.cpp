@@ -10,17 +10,17 @@
 namespace zyn::bench {
 namespace {
 
+// The lines of an export, each with its CR LF.
 std::vector<std::string> splitLines(const test::Bytes& bytes) {
+    const std::string text(bytes.begin(), bytes.end());
     std::vector<std::string> lines;
-    std::string line;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        line += static_cast<char>(bytes[i]);
-        if (bytes[i] == '\n' && line.size() >= 2 && line[line.size() - 2] == '\r') {
-            lines.push_back(std::move(line));
-            line.clear();
-        }
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find("\r\n", start);
+        const std::size_t next = end == std::string::npos ? text.size() : end + 2;
+        lines.push_back(text.substr(start, next - start));
+        start = next;
     }
-    if (!line.empty()) lines.push_back(std::move(line));
     return lines;
 }
 

@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -18,14 +19,19 @@
 namespace zyn::bench {
 namespace {
 
-// The console reporter, also keeping the seconds per iteration of every case.
+// The console reporter, also keeping the processor seconds per iteration of every
+// case: on a shared machine they vary less than the elapsed time, and with the page
+// cache warm every case here keeps the processor busy (system time included).
 class KeepingReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
-                seconds[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
+                // Of several repetitions the fastest was disturbed least.
+                const double perIteration =
+                    run.cpu_accumulated_time / static_cast<double>(run.iterations);
+                const auto [kept, added] = seconds.emplace(run.benchmark_name(), perIteration);
+                if (!added) kept->second = std::min(kept->second, perIteration);
             }
         }
         ConsoleReporter::ReportRuns(runs);

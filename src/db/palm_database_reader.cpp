@@ -12,6 +12,9 @@ namespace zyn {
 namespace {
 
 constexpr std::size_t kFillerSize = 2;
+// Texts whose NUL lies this close are found by a plain search and not remembered:
+// searching them again costs no more than remembering them would.
+constexpr std::size_t kShortTextLength = 64;
 
 }  // namespace
 
@@ -37,6 +40,8 @@ bool PalmDatabaseReader::open(const std::string& path) {
     if (file.bad()) {
         return false;
     }
+    // The content stays in memory for the whole load: without spare capacity.
+    content.shrink_to_fit();
     openBytes(std::move(content));
     return true;
 }
@@ -176,10 +181,15 @@ bool PalmDatabaseReader::take(std::size_t count, const unsigned char*& bytes) {
 }
 
 // Position of the first NUL at or after `from` (which lies inside the file), or the
-// file size when there is none. Each stretch searched is remembered, and a search
-// that runs into a remembered stretch takes its answer, so over one load every byte
-// is scanned at most once however many records share or overlap their texts.
+// file size when there is none. A NUL within the next few bytes is taken at once.
+// Beyond that each stretch searched is remembered, and a search that runs into a
+// remembered stretch takes its answer, so over one load every byte is scanned a
+// bounded number of times however many records share or overlap their texts.
 std::size_t PalmDatabaseReader::findNul(std::size_t from) {
+    const std::size_t window = std::min(kShortTextLength, bytes_.size() - from);
+    if (const void* nul = std::memchr(bytes_.data() + from, 0, window); nul != nullptr) {
+        return static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - bytes_.data());
+    }
     auto next = knownTextEnds_.upper_bound(from);
     if (next != knownTextEnds_.begin()) {
         const auto previous = std::prev(next);

@@ -71,6 +71,9 @@ bool TransactionDatabase::decode(PalmDatabaseReader& reader, Notifier& notifier)
         return false;
     }
 
+    // Nearly every record of a real file is an ordinary transaction: room for all of
+    // them at once spares the copies and the doubled memory of growing step by step.
+    transactions.reserve(entries->size());
     for (const RecordEntry& entry : *entries) {
         reader.seekToRecord(entry);
         // A record cut off by the end of the file keeps zero in every field not read;
@@ -90,6 +93,7 @@ bool TransactionDatabase::decode(PalmDatabaseReader& reader, Notifier& notifier)
                 break;
         }
     }
+    transactions.shrink_to_fit();
     return true;
 }
 

@@ -1,41 +1,46 @@
 #include "export/crlf_stream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ios>
 
 namespace zyn {
 
-namespace {
+CrlfStreamBuf::~CrlfStreamBuf() {
+    // Nothing can report a failure here; a flush before does.
+    drain();
+}
 
-constexpr char kLineEnd[] = "\r\n";
-
-}  // namespace
+bool CrlfStreamBuf::drain() {
+    const auto count = static_cast<std::streamsize>(heldCount_);
+    heldCount_ = 0;
+    return count == 0 || target_->sputn(held_.data(), count) == count;
+}
 
 CrlfStreamBuf::int_type CrlfStreamBuf::overflow(int_type ch) {
     if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
-    if (traits_type::to_char_type(ch) == '\n') {
-        if (target_->sputn(kLineEnd, 2) != 2) return traits_type::eof();
-        return ch;
-    }
-    return target_->sputc(traits_type::to_char_type(ch));
+    const char c = traits_type::to_char_type(ch);
+    return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
 }
 
 std::streamsize CrlfStreamBuf::xsputn(const char* text, std::streamsize count) {
-    // Whole runs between line feeds go to the target in one call each.
     std::streamsize done = 0;
     while (done < count) {
+        // A line feed needs room for two bytes.
+        if (held_.size() - heldCount_ < 2 && !drain()) return done;
         const char* start = text + done;
-        const auto remaining = static_cast<std::size_t>(count - done);
-        const void* found = std::memchr(start, '\n', remaining);
-        const std::streamsize run = found != nullptr ? static_cast<const char*>(found) - start
-                                                     : static_cast<std::streamsize>(remaining);
-        if (run > 0) {
-            const std::streamsize written = target_->sputn(start, run);
-            done += written;
-            if (written != run) return done;
-        }
+        const std::size_t room = held_.size() - heldCount_;
+        const std::size_t take = std::min(static_cast<std::size_t>(count - done), room - 1);
+        const void* found = std::memchr(start, '\n', take);
+        const std::size_t run =
+            found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - start)
+                             : take;
+        std::memcpy(held_.data() + heldCount_, start, run);
+        heldCount_ += run;
+        done += static_cast<std::streamsize>(run);
         if (found != nullptr) {
-            if (target_->sputn(kLineEnd, 2) != 2) return done;
+            held_[heldCount_++] = '\r';
+            held_[heldCount_++] = '\n';
             ++done;
         }
     }
@@ -43,7 +48,7 @@ std::streamsize CrlfStreamBuf::xsputn(const char* text, std::streamsize count) {
 }
 
 int CrlfStreamBuf::sync() {
-    return target_->pubsync();
+    return drain() && target_->pubsync() == 0 ? 0 : -1;
 }
 
 bool CrlfOutputFile::open(const std::string& path) {

@@ -9,9 +9,13 @@ namespace {
 
 void appendQuoted(std::string& line, const std::string& field) {
     line.push_back('"');
-    for (const char c : field) {
-        if (c == '"') line.push_back('"');
-        line.push_back(c);
+    if (field.find('"') == std::string::npos) {
+        line.append(field);
+    } else {
+        for (const char c : field) {
+            if (c == '"') line.push_back('"');
+            line.push_back(c);
+        }
     }
     line.push_back('"');
 }
@@ -36,7 +40,12 @@ void writeCsvRow(std::ostream& out, const ExportRow& row) {
                                                                               row.cleared,
                                                                               row.reconciled,
                                                                               row.memo};
+    // Room for the fields, their quotes and commas and the line end; only doubled
+    // quotes make the line grow.
+    std::size_t length = 3 * fields.size();
+    for (const std::string& field : fields) length += field.size();
     std::string line;
+    line.reserve(length);
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) line.push_back(',');
         appendQuoted(line, fields[i].get());

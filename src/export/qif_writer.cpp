@@ -1,5 +1,7 @@
 #include "export/qif_writer.h"
 
+#include <algorithm>
+
 #include "export/value_format.h"
 
 namespace zyn {
@@ -32,13 +34,18 @@ QifAccountType typeAt(const std::vector<QifAccountType>& types, std::size_t inde
 // line that a reader takes for another field, so CR and LF become blanks.
 void appendLine(std::string& out, std::string_view code, std::string_view value = {}) {
     out.append(code);
-    for (const char c : value) out.push_back(c == '\r' || c == '\n' ? ' ' : c);
+    const std::size_t valueStart = out.size();
+    out.append(value);
+    std::replace_if(
+        out.begin() + static_cast<std::ptrdiff_t>(valueStart), out.end(),
+        [](char c) { return c == '\r' || c == '\n'; }, ' ');
     out.push_back('\n');
 }
 
 void appendAccountHeader(std::string& out, const ListDatabase& listDb,
                          const std::vector<QifAccountType>& types, std::string_view account) {
     const QifTypeNames names = namesOf(typeAt(types, qifTypeIndexFor(listDb, account)));
+    out.reserve(out.size() + account.size() + 40);
     appendLine(out, "!Account");
     appendLine(out, "N", account);
     appendLine(out, names.accountLine);
@@ -116,7 +123,10 @@ void QifWriter::writeQifTransaction(ExportRow& row) {
 }
 
 void QifWriter::writeQifEntry(const ExportRow& row) {
+    // Room for the values and the codes and line ends of the up to eight lines.
     std::string text;
+    text.reserve(row.date.size() + row.accountAmount.size() + row.number.size() + row.payee.size() +
+                 row.memo.size() + row.category.size() + 24);
     appendLine(text, "D", row.date);
     // A debit is written negative; an amount that is already negative loses its sign
     // instead of getting a second one.

@@ -51,6 +51,30 @@ TEST(CrlfStreamBuf, ConvertsLongWrites) {
     EXPECT_EQ(throughCrlf(text, false), expected);
 }
 
+TEST(CrlfStreamBuf, PassesHeldBytesOnWhenDestroyed) {
+    std::stringbuf target;
+    {
+        CrlfStreamBuf crlf(&target);
+        std::ostream out(&crlf);
+        out << "a\nb";
+    }
+    EXPECT_EQ(target.str(), "a\r\nb");
+}
+
+TEST(CrlfStreamBuf, ATargetThatRefusesBytesFailsTheStream) {
+    struct Refusing : std::streambuf {
+        int_type overflow(int_type) override { return traits_type::eof(); }
+    };
+    for (const std::size_t length : {std::size_t{10}, std::size_t{10000}}) {
+        Refusing target;
+        CrlfStreamBuf crlf(&target);
+        std::ostream out(&crlf);
+        out << std::string(length, 'x') << '\n';
+        out.flush();
+        EXPECT_TRUE(out.bad()) << length;
+    }
+}
+
 TEST(CrlfOutputFile, CreatesTruncatesAndWritesBinaryBytes) {
     const test::ScratchFolder folder("crlf_file");
     const std::string path = folder.file("out.txt");
