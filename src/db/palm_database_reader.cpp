@@ -150,7 +150,9 @@ void PalmDatabaseReader::readText(std::string& destination, std::size_t capacity
     const std::size_t start = position_;
     const std::size_t end = findNul(start);
     const std::size_t kept = std::min(end - start, capacity > 0 ? capacity - 1 : 0);
-    destination.assign(reinterpret_cast<const char*>(bytes_.data() + start), kept);
+    // A new string holds exactly the text; assigning to the empty one would give it
+    // spare room, and a loaded file keeps many texts.
+    destination = std::string(reinterpret_cast<const char*>(bytes_.data() + start), kept);
     if (end < bytes_.size()) {
         position_ = end + 1;
     } else {
