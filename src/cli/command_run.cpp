@@ -156,9 +156,10 @@ void printMessage(std::ostream& errors, std::string_view message) {
     errors << line << std::flush;
 }
 
-int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams streams) {
+int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams streams,
+                   bool argumentsInCp1252) {
     CommandLineParse parse = parseCommandLine(arguments);
-    const CommandLineChoices& choices = parse.choices;
+    CommandLineChoices& choices = parse.choices;
     if (choices.showHelp) {
         streams.text << commandLineUsage() << std::flush;
         return kExitSuccess;
@@ -188,6 +189,12 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
     }
     if (choices.utf8) {
         convertDatabasesToUtf8(listDb, transDb);
+        if (argumentsInCp1252) {
+            choices.settings.accountName = cp1252ToUtf8(choices.settings.accountName);
+            for (AccountTypeChoice& choice : choices.accountTypes) {
+                choice.accountName = cp1252ToUtf8(choice.accountName);
+            }
+        }
     }
 
     std::vector<QifAccountType> types;

@@ -27,6 +27,10 @@ struct ConsoleStreams {
 void printMessage(std::ostream& errors, std::string_view message);
 
 // The whole program for the arguments after its name; returns the exit code.
-int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams streams);
+// argumentsInCp1252 tells that the arguments come in Windows-1252, as a Windows
+// console passes them: with --utf8 the account names given are then converted too,
+// so that they match the converted database texts.
+int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams streams,
+                   bool argumentsInCp1252);
 
 }  // namespace zyn

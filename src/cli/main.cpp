@@ -22,8 +22,10 @@ int main(int argc, char** argv) {
     _setmode(_fileno(stdout), _O_BINARY);
     zyn::CrlfStreamBuf textBuffer(std::cout.rdbuf());
     std::ostream text(&textBuffer);
+    constexpr bool argumentsInCp1252 = true;
 #else
     std::ostream& text = std::cout;
+    constexpr bool argumentsInCp1252 = false;
 #endif
-    return zyn::runCommandLine(arguments, {std::cout, text, std::cerr});
+    return zyn::runCommandLine(arguments, {std::cout, text, std::cerr}, argumentsInCp1252);
 }
