@@ -33,7 +33,12 @@ class PrintingNotifier : public Notifier {
 };
 
 std::string quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string result;
+    result.reserve(text.size() + 2);
+    result.push_back('"');
+    result.append(text);
+    result.push_back('"');
+    return result;
 }
 
 std::string folderDescription(const std::string& folder) {
