@@ -134,8 +134,9 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
     if (choices.listBackup && (csvToStdout || qifToStdout)) {
         parse.errors.push_back("--list cannot share standard output with an export");
     }
-    if (choices.csvOutputPath.empty() && choices.qifOutputPath.empty() && !choices.listBackup &&
-        parse.errors.empty()) {
+    const bool somethingToDo = !choices.csvOutputPath.empty() || !choices.qifOutputPath.empty() ||
+                               choices.listBackup || choices.showHelp || choices.showVersion;
+    if (!somethingToDo && parse.errors.empty()) {
         parse.errors.push_back("nothing to do: give -o, -q or --list (see --help)");
     }
     return parse;

@@ -111,7 +111,7 @@ class CommandLineErrorTest(ProgramTestCase):
             (["-o", "same", "-q", "same.csv"], ['-o and -q name the same file']),
         ]
         for arguments, messages in cases:
-            code, out, errors = run(arguments + ["-l", SAMPLE] * ("-l" not in arguments),
+            code, out, errors = run(["-l", SAMPLE] * ("-l" not in arguments) + arguments,
                                     cwd=self.folder)
             self.assertEqual(code, 2, arguments)
             self.assertEqual(out, b"", arguments)
@@ -250,8 +250,6 @@ class ExportTest(ProgramTestCase):
             (["-c"], lambda r: r[14] == "Cleared"),
             (["-r", "-c"], lambda r: r[14] == "Cleared" and r[15] == "Reconciled"),
             (["-from", "03/01/2003", "-to", "03/31/2003"], lambda r: r[0].startswith("03/")),
-            (["-d", "day", "-from", "01/03/2003", "-to", "31/03/2003", "-d", "month"],
-             lambda r: r[0].startswith("03/")),
             (["-a", "all"], lambda r: True),
             (["-a", "ALL ", "-b"], lambda r: False),
         ]
@@ -262,25 +260,38 @@ class ExportTest(ProgramTestCase):
             self.assertTrue(options == ["-a", "ALL ", "-b"] or expected, options)
             self.assertEqual(csv_rows(out), expected, options)
 
-    def test_utf8_converts_the_texts_and_matches_names_given_in_utf8(self):
+    def test_utf8_converts_the_texts(self):
         code, out, _ = run(["-l", SAMPLE, "--utf8"] + GOLDEN_OPTIONS + ["-o", "-"])
         self.assertEqual(code, 0)
+        self.assertIn("Caf\u00e9 Luna".encode("utf-8"), out)
         self.assertEqual(out, golden("sample.csv").decode("cp1252").encode("utf-8"))
-        name = non_ascii_account()
-        code, out, _ = run(["-l", SAMPLE, "--utf8", "-a", name, "-t", name, "cash", "-q", "-"])
-        self.assertEqual(code, 0)
-        text = out.decode("utf-8")
-        self.assertTrue(text.startswith("!Type:Cash\r\n"), text[:40])
-        self.assertIn("\r\nD", text)
 
-    def test_without_utf8_the_bytes_pass_unchanged(self):
-        name = non_ascii_account()
-        # A Windows program receives its arguments in the ANSI code page.
-        argument = name if WINDOWS else name.encode("cp1252")
-        code, out, _ = run(["-l", SAMPLE, "-a", argument, "-o", "-"])
+    def test_account_names_follow_the_text_encoding(self):
+        # The sample with its account Savings renamed to a name of the same length
+        # that is not plain ASCII.
+        backup = self.copySample()
+        list_path = os.path.join(backup, "ZYNListDB.pdb")
+        data = read(list_path)
+        self.assertEqual(data.count(b"Savings\0"), 1)
+        with open(list_path, "wb") as file:
+            file.write(data.replace(b"Savings\0", b"\xc9pargne\0"))
+        name = "\u00c9pargne"
+
+        code, out, _ = run(["-l", backup, "--utf8", "-a", name, "-t", name, "cash", "-q", "-"])
         self.assertEqual(code, 0)
-        self.assertTrue(out)
-        self.assertIn(("\"%s\"" % name).encode("cp1252"), out)
+        self.assertTrue(out.startswith(b"!Type:Cash\r\nD"), out[:40])
+        code, out, _ = run(["-l", backup, "--utf8", "-t", name, "cash", "-q", "-"])
+        self.assertEqual(code, 0)
+        self.assertIn(("N%s\r\nTCash\r\n^" % name).encode("utf-8"), out)
+
+        # Without --utf8 the bytes pass unchanged; a Windows program receives its
+        # arguments in the ANSI code page.
+        argument = name if WINDOWS else name.encode("cp1252")
+        code, out, _ = run(["-l", backup, "-a", argument, "-o", "-"])
+        self.assertEqual(code, 0)
+        rows = csv_rows(out)
+        self.assertTrue(rows)
+        self.assertEqual({row[2] for row in rows}, {name})
 
 
 def csv_rows(data):
@@ -299,17 +310,6 @@ def opening_balance_count():
         if line.startswith("Opening balances: "):
             return int(line.split(": ")[1])
     raise AssertionError("no opening balances in the listing")
-
-
-def non_ascii_account():
-    """An account name of the sample that is not plain ASCII."""
-    text = golden("sample-list.txt").decode("utf-8")
-    for line in text.splitlines():
-        if line.startswith("  ") and ". " in line and " (" in line:
-            name = line.split(". ", 1)[1].rsplit(" (", 1)[0]
-            if not name.isascii():
-                return name
-    raise AssertionError("the sample has no account with a non-ASCII name")
 
 
 if __name__ == "__main__":

@@ -191,7 +191,7 @@ TEST(ApplyOptionTokens, ReportsWhatItPassedOver) {
         std::vector<PassedOverOption> expected;
     };
     const Case cases[] = {
-        {{"-c", "-r", "-a", "x", "-from", "02/28/2001", "-d", "day"}, {}},
+        {{"-c", "-r", "-a", "x", "-from", "28/02/2001", "-d", "day"}, {}},
         {{"-x", "-c", "file"},
          {{Reason::UnknownToken, "-x", ""}, {Reason::UnknownToken, "file", ""}}},
         {{"-c", "-q"}, {{Reason::MissingArgument, "-q", ""}}},
