@@ -24,11 +24,20 @@ SEPARATOR = "\\" if WINDOWS else "/"
 GOLDEN_OPTIONS = ["-b", "-t", "Visa", "ccard"]
 
 
-def run(arguments, cwd=None, stdout=subprocess.PIPE):
-    completed = subprocess.run(EMULATOR + [PROGRAM] + arguments, cwd=cwd, stdout=stdout,
-                               stderr=subprocess.PIPE, timeout=300)
-    errors = completed.stderr.replace(b"\r\n", b"\n").decode("utf-8", "replace")
-    return completed.returncode, completed.stdout, errors
+def run(arguments, cwd=None, stdout=None):
+    """Runs the program; returns its exit code, standard output and standard error.
+
+    The outputs go through files rather than pipes: helper processes that Wine
+    starts may keep a pipe open long after the program has ended.
+    """
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        completed = subprocess.run(EMULATOR + [PROGRAM] + arguments, cwd=cwd,
+                                   stdin=subprocess.DEVNULL, stdout=stdout or out, stderr=err,
+                                   timeout=300)
+        out.seek(0)
+        err.seek(0)
+        errors = err.read().replace(b"\r\n", b"\n").decode("utf-8", "replace")
+        return completed.returncode, out.read(), errors
 
 
 def console_text(raw):
