@@ -6,10 +6,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "support/temp_files.h"
 
 namespace zyn {
 namespace {
@@ -315,25 +316,16 @@ TEST(OptionsFileText, WritesThePersistentSettingsInTheirOrder) {
 
 class OptionsFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("zyn_options_" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    static std::string fileBytes(const std::filesystem::path& path) {
-        std::ifstream file(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    static std::string fileText(const std::filesystem::path& path) {
+        const test::Bytes bytes = test::readFile(path);
+        return {bytes.begin(), bytes.end()};
     }
 
-    std::filesystem::path folder_;
+    test::TempFolder folder_;
 };
 
 TEST_F(OptionsFileTest, WritesCrLfLinesInBinaryModeAndReplacesOldContent) {
-    const std::filesystem::path path = folder_ / std::string(kOptionsFileName);
+    const std::filesystem::path path = folder_.path() / std::string(kOptionsFileName);
     {
         std::ofstream old(path, std::ios::binary);
         old << "an older and much longer content that must not survive the rewrite\n";
@@ -341,11 +333,11 @@ TEST_F(OptionsFileTest, WritesCrLfLinesInBinaryModeAndReplacesOldContent) {
     ExportSettings settings;
     settings.clearedOnly = true;
     ASSERT_TRUE(writeOptionsFile(path.string(), settings, ""));
-    EXPECT_EQ(fileBytes(path), "-c\r\n-D .\r\n-d month\r\n-y 4\r\n-s /\r\n-h :\r\n-l \r\n");
+    EXPECT_EQ(fileText(path), "-c\r\n-D .\r\n-d month\r\n-y 4\r\n-s /\r\n-h :\r\n-l \r\n");
 }
 
 TEST_F(OptionsFileTest, ReportsAFileThatCannotBeCreated) {
-    const std::filesystem::path path = folder_ / "missing" / std::string(kOptionsFileName);
+    const std::filesystem::path path = folder_.path() / "missing" / std::string(kOptionsFileName);
     EXPECT_FALSE(writeOptionsFile(path.string(), ExportSettings{}, ""));
     EXPECT_FALSE(std::filesystem::exists(path));
 }
@@ -360,7 +352,7 @@ TEST_F(OptionsFileTest, ReadsBackWhatItWrote) {
     written.dateSeparator = "-";
     written.timeSeparator = ".";
     const std::string writtenFolder = "C:\\Documents and Settings\\Palm Backup\\";
-    const std::filesystem::path path = folder_ / std::string(kOptionsFileName);
+    const std::filesystem::path path = folder_.path() / std::string(kOptionsFileName);
     ASSERT_TRUE(writeOptionsFile(path.string(), written, writtenFolder));
 
     std::ifstream file(path, std::ios::binary);
