@@ -4,6 +4,7 @@ messages and what it writes.
 
 Usage: program_test.py PROGRAM SOURCE_DIR [EMULATOR...]
 """
+import contextlib
 import os
 import shutil
 import subprocess
@@ -56,6 +57,31 @@ def golden(name):
 def read(path):
     with open(path, "rb") as file:
         return file.read()
+
+
+def writable(path):
+    try:
+        with open(path, "ab"):
+            return True
+    except OSError:
+        return False
+
+
+@contextlib.contextmanager
+def read_only(path):
+    """Makes the file read-only while the block runs; yields whether that holds for
+    this user. Where permissions do not bind it (an administrator), the file is made
+    immutable when the system allows that."""
+    os.chmod(path, 0o444)
+    immutable = False
+    if writable(path) and shutil.which("chattr"):
+        immutable = subprocess.run(["chattr", "+i", path], stderr=subprocess.DEVNULL).returncode == 0
+    try:
+        yield not writable(path)
+    finally:
+        if immutable:
+            subprocess.run(["chattr", "-i", path])
+        os.chmod(path, 0o644)
 
 
 class ProgramTestCase(unittest.TestCase):
@@ -178,6 +204,18 @@ class OutputErrorTest(ProgramTestCase):
         code, out, errors = run(["-l", SAMPLE, "-o", target])
         self.assertEqual((code, out), (3, b""))
         self.assertMessages(errors, ['cannot create "%s"' % target])
+
+    def test_a_read_only_file_exits_with_3_and_keeps_its_content(self):
+        target = self.path("locked.csv")
+        with open(target, "wb") as file:
+            file.write(b"old")
+        with read_only(target) as locked:
+            if not locked:
+                self.skipTest("no file is read-only for this user")
+            code, out, errors = run(["-l", SAMPLE, "-o", target])
+        self.assertEqual((code, out), (3, b""))
+        self.assertMessages(errors, ['cannot create "%s"' % target])
+        self.assertEqual(read(target), b"old")
 
     def test_the_other_file_is_still_written_completely(self):
         code, out, errors = run(["-l", SAMPLE] + GOLDEN_OPTIONS +
