@@ -95,10 +95,7 @@ void ListDatabase::clear() {
 bool ListDatabase::load(std::string path, Notifier& notifier) {
     clear();
     PalmDatabaseReader reader;
-    if (!reader.open(path)) {
-        return false;
-    }
-    return decode(reader, notifier);
+    return reader.open(path) && decode(reader, notifier);
 }
 
 bool ListDatabase::loadFromBytes(std::vector<unsigned char> bytes, Notifier& notifier) {

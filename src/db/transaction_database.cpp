@@ -52,10 +52,7 @@ void TransactionDatabase::clear() {
 bool TransactionDatabase::load(std::string path, Notifier& notifier) {
     clear();
     PalmDatabaseReader reader;
-    if (!reader.open(path)) {
-        return false;
-    }
-    return decode(reader, notifier);
+    return reader.open(path) && decode(reader, notifier);
 }
 
 bool TransactionDatabase::loadFromBytes(std::vector<unsigned char> bytes, Notifier& notifier) {

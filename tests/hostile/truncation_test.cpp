@@ -13,8 +13,22 @@
 namespace zyn::test {
 namespace {
 
-Bytes prefix(const Bytes& file, std::size_t length) {
-    return Bytes(file.begin(), file.begin() + static_cast<long>(length));
+// Loads the first `length` bytes of the file. Too short a prefix to hold the creator
+// is refused with the creator message; any longer one loads without a message.
+template <typename Database>
+bool loadPrefix(const Bytes& file, std::size_t length, const std::string& creatorMessage,
+                Database& cut) {
+    CollectingNotifier messages;
+    const bool loaded =
+        cut.loadFromBytes(Bytes(file.begin(), file.begin() + static_cast<long>(length)), messages);
+    if (length < kCreatorFieldEnd) {
+        EXPECT_FALSE(loaded);
+        EXPECT_EQ(messages.messages, std::vector<std::string>{creatorMessage});
+        return false;
+    }
+    EXPECT_TRUE(loaded);
+    EXPECT_TRUE(messages.messages.empty());
+    return loaded;
 }
 
 // The records wholly inside the prefix are the full file's; for record types that
@@ -43,17 +57,8 @@ TEST(TruncatedFiles, EveryPrefixOfTheTransactionFileLoadsTheRecordsItHolds) {
 
     for (std::size_t length = 0; length <= file.size(); ++length) {
         SCOPED_TRACE("first " + std::to_string(length) + " bytes");
-        const Bytes cutFile = prefix(file, length);
         TransactionDatabase cut;
-        CollectingNotifier messages;
-        const bool loaded = cut.loadFromBytes(cutFile, messages);
-        if (length < kCreatorFieldEnd) {
-            EXPECT_FALSE(loaded);
-            EXPECT_EQ(messages.messages, std::vector<std::string>{
-                                             "Error loading Trans data.  Creator ID don't match."});
-        } else {
-            ASSERT_TRUE(loaded);
-            EXPECT_TRUE(messages.messages.empty());
+        if (loadPrefix(file, length, "Error loading Trans data.  Creator ID don't match.", cut)) {
             // Every entry read counts: one the file cut short is a record of type 0.
             const std::size_t entries = length >= kHeaderSize ? recordCount(file) : 0;
             EXPECT_EQ(
@@ -81,17 +86,8 @@ TEST(TruncatedFiles, EveryPrefixOfTheListFileLoadsTheRecordsItHolds) {
 
     for (std::size_t length = 0; length <= file.size(); ++length) {
         SCOPED_TRACE("first " + std::to_string(length) + " bytes");
-        const Bytes cutFile = prefix(file, length);
         ListDatabase cut;
-        CollectingNotifier messages;
-        const bool loaded = cut.loadFromBytes(cutFile, messages);
-        if (length < kCreatorFieldEnd) {
-            EXPECT_FALSE(loaded);
-            EXPECT_EQ(messages.messages, std::vector<std::string>{
-                                             "Error loading List data.  Creator ID don't match."});
-        } else {
-            ASSERT_TRUE(loaded);
-            EXPECT_TRUE(messages.messages.empty());
+        if (loadPrefix(file, length, "Error loading List data.  Creator ID don't match.", cut)) {
             if (length >= recordListEnd(file) + kListAppInfoSize) {
                 EXPECT_EQ(cut.unfiledAccountName, full.unfiledAccountName);
             }
