@@ -1,0 +1,32 @@
+#include "dialog_controls.h"
+
+#include "ui/dialog_logic.h"
+
+namespace zyn::win {
+
+namespace {
+
+ScreenRect toScreenRect(const RECT& rect) {
+    return {rect.left, rect.top, rect.right, rect.bottom};
+}
+
+}  // namespace
+
+int selectedPosition(HWND dialog, int listId, UINT getSelectionMessage) {
+    return static_cast<int>(SendDlgItemMessageA(dialog, listId, getSelectionMessage, 0, 0));
+}
+
+void setCheckBox(HWND dialog, int id, bool checked) {
+    SendDlgItemMessageA(dialog, id, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void centreOnWorkArea(HWND window) {
+    RECT workArea = {};
+    RECT windowRect = {};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+    GetWindowRect(window, &windowRect);
+    const ScreenPoint position = centredPosition(toScreenRect(workArea), toScreenRect(windowRect));
+    SetWindowPos(window, nullptr, position.x, position.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+}  // namespace zyn::win

@@ -1,0 +1,29 @@
+#pragma once
+
+// Small helpers for the dialogs' controls.
+
+#include <windows.h>
+
+#include <string>
+
+namespace zyn::win {
+
+// Inserts the entries at positions 0, 1, ... of a combo box (CB_INSERTSTRING) or a
+// list box (LB_INSERTSTRING); inserting at a position keeps the given order even in
+// a sorted list.
+template <typename Entries>
+void insertEntries(HWND control, UINT insertMessage, const Entries& entries) {
+    WPARAM position = 0;
+    for (const auto& entry : entries) {
+        const std::string text(entry);
+        SendMessageA(control, insertMessage, position++, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+}
+
+int selectedPosition(HWND dialog, int listId, UINT getSelectionMessage);
+void setCheckBox(HWND dialog, int id, bool checked);
+
+// Moves the window to the centre of the desktop's work area, keeping its size.
+void centreOnWorkArea(HWND window);
+
+}  // namespace zyn::win
