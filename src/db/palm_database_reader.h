@@ -40,9 +40,10 @@ struct RecordEntry {
 bool identityMatches(const std::array<char, 4>& field, std::string_view expected);
 
 // Reads one database file: the whole file is read into memory on open and decoded
-// from there with explicit big-endian reads. After the first read that cannot
-// deliver all its bytes the reader stays failed: every later read delivers nothing
-// and leaves its destination unchanged, and seekToRecord does nothing.
+// from there with explicit big-endian reads. A read that cannot deliver all its
+// bytes delivers none of them and leaves the reader failed: every later read
+// delivers nothing and leaves its destination unchanged, and seekToRecord does
+// nothing. A seek past the end is allowed; the next read then fails.
 class PalmDatabaseReader {
 public:
     bool open(const std::string& path);

@@ -1,1 +1,82 @@
 #include "db/transaction_database.h"
+
+#include <utility>
+
+#include "db/database_start.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr DatabaseIdentity kIdentity = {
+    "Dat2",
+    "Error loading Trans data.  Creator ID don't match.",
+    "Error loading Trans data.  DBType don't match.",
+};
+
+Transaction readTransaction(PalmDatabaseReader& reader) {
+    Transaction record;
+    reader.readU8(record.day);
+    reader.readU8(record.month);
+    reader.readU16(record.year);
+    reader.readU8(record.hour);
+    reader.readU8(record.minute);
+    reader.readU16(record.recordType);
+    reader.readU32(record.accountId);
+    reader.readU32(record.transferAccountId);
+    reader.readU32(record.categoryId);
+    reader.readU32(record.currencyId);
+    reader.readDouble(record.amount);
+    reader.readDouble(record.accountAmount);
+    reader.readU8(record.isDebit);
+    reader.readU8(record.auxByte1);
+    reader.readU32(record.auxLong);
+    reader.readU16(record.auxWord);
+    reader.readU8(record.isTax);
+    reader.readU8(record.isCleared);
+    reader.readU8(record.isReconciled);
+    reader.readU8(record.auxByte2);
+    reader.readU8(record.auxByte3);
+    reader.readText(record.payee, kPayeeCapacity);
+    reader.readText(record.number, kNumberCapacity);
+    reader.readText(record.memo, kMemoCapacity);
+    return record;
+}
+
+}  // namespace
+
+void TransactionDatabase::clear() {
+    *this = TransactionDatabase{};
+}
+
+bool TransactionDatabase::load(std::string path, Notifier& notifier) {
+    clear();
+    PalmDatabaseReader reader;
+    const auto entries = readDatabaseStart(reader, path, kIdentity, header, appInfo, notifier);
+    if (!entries) {
+        return false;
+    }
+
+    for (const RecordEntry& entry : *entries) {
+        reader.seekToRecord(entry);
+        // A record cut off by the end of the file keeps zero in every field not read;
+        // one whose type was not read counts as type 0.
+        Transaction record = readTransaction(reader);
+        switch (record.recordType) {
+            case 0:
+                typeZeroRecords.push_back(std::move(record));
+                break;
+            case 1:
+                openingBalances.push_back(std::move(record));
+                break;
+            case 2:
+                transactions.push_back(std::move(record));
+                break;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+}  // namespace zyn

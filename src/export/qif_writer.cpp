@@ -1,1 +1,144 @@
 #include "export/qif_writer.h"
+
+#include "export/value_format.h"
+
+namespace zyn {
+
+namespace {
+
+struct QifTypeNames {
+    std::string_view accountLine;
+    std::string_view typeHeader;
+};
+
+// Any stored value other than CCard and Cash is written as Bank.
+QifTypeNames namesOf(QifAccountType type) {
+    switch (type) {
+        case QifAccountType::CCard:
+            return {"TCCard", "!Type:CCard"};
+        case QifAccountType::Cash:
+            return {"TCash", "!Type:Cash"};
+        case QifAccountType::Bank:
+        default:
+            return {"TBank", "!Type:Bank"};
+    }
+}
+
+QifAccountType typeAt(const std::vector<QifAccountType>& types, std::size_t index) {
+    return index < types.size() ? types[index] : QifAccountType::Bank;
+}
+
+// One QIF line: its code and its value. A line break inside the value would start a
+// line that a reader takes for another field, so CR and LF become blanks.
+void appendLine(std::string& out, std::string_view code, std::string_view value = {}) {
+    out.append(code);
+    for (const char c : value) out.push_back(c == '\r' || c == '\n' ? ' ' : c);
+    out.push_back('\n');
+}
+
+void appendAccountHeader(std::string& out, const ListDatabase& listDb,
+                         const std::vector<QifAccountType>& types, std::string_view account) {
+    const QifTypeNames names = namesOf(typeAt(types, qifTypeIndexFor(listDb, account)));
+    appendLine(out, "!Account");
+    appendLine(out, "N", account);
+    appendLine(out, names.accountLine);
+    appendLine(out, "^");
+    appendLine(out, names.typeHeader);
+}
+
+void write(std::ostream& out, const std::string& text) {
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+}
+
+}  // namespace
+
+std::size_t qifTypeIndexFor(const ListDatabase& listDb, std::string_view accountName) {
+    for (std::size_t i = 0; i < listDb.accounts.size(); ++i)
+        if (listDb.accounts[i].name == accountName) return i;
+    return listDb.accounts.size();
+}
+
+QifWriter::QifWriter(std::ostream& out, const ListDatabase& listDb,
+                     const std::vector<QifAccountType>& accountTypes,
+                     const ExportSettings& settings)
+    : out_(out),
+      listDb_(listDb),
+      accountTypes_(accountTypes),
+      allAccounts_(isAllAccounts(settings.accountName)),
+      accountName_(settings.accountName),
+      unfiledLabel_(unfiledAccountLabel(listDb)) {}
+
+void QifWriter::writeQifPreamble() {
+    std::string text;
+    if (!allAccounts_) {
+        const QifAccountType type = typeAt(accountTypes_, qifTypeIndexFor(listDb_, accountName_));
+        appendLine(text, namesOf(type).typeHeader);
+        write(out_, text);
+        return;
+    }
+    appendLine(text, "!Option:AutoSwitch");
+    appendLine(text, "!Account");
+    const std::size_t accountCount = listDb_.accounts.size();
+    for (std::size_t i = 0; i <= accountCount; ++i) {  // the last position is the unfiled account
+        const bool realAccount = i < accountCount;
+        const QifAccountType type = typeAt(accountTypes_, i);
+        appendLine(text, "N", realAccount ? listDb_.accounts[i].name : unfiledLabel_);
+        appendLine(text, namesOf(type).accountLine);
+        if (realAccount && type == QifAccountType::CCard && listDb_.accounts[i].creditLimit != 0.0)
+            appendLine(text, "L", formatRate(listDb_.accounts[i].creditLimit, "."));
+        appendLine(text, "^");
+    }
+    appendLine(text, "!Clear:AutoSwitch");
+    appendLine(text, "!Option:AutoSwitch");
+    write(out_, text);
+}
+
+void QifWriter::writeQifOpeningBalance(ExportRow& row) {
+    if (row.account == listDb_.unfiledAccountName) row.account = unfiledLabel_;
+    row.category = "[" + row.account + "]";
+    if (allAccounts_) {
+        std::string text;
+        appendAccountHeader(text, listDb_, accountTypes_, row.account);
+        write(out_, text);
+    }
+    writeQifEntry(row);
+}
+
+void QifWriter::writeQifTransaction(ExportRow& row) {
+    if (row.account == listDb_.unfiledAccountName) row.account = unfiledLabel_;
+    if (allAccounts_ && row.account != previousAccount_) {
+        std::string text;
+        appendAccountHeader(text, listDb_, accountTypes_, row.account);
+        write(out_, text);
+    }
+    writeQifEntry(row);
+    previousAccount_ = row.account;
+}
+
+void QifWriter::writeQifEntry(const ExportRow& row) {
+    std::string text;
+    appendLine(text, "D", row.date);
+    // A debit is written negative; an amount that is already negative loses its sign
+    // instead of getting a second one.
+    std::string_view amount = row.accountAmount;
+    std::string_view code = "T";
+    if (row.debitCredit == "Debit") {
+        if (amount.starts_with('-'))
+            amount.remove_prefix(1);
+        else
+            code = "T-";
+    }
+    appendLine(text, code, amount);
+    if (!row.reconciled.empty())
+        appendLine(text, "CX");
+    else if (!row.cleared.empty())
+        appendLine(text, "C*");
+    if (!row.number.empty()) appendLine(text, "N", row.number);
+    appendLine(text, "P", row.payee);
+    appendLine(text, "M", row.memo);
+    appendLine(text, "L", row.category);
+    appendLine(text, "^");
+    write(out_, text);
+}
+
+}  // namespace zyn

@@ -1,1 +1,172 @@
 #include "export/value_format.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace zyn {
+
+namespace {
+
+// Days in January to November; December's length is never needed.
+constexpr std::array<std::int32_t, 11> kMonthLengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30};
+
+template <typename Integer>
+void appendInteger(std::string& out, Integer value) {
+    std::array<char, 24> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    out.append(digits.data(), result.ptr);
+}
+
+// The signed value zero-padded to at least two characters; the sign counts as one.
+void appendTwoDigits(std::string& out, std::int32_t value) {
+    if (value >= 0 && value < 10) out.push_back('0');
+    appendInteger(out, value);
+}
+
+std::string_view effectiveDecimalSymbol(std::string_view decimalSymbol) {
+    return decimalSymbol.empty() ? std::string_view(".") : decimalSymbol;
+}
+
+// Text for values no integer can hold: NaN has no sign, infinities keep theirs.
+std::string nonFiniteText(double value) {
+    if (std::isnan(value)) return "nan";
+    return value < 0 ? "-inf" : "inf";
+}
+
+// atoi on one slice: leading white space, an optional sign, digits up to the first
+// non-digit. The slices are at most four characters, so nothing overflows.
+std::int32_t readSliceNumber(std::string_view slice) {
+    std::size_t pos = 0;
+    while (pos < slice.size() && (slice[pos] == ' ' || (slice[pos] >= '\t' && slice[pos] <= '\r')))
+        ++pos;
+    bool negative = false;
+    if (pos < slice.size() && (slice[pos] == '+' || slice[pos] == '-')) {
+        negative = slice[pos] == '-';
+        ++pos;
+    }
+    std::int32_t value = 0;
+    while (pos < slice.size() && slice[pos] >= '0' && slice[pos] <= '9') {
+        value = value * 10 + (slice[pos] - '0');
+        ++pos;
+    }
+    return negative ? -value : value;
+}
+
+}  // namespace
+
+std::int32_t dayNumber(std::int8_t month, std::int8_t day, std::int32_t year) {
+    if (month < 1 || month > 12) return 0;
+    if (year < 1904) return 0;
+    const std::int64_t yearsSince = static_cast<std::int64_t>(year) - 1904;
+    // Every year divisible by 4 is a leap year: the years before this one hold
+    // ceil(yearsSince / 4) leap days.
+    std::int64_t result = 365 * yearsSince + (yearsSince + 3) / 4;
+    for (std::int32_t m = 1; m < month; ++m)
+        result += kMonthLengths[static_cast<std::size_t>(m - 1)];
+    if (month >= 3 && year % 4 == 0) result += 1;
+    result += day;
+    // Only years beyond five million leave the range; such a date cannot be placed.
+    if (result > std::numeric_limits<std::int32_t>::max()) return 0;
+    return static_cast<std::int32_t>(result);
+}
+
+std::int32_t parseOptionDate(std::string_view text, bool monthFirst) {
+    if (text.size() != 10) return 0;
+    // The first two numbers are kept in a byte each, as the dates of the records are.
+    const auto first = static_cast<std::int8_t>(readSliceNumber(text.substr(0, 2)));
+    const auto second = static_cast<std::int8_t>(readSliceNumber(text.substr(3, 2)));
+    const std::int32_t year = readSliceNumber(text.substr(6, 4));
+    return monthFirst ? dayNumber(first, second, year) : dayNumber(second, first, year);
+}
+
+std::string formatDate(std::int8_t month, std::int8_t day, std::int32_t year, bool monthFirst,
+                       std::string_view separator, bool twoDigitYear) {
+    std::string out;
+    appendTwoDigits(out, monthFirst ? month : day);
+    out.append(separator);
+    appendTwoDigits(out, monthFirst ? day : month);
+    out.append(separator);
+    if (twoDigitYear) {
+        // The last two digits of every year, also of years outside 1000 to 9999.
+        const std::int32_t lastTwo = ((year % 100) + 100) % 100;
+        appendTwoDigits(out, lastTwo);
+    } else {
+        appendInteger(out, year);
+    }
+    return out;
+}
+
+std::string formatTime(std::int8_t hour, std::int8_t minute, std::string_view separator) {
+    std::string out;
+    appendTwoDigits(out, hour);
+    out.append(separator);
+    appendTwoDigits(out, minute);
+    return out;
+}
+
+std::string formatAmount(double value, const Currency& currency, std::string_view decimalSymbol) {
+    if (!std::isfinite(value)) return nonFiniteText(value);
+    const bool twoPlaces = currency.hasDecimals != 0;
+    const std::int64_t scale = twoPlaces ? 100 : 1;
+
+    // Half away from zero on the scaled value.
+    double m = twoPlaces ? value * 100 : value;
+    m = m < 0 ? std::ceil(m - 0.5) : std::floor(m + 0.5);
+    if (twoPlaces) m = m * 0.01;
+
+    std::string out;
+    std::int64_t fraction = 0;
+    constexpr double kInt64Limit = 9223372036854775808.0;  // 2^63
+    if (std::fabs(m) < kInt64Limit) {
+        std::int64_t integerPart = static_cast<std::int64_t>(m);
+        fraction = static_cast<std::int64_t>(
+            std::fabs(m - static_cast<double>(integerPart)) * static_cast<double>(scale) + 0.5);
+        if (fraction >= scale) {
+            // A floating-point residue carried into the integer part.
+            fraction -= scale;
+            integerPart += integerPart >= 0 ? 1 : -1;
+        }
+        if (m < 0) out.push_back('-');
+        appendInteger(out, integerPart < 0 ? 0 - static_cast<std::uint64_t>(integerPart)
+                                           : static_cast<std::uint64_t>(integerPart));
+    } else {
+        // Out of 64-bit range the value is a whole number (doubles above 2^53 are), so
+        // rounding has nothing to do: write its exact digits with a zero fraction.
+        std::array<char, 400> digits{};
+        const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value,
+                                          std::chars_format::fixed, 0);
+        out.append(digits.data(), result.ptr);
+    }
+    if (twoPlaces) {
+        out.append(effectiveDecimalSymbol(decimalSymbol));
+        appendTwoDigits(out, static_cast<std::int32_t>(fraction));
+    }
+    return out;
+}
+
+std::string formatRate(double value, std::string_view decimalSymbol) {
+    if (!std::isfinite(value)) return nonFiniteText(value);
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::general, 6);
+    std::string out(buffer.data(), result.ptr);
+
+    // The exponent always has at least three digits.
+    const std::size_t e = out.find('e');
+    if (e != std::string::npos) {
+        const std::size_t digitsStart = e + 2;  // after "e" and the sign
+        const std::size_t digitCount = out.size() - digitsStart;
+        if (digitCount < 3) out.insert(digitsStart, 3 - digitCount, '0');
+    }
+
+    const std::string_view symbol = effectiveDecimalSymbol(decimalSymbol);
+    if (symbol != ".") {
+        for (char& c : out)
+            if (c == '.') c = symbol.front();
+    }
+    return out;
+}
+
+}  // namespace zyn

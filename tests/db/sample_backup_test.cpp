@@ -1,0 +1,62 @@
+#include "support/sample_backup.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "db/backup_folder.h"
+#include "db/list_database.h"
+#include "db/transaction_database.h"
+#include "support/temp_files.h"
+
+namespace zyn {
+namespace {
+
+TEST(SampleBackup, CommittedFilesMatchTheGenerator) {
+    const std::filesystem::path folder = test::sourceTreePath("samples/backup");
+    ASSERT_FALSE(folder.empty()) << "ZYN_SOURCE_DIR is not set";
+    const test::SampleBackup sample = test::makeSampleBackup();
+    EXPECT_TRUE(test::readFile(folder / kListDatabaseFileName) == sample.listFile)
+        << "regenerate with: cmake --build --preset native --target sample_backup";
+    EXPECT_TRUE(test::readFile(folder / kTransactionDatabaseFileName) == sample.transactionFile)
+        << "regenerate with: cmake --build --preset native --target sample_backup";
+}
+
+TEST(SampleBackup, LoadsAsAHouseholdYear) {
+    const test::TempFolder folder;
+    const test::SampleBackup sample = test::makeSampleBackup();
+    folder.write(kListDatabaseFileName, sample.listFile);
+    folder.write(kTransactionDatabaseFileName, sample.transactionFile);
+    ASSERT_TRUE(backupFilesPresent(folder.withSeparator()));
+
+    CollectingNotifier notifier;
+    ListDatabase list;
+    TransactionDatabase transactions;
+    ASSERT_TRUE(list.load(backupFilePath(folder.withSeparator(), kListDatabaseFileName), notifier));
+    ASSERT_TRUE(transactions.load(
+        backupFilePath(folder.withSeparator(), kTransactionDatabaseFileName), notifier));
+    EXPECT_TRUE(notifier.messages.empty());
+
+    EXPECT_EQ(list.accounts.size(), 5u);
+    EXPECT_EQ(list.currencies.size(), 2u);
+    EXPECT_EQ(list.categories.size(), 15u);
+    EXPECT_EQ(list.nameEntries.size(), 1u);
+    EXPECT_EQ(list.unfiledAccountName, "Unfiled");
+    ASSERT_LT(list.findDefaultCurrencyIndex(), list.currencies.size());
+    EXPECT_EQ(list.currencies[list.findDefaultCurrencyIndex()].codeText(), "USD");
+
+    EXPECT_EQ(transactions.openingBalances.size(), 5u);
+    EXPECT_EQ(transactions.transactions.size(), 60u);
+    EXPECT_TRUE(transactions.typeZeroRecords.empty());
+    // Every key a transaction names is in the list database, or 0.
+    for (const Transaction& t : transactions.transactions) {
+        EXPECT_TRUE(t.accountId == 0 || list.findAccountIndex(t.accountId) < list.accounts.size());
+        EXPECT_TRUE(t.categoryId == 0 ||
+                    list.findCategoryIndex(t.categoryId) < list.categories.size());
+        EXPECT_LT(list.findCurrencyIndex(t.currencyId), list.currencies.size());
+    }
+}
+
+}  // namespace
+}  // namespace zyn

@@ -1,0 +1,418 @@
+#include "export/export_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "export/value_format.h"
+#include "export_fixture.h"
+#include "test_files.h"
+
+namespace zyn {
+namespace {
+
+using test::kChecking;
+using test::kTravel;
+
+TEST(FixOutputFileName, AppendsTheExtensionUnlessTheNameEndsInDotAndThreeCharacters) {
+    const struct {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"report", "report.csv"},
+        {"report.txt", "report.txt"},
+        {"report.csv", "report.csv"},
+        {"a.b", "a.b.csv"},
+        {"name.", "name..csv"},
+        {"name.text", "name.text.csv"},
+        {"C:\\my.data\\out", "C:\\my.data\\out.csv"},
+        {".abc", ".abc"},
+        {"", ".csv"},
+        {"abc", "abc.csv"},
+    };
+    for (const auto& c : cases) {
+        std::string name = c.name;
+        fixOutputFileName(name, ".csv");
+        EXPECT_EQ(name, c.expected) << c.name;
+    }
+}
+
+// Runs a CSV export to memory; the payee column of every line written.
+std::vector<std::string> exportedPayees(const ListDatabase& db, const TransactionDatabase& transDb,
+                                        ExportSettings& settings) {
+    std::ostringstream csv;
+    std::vector<QifAccountType> types;
+    const ExportResult result = runExportToStreams(db, transDb, settings, &csv, nullptr, types);
+    EXPECT_TRUE(result.ok());
+    std::vector<std::string> payees;
+    std::istringstream lines(csv.str());
+    for (std::string line; std::getline(lines, line);) {
+        std::size_t start = 0;
+        for (int field = 0; field < 3; ++field) start = line.find("\",\"", start) + 3;
+        payees.push_back(line.substr(start, line.find('"', start) - start));
+    }
+    EXPECT_EQ(result.rowsWritten, payees.size());
+    return payees;
+}
+
+Transaction paid(std::uint8_t month, std::uint8_t day, std::uint16_t year, const char* payee,
+                 std::uint32_t accountId = kChecking) {
+    Transaction t = test::makeTransaction(month, day, year, accountId, 1.0);
+    t.payee = payee;
+    return t;
+}
+
+using Payees = std::vector<std::string>;
+
+TEST(RunExport, KeepsTransactionsWithinInclusiveDayBounds) {
+    TransactionDatabase transDb;
+    transDb.transactions = {paid(3, 14, 2003, "14th"), paid(3, 15, 2003, "15th a"),
+                            paid(3, 16, 2003, "16th"), paid(3, 15, 2003, "15th b")};
+    const auto day = [](std::int8_t d) {
+        return static_cast<std::uint32_t>(dayNumber(3, d, 2003));
+    };
+    const struct {
+        std::uint32_t from;
+        std::uint32_t to;
+        Payees expected;
+    } cases[] = {
+        {day(15), day(15), {"15th a", "15th b"}},
+        {day(14), day(15), {"14th", "15th a", "15th b"}},
+        {day(16), 0xFFFFFFFFu, {"16th"}},
+        {day(16), day(14), {}},
+        {0, 0xFFFFFFFFu, {"14th", "15th a", "16th", "15th b"}},
+    };
+    for (const auto& c : cases) {
+        ExportSettings settings;
+        settings.fromDate = c.from;
+        settings.toDate = c.to;
+        EXPECT_EQ(exportedPayees(test::smallListDatabase(), transDb, settings), c.expected)
+            << c.from << ".." << c.to;
+    }
+}
+
+TEST(RunExport, SkipsTransactionsWithoutAValidDate) {
+    TransactionDatabase transDb;
+    transDb.transactions = {paid(13, 1, 2003, "month 13"), paid(0, 1, 2003, "month 0"),
+                            paid(1, 1, 1903, "1903"),      paid(1, 0, 1904, "day number 0"),
+                            paid(1, 1, 65535, "year -1"),  paid(1, 1, 1904, "valid")};
+    ExportSettings settings;
+    EXPECT_EQ(exportedPayees(test::smallListDatabase(), transDb, settings), Payees{"valid"});
+}
+
+TEST(RunExport, AppliesTheClearedAndReconciledFilters) {
+    TransactionDatabase transDb;
+    for (const auto& [cleared, reconciled, payee] :
+         {std::tuple{0, 0, "none"}, {1, 0, "cleared"}, {0, 1, "reconciled"}, {1, 1, "both"}}) {
+        Transaction t = paid(3, 15, 2003, payee);
+        t.isCleared = static_cast<std::uint8_t>(cleared);
+        t.isReconciled = static_cast<std::uint8_t>(reconciled);
+        transDb.transactions.push_back(t);
+    }
+    const struct {
+        bool clearedOnly;
+        bool reconciledOnly;
+        Payees expected;
+    } cases[] = {
+        {false, false, {"none", "cleared", "reconciled", "both"}},
+        {true, false, {"cleared", "both"}},
+        {false, true, {"reconciled", "both"}},
+        {true, true, {"both"}},
+    };
+    for (const auto& c : cases) {
+        ExportSettings settings;
+        settings.clearedOnly = c.clearedOnly;
+        settings.reconciledOnly = c.reconciledOnly;
+        EXPECT_EQ(exportedPayees(test::smallListDatabase(), transDb, settings), c.expected);
+    }
+}
+
+TEST(RunExport, DatesOpeningBalancesBeforeTheFirstTransaction) {
+    struct Date {
+        std::uint8_t month;
+        std::uint8_t day;
+        std::uint16_t year;
+    };
+    const struct {
+        std::vector<Date> transactions;  // the first one counts, exported or not
+        const char* expected;
+    } cases[] = {
+        {{{3, 15, 2003}}, "03/14/2003"},
+        {{{3, 1, 2003}}, "02/01/2003"},
+        {{{1, 1, 2003}, {5, 5, 2004}}, "12/01/2002"},
+        {{{13, 2, 2003}}, "13/01/2003"},  // an invalid first date is still used
+        // Without a usable first date the previous export's date stays.
+        {{}, "07/04/1999"},
+        {{{0, 15, 2003}}, "07/04/1999"},
+        {{{3, 0, 2003}}, "07/04/1999"},
+        {{{3, 15, 0}}, "07/04/1999"},
+    };
+    for (const auto& c : cases) {
+        TransactionDatabase transDb;
+        transDb.openingBalances = {test::makeOpeningBalance(kChecking, 10.0)};
+        for (const Date& d : c.transactions)
+            transDb.transactions.push_back(
+                test::makeTransaction(d.month, d.day, d.year, kChecking, 1));
+        ExportSettings settings;
+        settings.exportOpeningBalance = true;
+        settings.toDate = 0;  // no transaction is exported
+        settings.openingBalanceMonth = 7;
+        settings.openingBalanceDay = 4;
+        settings.openingBalanceYear = 1999;
+
+        std::ostringstream csv;
+        std::vector<QifAccountType> types;
+        runExportToStreams(test::smallListDatabase(), transDb, settings, &csv, nullptr, types);
+        EXPECT_EQ(csv.str().substr(0, 12), std::string("\"") + c.expected + "\"") << c.expected;
+    }
+}
+
+TEST(RunExport, KeepsTheOpeningBalanceDateForTheNextExport) {
+    const ListDatabase db = test::smallListDatabase();
+    TransactionDatabase first;
+    first.transactions = {test::makeTransaction(1, 1, 2003, kChecking, 1)};
+    TransactionDatabase noTransactions;
+    noTransactions.openingBalances = {test::makeOpeningBalance(kChecking, 10.0)};
+
+    ExportSettings settings;
+    settings.exportOpeningBalance = true;
+    std::vector<QifAccountType> types;
+    std::ostringstream csv;
+    runExportToStreams(db, noTransactions, settings, &csv, nullptr, types);
+    EXPECT_EQ(csv.str().substr(0, 12), "\"01/01/1904\"");
+
+    std::ostringstream ignored;
+    runExportToStreams(db, first, settings, &ignored, nullptr, types);
+    EXPECT_EQ(settings.openingBalanceMonth, 12);
+    EXPECT_EQ(settings.openingBalanceDay, 1);
+    EXPECT_EQ(settings.openingBalanceYear, 2002);
+
+    csv.str("");
+    runExportToStreams(db, noTransactions, settings, &csv, nullptr, types);
+    EXPECT_EQ(csv.str().substr(0, 12), "\"12/01/2002\"");
+}
+
+TEST(RunExport, WritesOpeningBalancesOfTheChosenAccountWhateverTheirDateAndFlags) {
+    TransactionDatabase transDb;
+    for (const auto& [accountId, payee] :
+         {std::pair{kChecking, "balance checking"}, std::pair{kTravel, "balance travel"},
+          std::pair{0u, "balance unfiled"}}) {
+        Transaction balance = test::makeOpeningBalance(accountId, 5.0);
+        balance.payee = payee;
+        transDb.openingBalances.push_back(balance);
+    }
+    transDb.transactions = {paid(3, 15, 2003, "outside range"), paid(1, 1, 2010, "uncleared")};
+    transDb.transactions.push_back(paid(1, 1, 2010, "cleared travel", kTravel));
+    transDb.transactions.back().isCleared = 1;
+    transDb.transactions.push_back(paid(1, 1, 2010, "cleared checking"));
+    transDb.transactions.back().isCleared = 1;
+
+    ExportSettings settings;
+    settings.fromDate = static_cast<std::uint32_t>(dayNumber(1, 1, 2010));
+    settings.clearedOnly = true;
+    settings.accountName = "Checking";
+    EXPECT_EQ(exportedPayees(test::smallListDatabase(), transDb, settings),
+              (Payees{"cleared checking"}));
+
+    settings.exportOpeningBalance = true;
+    EXPECT_EQ(exportedPayees(test::smallListDatabase(), transDb, settings),
+              (Payees{"balance checking", "cleared checking"}));
+
+    settings.accountName = "All";
+    EXPECT_EQ(exportedPayees(test::smallListDatabase(), transDb, settings),
+              (Payees{"balance checking", "balance travel", "balance unfiled", "cleared travel",
+                      "cleared checking"}));
+
+    settings.accountName = "Unfiled Account";
+    EXPECT_EQ(exportedPayees(test::smallListDatabase(), transDb, settings),
+              (Payees{"balance unfiled"}));
+}
+
+// The fixture of the golden files: every kind of column value, opening balances, a
+// record that is skipped.
+struct SmallExport {
+    ListDatabase db = test::smallListDatabase();
+    TransactionDatabase transDb;
+    ExportSettings settings;
+    std::vector<QifAccountType> types = {QifAccountType::Bank, QifAccountType::CCard,
+                                         QifAccountType::Cash};
+
+    SmallExport() {
+        settings.exportOpeningBalance = true;
+        Transaction checkingBalance = test::makeOpeningBalance(kChecking, 1500.0);
+        checkingBalance.currencyId = test::kDollar;
+        Transaction travelBalance = test::makeOpeningBalance(kTravel, 250.75);
+        travelBalance.currencyId = test::kEuro;
+        travelBalance.isDebit = 1;
+        transDb.openingBalances = {checkingBalance, travelBalance,
+                                   test::makeOpeningBalance(0, 0.0)};
+
+        Transaction salary = test::makeTransaction(3, 1, 2003, kChecking, 2500.0);
+        salary.hour = 10;
+        salary.minute = 15;
+        salary.currencyId = test::kDollar;
+        salary.categoryId = test::kSalary;
+        salary.isCleared = 1;
+        salary.isReconciled = 1;
+        salary.payee = "Acme Corp";
+        salary.memo = "March salary";
+
+        Transaction lunch = test::makeTransaction(3, 3, 2003, kChecking, 12.5);
+        lunch.hour = 12;
+        lunch.currencyId = test::kDollar;
+        lunch.categoryId = test::kFood;
+        lunch.isDebit = 1;
+        lunch.isCleared = 1;
+        lunch.payee = "Joe's \"Diner\"";
+        lunch.number = "102";
+        lunch.memo = "lunch\nwith team";
+
+        Transaction sushi = test::makeTransaction(3, 5, 2003, kTravel, 12000.0);
+        sushi.currencyId = test::kYen;
+        sushi.accountAmount = 95.42;
+        sushi.categoryId = test::kFood;
+        sushi.isDebit = 1;
+        sushi.isTax = 1;
+        sushi.payee = "Tokyo Sushi";
+
+        Transaction refund = test::makeTransaction(3, 7, 2003, kTravel, -20.0);
+        refund.currencyId = test::kEuro;
+        refund.isDebit = 1;
+        refund.payee = "Refund";
+
+        Transaction transfer = test::makeTransaction(3, 9, 2003, 0, 100.0);
+        transfer.currencyId = test::kDollar;
+        transfer.transferAccountId = kChecking;
+
+        Transaction unknown = test::makeTransaction(3, 11, 2003, 77, 3.333);
+        unknown.categoryId = 88;
+        unknown.currencyId = 99;
+        unknown.transferAccountId = 66;
+        unknown.payee = "Nobody";
+
+        Transaction badDate = test::makeTransaction(13, 1, 2003, kChecking, 1.0);
+        badDate.payee = "never written";
+
+        transDb.transactions = {salary, lunch, sushi, refund, transfer, unknown, badDate};
+    }
+};
+
+std::filesystem::path goldenFile(const std::string& name) {
+    const char* source = std::getenv("ZYN_SOURCE_DIR");
+    return std::filesystem::path(source != nullptr ? source : ".") / "tests" / "export" / "golden" /
+           name;
+}
+
+// Compares with the stored golden file; ZYN_UPDATE_GOLDEN=1 stores the new bytes instead.
+void expectGolden(const std::string& name, const std::string& bytes) {
+    const std::filesystem::path path = goldenFile(name);
+    const char* update = std::getenv("ZYN_UPDATE_GOLDEN");
+    if (update != nullptr && std::string(update) == "1") {
+        test::writeBytes(path, bytes);
+        std::cout << "updated " << path.string() << "\n";
+    }
+    ASSERT_TRUE(std::filesystem::exists(path)) << path.string();
+    EXPECT_EQ(bytes, test::readBytes(path)) << name;
+}
+
+TEST(RunExport, WritesTheGoldenCsvFile) {
+    const test::ScratchFolder folder("golden_csv");
+    SmallExport fixture;
+    std::string csvPath = folder.file("small");
+    std::string qifPath;
+    const ExportResult result = runExport(fixture.db, fixture.transDb, fixture.settings, true,
+                                          csvPath, false, qifPath, fixture.types);
+    EXPECT_TRUE(result.ok());
+    EXPECT_EQ(result.rowsWritten, 9u);
+    EXPECT_EQ(csvPath, folder.file("small.csv"));
+    expectGolden("small_export.csv", test::readBytes(csvPath));
+}
+
+TEST(RunExport, WritesTheGoldenQifFile) {
+    const test::ScratchFolder folder("golden_qif");
+    SmallExport fixture;
+    std::string csvPath;
+    std::string qifPath = folder.file("small");
+    const ExportResult result = runExport(fixture.db, fixture.transDb, fixture.settings, false,
+                                          csvPath, true, qifPath, fixture.types);
+    EXPECT_TRUE(result.ok());
+    EXPECT_EQ(qifPath, folder.file("small.qif"));
+    expectGolden("small_export.qif", test::readBytes(qifPath));
+}
+
+TEST(RunExport, WritesBothFilesInOneRun) {
+    const test::ScratchFolder folder("both");
+    SmallExport fixture;
+    fixture.types.clear();  // normalised to Bank for every account
+    std::string csvPath = folder.file("both.csv");
+    std::string qifPath = folder.file("both.qif");
+    const ExportResult result = runExport(fixture.db, fixture.transDb, fixture.settings, true,
+                                          csvPath, true, qifPath, fixture.types);
+    EXPECT_TRUE(result.ok());
+    EXPECT_EQ(result.rowsWritten, 9u);
+    EXPECT_EQ(fixture.types, std::vector<QifAccountType>(3, QifAccountType::Bank));
+    EXPECT_EQ(test::readBytes(csvPath), test::readBytes(goldenFile("small_export.csv")));
+    const std::string qif = test::readBytes(qifPath);
+    EXPECT_NE(qif.find("NTravel\r\nTBank\r\n"), std::string::npos);
+    EXPECT_NE(qif.find("LFood\r\n^\r\n"), std::string::npos);
+}
+
+TEST(RunExport, ReportsAFileThatCannotBeCreatedAndStillWritesTheOther) {
+    const test::ScratchFolder folder("missing_folder");
+    SmallExport fixture;
+    std::string csvPath = folder.file("no such folder/out.csv");
+    std::string qifPath = folder.file("out.qif");
+    const ExportResult result = runExport(fixture.db, fixture.transDb, fixture.settings, true,
+                                          csvPath, true, qifPath, fixture.types);
+    EXPECT_FALSE(result.ok());
+    EXPECT_FALSE(result.csvWritten);
+    EXPECT_TRUE(result.qifWritten);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "no such folder"));
+    EXPECT_EQ(test::readBytes(qifPath), test::readBytes(goldenFile("small_export.qif")));
+}
+
+TEST(RunExport, ReportsAFileThatCannotBeWritten) {
+    const test::ScratchFolder folder("unwritable");
+    SmallExport fixture;
+    std::string qifPath;
+
+    std::string readOnly = folder.file("read only.csv");
+    test::writeBytes(readOnly, "old");
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read |
+                                               std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+    if (std::ofstream(readOnly, std::ios::app).is_open()) {
+        std::cout << "read-only files are writable for this user; that case is not checked\n";
+    } else {
+        EXPECT_FALSE(runExport(fixture.db, fixture.transDb, fixture.settings, true, readOnly, false,
+                               qifPath, fixture.types)
+                         .csvWritten);
+        EXPECT_EQ(test::readBytes(readOnly), "old");
+    }
+    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+
+    // A full disk: a link to /dev/full with the extension the export keeps.
+    if (std::filesystem::exists("/dev/full")) {
+        const std::string full = folder.file("full.csv");
+        std::filesystem::create_symlink("/dev/full", full);
+        std::string path = full;
+        EXPECT_FALSE(runExport(fixture.db, fixture.transDb, fixture.settings, true, path, false,
+                               qifPath, fixture.types)
+                         .csvWritten);
+        std::string qifFull = folder.file("full.qif");
+        std::filesystem::create_symlink("/dev/full", qifFull);
+        std::string csvPath;
+        EXPECT_FALSE(runExport(fixture.db, fixture.transDb, fixture.settings, false, csvPath, true,
+                               qifFull, fixture.types)
+                         .qifWritten);
+    }
+}
+
+}  // namespace
+}  // namespace zyn

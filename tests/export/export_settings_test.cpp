@@ -1,0 +1,56 @@
+#include "export/export_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "export_fixture.h"
+
+namespace zyn {
+namespace {
+
+TEST(IsAllAccounts, AcceptsThreeSpellingsOnly) {
+    for (const char* text : {"all", "All", "ALL"}) EXPECT_TRUE(isAllAccounts(text)) << text;
+    for (const char* text : {"aLL", "AlL", "all ", " All", "All accounts", "", "Checking"})
+        EXPECT_FALSE(isAllAccounts(text)) << '"' << text << '"';
+}
+
+TEST(UnfiledAccountLabel, AppendsAccountToTheExactNameUnfiled) {
+    const struct {
+        const char* name;
+        const char* label;
+    } cases[] = {
+        {"Unfiled", "Unfiled Account"},
+        {"unfiled", "unfiled"},
+        {"Unfiled ", "Unfiled "},
+        {"Cash box", "Cash box"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        ListDatabase db;
+        db.unfiledAccountName = c.name;
+        EXPECT_EQ(unfiledAccountLabel(db), c.label);
+    }
+}
+
+TEST(NormaliseQifAccountTypes, KeepsARightLengthAndResetsAnyOther) {
+    const ListDatabase db = test::smallListDatabase();  // two accounts
+    std::vector<QifAccountType> types = {QifAccountType::Cash, QifAccountType::CCard,
+                                         QifAccountType::Cash};
+    normaliseQifAccountTypes(types, db);
+    EXPECT_EQ(types, (std::vector<QifAccountType>{QifAccountType::Cash, QifAccountType::CCard,
+                                                  QifAccountType::Cash}));
+
+    types.pop_back();
+    normaliseQifAccountTypes(types, db);
+    EXPECT_EQ(types, std::vector<QifAccountType>(3, QifAccountType::Bank));
+
+    types = std::vector<QifAccountType>(5, QifAccountType::Cash);
+    normaliseQifAccountTypes(types, db);
+    EXPECT_EQ(types, std::vector<QifAccountType>(3, QifAccountType::Bank));
+
+    types.clear();
+    normaliseQifAccountTypes(types, ListDatabase{});
+    EXPECT_EQ(types, std::vector<QifAccountType>(1, QifAccountType::Bank));
+}
+
+}  // namespace
+}  // namespace zyn
