@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "db/backup_folder.h"
+#include "support/temp_files.h"
 
 namespace zyn {
 namespace {
@@ -341,16 +340,10 @@ class ScriptedPrompts : public ExportPrompts {
 class ExportButtons : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("zyn_export_buttons_" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-        backupFolder_ = folder_.string() + "/";
         // The files' presence is all the buttons check; the export uses the databases
         // already in memory.
-        std::ofstream(backupFolder_ + std::string(kListDatabaseFileName)).put('x');
-        std::ofstream(backupFolder_ + std::string(kTransactionDatabaseFileName)).put('x');
+        folder_.write(kListDatabaseFileName, {'x'});
+        folder_.write(kTransactionDatabaseFileName, {'x'});
 
         listDb_ = makeListDatabase({"Checking", "Visa"});
         Transaction t;
@@ -363,15 +356,14 @@ class ExportButtons : public ::testing::Test {
         t.payee = "Grocer";
         transDb_.transactions.push_back(t);
     }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
 
-    std::string readFile(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
+    static std::string readText(const std::string& path) {
+        const test::Bytes bytes = test::readFile(path);
+        return {bytes.begin(), bytes.end()};
     }
 
-    std::filesystem::path folder_;
-    std::string backupFolder_;
+    test::TempFolder folder_;
+    std::string backupFolder_ = folder_.withSeparator();
     ListDatabase listDb_;
     TransactionDatabase transDb_;
     ExportSettings settings_;
@@ -391,7 +383,7 @@ TEST_F(ExportButtons, CsvExportWritesTheChosenFileAndAnnouncesIt) {
     EXPECT_EQ(prompts_.shown, std::vector<std::string>{"Operation completed!"});
     EXPECT_EQ(csvOutputPath_, backupFolder_ + "out.csv");
     EXPECT_EQ(qifOutputPath_, "from -q");
-    EXPECT_NE(readFile(csvOutputPath_).find("\"Grocer\""), std::string::npos);
+    EXPECT_NE(readText(csvOutputPath_).find("\"Grocer\""), std::string::npos);
 }
 
 TEST_F(ExportButtons, QifExportWritesTheChosenFileWithTheAccountTypes) {
@@ -403,7 +395,7 @@ TEST_F(ExportButtons, QifExportWritesTheChosenFileWithTheAccountTypes) {
     EXPECT_EQ(prompts_.shown, std::vector<std::string>{"Operation completed!"});
     EXPECT_EQ(qifOutputPath_, backupFolder_ + "out.qif");
     EXPECT_EQ(csvOutputPath_, "from -o");
-    EXPECT_NE(readFile(qifOutputPath_).find("!Type:CCard"), std::string::npos);
+    EXPECT_NE(readText(qifOutputPath_).find("!Type:CCard"), std::string::npos);
 }
 
 TEST_F(ExportButtons, AnOutputThatCannotBeWrittenIsReportedAsAFailure) {
@@ -417,7 +409,7 @@ TEST_F(ExportButtons, AnOutputThatCannotBeWrittenIsReportedAsAFailure) {
 }
 
 TEST_F(ExportButtons, NothingIsAskedWhenTheBackupFilesAreGone) {
-    std::filesystem::remove(backupFolder_ + std::string(kTransactionDatabaseFileName));
+    std::filesystem::remove(folder_.path() / kTransactionDatabaseFileName);
     for (auto run : {runCsvExportButton, runQifExportButton}) {
         prompts_.shown.clear();
         EXPECT_EQ(run(context_, prompts_), ExportOutcome::FilesMissing);

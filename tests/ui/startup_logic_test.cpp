@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <string_view>
+
+#include "support/temp_files.h"
 
 namespace zyn {
 namespace {
+
+test::Bytes text(std::string_view characters) {
+    return {characters.begin(), characters.end()};
+}
 
 TEST(ProgramWord, IsTheFirstWordOfTheCommandLineWithQuotesKept) {
     const std::pair<const char*, const char*> cases[] = {
@@ -47,23 +52,19 @@ TEST(OptionsFilePath, LiesBesideTheProgramFile) {
 
 class OptionSourceChoice : public ::testing::Test {
   protected:
-    void SetUp() override {
-        path_ = (std::filesystem::temp_directory_path() / "zyn_option_source_test.txt").string();
-        std::filesystem::remove(path_);
-    }
-    void TearDown() override { std::filesystem::remove(path_); }
-    std::string path_;
+    test::TempFolder folder_;
+    std::string path_ = (folder_.path() / "ZYNExportWinOptions.txt").string();
 };
 
 TEST_F(OptionSourceChoice, TheOptionsFileHidesTheArgumentText) {
-    std::ofstream(path_) << "-c\n-D ,\n-l C:\\Data\\\n";
+    folder_.write("ZYNExportWinOptions.txt", text("-c\n-D ,\n-l C:\\Data\\\n"));
     const OptionSource source = readOptionSource(path_, "-a Visa -l D:\\");
     EXPECT_TRUE(source.fromOptionsFile);
     EXPECT_EQ(source.text, "-c\n-D ,\n-l C:\\Data\\\n");
 }
 
 TEST_F(OptionSourceChoice, AnEmptyOptionsFileStillHidesTheArgumentText) {
-    std::ofstream{path_};
+    folder_.write("ZYNExportWinOptions.txt", {});
     const OptionSource source = readOptionSource(path_, "-a Visa");
     EXPECT_TRUE(source.fromOptionsFile);
     EXPECT_EQ(source.text, "");

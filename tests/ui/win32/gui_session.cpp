@@ -159,7 +159,7 @@ void ProgramRun::settle() const {
 }
 
 HWND waitForWindow(DWORD processId, std::string_view title, DWORD milliseconds) {
-    WindowSearch search{processId, title};
+    WindowSearch search{processId, title, nullptr, {}};
     waitFor(
         [&] {
             search.found = nullptr;
@@ -175,7 +175,7 @@ bool waitUntilClosed(HWND window, DWORD milliseconds) {
 }
 
 std::string describeWindows(DWORD processId) {
-    WindowSearch search{processId, {}};
+    WindowSearch search{processId, {}, nullptr, {}};
     EnumWindows(findWindow, reinterpret_cast<LPARAM>(&search));
     return search.listing.empty() ? "(no windows)" : search.listing;
 }

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 constexpr char kMainTitle[] = "Zynfold Data Export (Build Date January 15, 2003)";
 constexpr char kQifTitle[] = "Quicken Account Type Assignments";
 
-std::string quoted(const std::string& text) {
+std::string inQuotes(const std::string& text) {
     return "\"" + text + "\"";
 }
 
@@ -131,7 +131,7 @@ TEST_F(WindowsProgram, HelpRequestShowsTheUsageAndEndsWithOne) {
 TEST_F(WindowsProgram, MissingBackupFilesOfferTheFolderBrowserOnce) {
     const std::string empty = (work_ / "empty").string();
     fs::create_directories(empty);
-    ProgramRun run(program_, "-l " + quoted(empty), work_.string());
+    ProgramRun run(program_, "-l " + inQuotes(empty), work_.string());
     ASSERT_TRUE(run.started());
     HWND browser = waitForWindow(run.processId(), "Browse for Folder");
     ASSERT_NE(browser, nullptr) << describeWindows(run.processId());
@@ -144,7 +144,7 @@ TEST_F(WindowsProgram, MissingBackupFilesOfferTheFolderBrowserOnce) {
 
 TEST_F(WindowsProgram, ExportsWhatTheCommandLineProgramExports) {
     ASSERT_GE(listDb_.accounts.size(), 2u) << "the sample backup holds accounts";
-    ProgramRun run(program_, "-l " + quoted(backup_), work_.string());
+    ProgramRun run(program_, "-l " + inQuotes(backup_), work_.string());
     ASSERT_TRUE(run.started());
     HWND dialog = waitForMainDialog(run);
     ASSERT_NE(dialog, nullptr);
@@ -191,9 +191,9 @@ TEST_F(WindowsProgram, ExportsWhatTheCommandLineProgramExports) {
     ASSERT_TRUE(saveAs(run.processId(), out("export"))) << describeWindows(run.processId());
     acknowledge(run, "Done", "Operation completed!");
     const std::string account = listDb_.accounts[1].name;
-    const std::string formats = "-d day -s - -h . -D , -c -l " + quoted(backup_);
-    EXPECT_EQ(runCommandLine("-from 01/02/2003 -to 27/06/2003 -a " + quoted(account) + " " +
-                             formats + " -o " + quoted(out("expected.csv"))),
+    const std::string formats = "-d day -s - -h . -D , -c -l " + inQuotes(backup_);
+    EXPECT_EQ(runCommandLine("-from 01/02/2003 -to 27/06/2003 -a " + inQuotes(account) + " " +
+                             formats + " -o " + inQuotes(out("expected.csv"))),
               0u);
     const std::string csv = readFile(out("export.csv"));
     EXPECT_FALSE(csv.empty());
@@ -224,8 +224,8 @@ TEST_F(WindowsProgram, ExportsWhatTheCommandLineProgramExports) {
     acknowledge(run, "Done", "Operation completed!");
     EXPECT_TRUE(waitUntilClosed(qif));
     const std::string cardName = listDb_.accounts[static_cast<std::size_t>(card)].name;
-    EXPECT_EQ(runCommandLine("-from 01/02/2003 -to 27/06/2003 -t " + quoted(cardName) + " ccard " +
-                             formats + " -q " + quoted(out("expected.qif"))),
+    EXPECT_EQ(runCommandLine("-from 01/02/2003 -to 27/06/2003 -t " + inQuotes(cardName) + " ccard " +
+                             formats + " -q " + inQuotes(out("expected.qif"))),
               0u);
     const std::string qifText = readFile(out("export.qif"));
     EXPECT_NE(qifText.find("TCCard"), std::string::npos);
@@ -241,7 +241,7 @@ TEST_F(WindowsProgram, ReportsAnOutputFileThatCannotBeWritten) {
     // Folders stand where the files would be created.
     fs::create_directories(out("taken.csv"));
     fs::create_directories(out("taken.qif"));
-    ProgramRun run(program_, "-l " + quoted(backup_), work_.string());
+    ProgramRun run(program_, "-l " + inQuotes(backup_), work_.string());
     ASSERT_TRUE(run.started());
     HWND dialog = waitForMainDialog(run);
     ASSERT_NE(dialog, nullptr);
