@@ -207,7 +207,7 @@ LONG_PTR windowStyle(HWND window) {
 namespace {
 
 struct StaticSearch {
-    std::string text;
+    std::vector<std::string> texts;
     bool icon = false;
 };
 
@@ -215,25 +215,34 @@ BOOL CALLBACK findStatics(HWND child, LPARAM parameter) {
     auto& search = *reinterpret_cast<StaticSearch*>(parameter);
     if (className(child) != "Static" || !IsWindowVisible(child)) return TRUE;
     if ((windowStyle(child) & SS_TYPEMASK) == SS_ICON) {
-        search.icon = true;
-    } else if (search.text.empty()) {
-        search.text = windowText(child);
+        // A message box without an icon may keep an empty icon control.
+        if (SendMessageA(child, STM_GETICON, 0, 0) != 0) search.icon = true;
+    } else {
+        search.texts.push_back(windowText(child));
     }
     return TRUE;
 }
 
+StaticSearch findStaticsOf(HWND window) {
+    StaticSearch search;
+    EnumChildWindows(window, findStatics, reinterpret_cast<LPARAM>(&search));
+    return search;
+}
+
 }  // namespace
 
+std::vector<std::string> staticTexts(HWND window) {
+    return findStaticsOf(window).texts;
+}
+
 std::string messageText(HWND box) {
-    StaticSearch search;
-    EnumChildWindows(box, findStatics, reinterpret_cast<LPARAM>(&search));
-    return search.text;
+    for (const std::string& text : staticTexts(box))
+        if (!text.empty()) return text;
+    return {};
 }
 
 bool messageHasIcon(HWND box) {
-    StaticSearch search;
-    EnumChildWindows(box, findStatics, reinterpret_cast<LPARAM>(&search));
-    return search.icon;
+    return findStaticsOf(box).icon;
 }
 
 std::vector<std::string> comboEntries(HWND dialog, int id) {

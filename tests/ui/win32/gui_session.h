@@ -50,6 +50,8 @@ std::string windowText(HWND window);
 std::string itemText(HWND dialog, int id);
 std::string className(HWND window);
 LONG_PTR windowStyle(HWND window);
+// The texts of the window's visible static controls, in child order.
+std::vector<std::string> staticTexts(HWND window);
 // The text of a message box, and whether it shows an icon.
 std::string messageText(HWND box);
 bool messageHasIcon(HWND box);

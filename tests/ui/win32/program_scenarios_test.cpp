@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -60,7 +61,7 @@ class WindowsProgram : public ::testing::Test {
         for (const char* name : {"ZYNListDB.pdb", "ZYNTransDB.pdb"})
             fs::copy_file(fs::path(sourceDir) / "samples" / "backup" / name,
                           fs::path(backup_) / name);
-        NullNotifier quiet;
+        CollectingNotifier quiet;
         listDb_.load((fs::path(backup_) / "ZYNListDB.pdb").string(), quiet);
 
         screenshots_ = environmentValue("ZYN_SCREENSHOT_DIR");
@@ -100,10 +101,6 @@ class WindowsProgram : public ::testing::Test {
         EXPECT_TRUE(saveScreenshot(window, (fs::path(screenshots_) / name).string()));
     }
 
-    struct NullNotifier : Notifier {
-        void showError(const std::string&) override {}
-    };
-
     fs::path work_;
     std::string program_;
     std::string optionsFile_;
@@ -114,7 +111,7 @@ class WindowsProgram : public ::testing::Test {
 };
 
 TEST_F(WindowsProgram, HelpRequestShowsTheUsageAndEndsWithOne) {
-    std::ofstream(optionsFile_) << "-l nowhere\n";
+    std::ofstream(optionsFile_, std::ios::binary) << "-l nowhere\n";
     ProgramRun run(program_, "/?", work_.string());
     ASSERT_TRUE(run.started());
     HWND box = waitForWindow(run.processId(), "Command Line Arguments");
@@ -135,8 +132,11 @@ TEST_F(WindowsProgram, MissingBackupFilesOfferTheFolderBrowserOnce) {
     ASSERT_TRUE(run.started());
     HWND browser = waitForWindow(run.processId(), "Browse for Folder");
     ASSERT_NE(browser, nullptr) << describeWindows(run.processId());
-    EXPECT_NE(describeWindows(run.processId()).find("Select the folder where you ZYN backup"),
-              std::string::npos);
+    const std::vector<std::string> texts = staticTexts(browser);
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "Select the folder where you ZYN backup files (ZYNListDB.pdb and "
+                        "ZYNTransDB.pdb) are located."),
+              texts.end());
     postCommand(browser, IDCANCEL);
     EXPECT_EQ(run.waitForExit(), 1u);
     EXPECT_FALSE(fs::exists(optionsFile_));
@@ -224,8 +224,8 @@ TEST_F(WindowsProgram, ExportsWhatTheCommandLineProgramExports) {
     acknowledge(run, "Done", "Operation completed!");
     EXPECT_TRUE(waitUntilClosed(qif));
     const std::string cardName = listDb_.accounts[static_cast<std::size_t>(card)].name;
-    EXPECT_EQ(runCommandLine("-from 01/02/2003 -to 27/06/2003 -t " + inQuotes(cardName) + " ccard " +
-                             formats + " -q " + inQuotes(out("expected.qif"))),
+    EXPECT_EQ(runCommandLine("-from 01/02/2003 -to 27/06/2003 -t " + inQuotes(cardName) +
+                             " ccard " + formats + " -q " + inQuotes(out("expected.qif"))),
               0u);
     const std::string qifText = readFile(out("export.qif"));
     EXPECT_NE(qifText.find("TCCard"), std::string::npos);
