@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -30,6 +31,16 @@ BOOL CALLBACK findWindow(HWND window, LPARAM parameter) {
     return TRUE;
 }
 
+std::string narrow(const std::wstring& wide) {
+    if (wide.empty()) return {};
+    const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
+                                         nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
+                        nullptr, nullptr);
+    return text;
+}
+
 template <typename Condition>
 bool waitFor(Condition condition, DWORD milliseconds) {
     const ULONGLONG end = GetTickCount64() + milliseconds;
@@ -40,14 +51,16 @@ bool waitFor(Condition condition, DWORD milliseconds) {
     return true;
 }
 
+// List texts are read in UTF-16, the form in which Wine passes them between
+// processes whichever character set the caller uses.
 std::string textOfItem(HWND control, UINT lengthMessage, UINT textMessage, int index) {
     const auto position = static_cast<WPARAM>(index);
-    const LRESULT length = SendMessageA(control, lengthMessage, position, 0);
+    const LRESULT length = SendMessageW(control, lengthMessage, position, 0);
     if (length < 0) return {};
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    SendMessageA(control, textMessage, position, reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(length));
-    return text;
+    std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(control, textMessage, position, reinterpret_cast<LPARAM>(wide.data()));
+    wide.resize(static_cast<std::size_t>(length));
+    return narrow(wide);
 }
 
 std::vector<std::string> entries(HWND control, UINT countMessage, UINT lengthMessage,
@@ -178,6 +191,23 @@ std::string describeWindows(DWORD processId) {
     WindowSearch search{processId, {}, nullptr, {}};
     EnumWindows(findWindow, reinterpret_cast<LPARAM>(&search));
     return search.listing.empty() ? "(no windows)" : search.listing;
+}
+
+namespace {
+
+BOOL CALLBACK listChild(HWND child, LPARAM parameter) {
+    auto& listing = *reinterpret_cast<std::string*>(parameter);
+    listing += "  " + std::to_string(GetDlgCtrlID(child)) + " " + className(child) + " \"" +
+               windowText(child) + "\"\n";
+    return TRUE;
+}
+
+}  // namespace
+
+std::string describeChildren(HWND window) {
+    std::string listing;
+    EnumChildWindows(window, listChild, reinterpret_cast<LPARAM>(&listing));
+    return listing;
 }
 
 std::string windowText(HWND window) {
@@ -316,17 +346,31 @@ SYSTEMTIME pickerDate(HANDLE process, HWND picker) {
     return date;
 }
 
+namespace {
+
+BOOL CALLBACK findEdit(HWND child, LPARAM parameter) {
+    if (className(child) != "Edit") return TRUE;
+    *reinterpret_cast<HWND*>(parameter) = child;
+    return FALSE;
+}
+
+}  // namespace
+
 bool saveAs(DWORD processId, const std::string& fileName) {
     HWND dialog = waitForWindow(processId, "Save As");
     if (dialog == nullptr) return false;
-    // The file name box: an edit inside combo box 0x47C, or edit 0x480.
+    // The file name box: the edit inside control 0x47C (a combo box), or edit 0x480.
     HWND box = GetDlgItem(dialog, 0x47C);
-    if (box != nullptr && className(box) == "ComboBox") {
-        box = FindWindowExA(box, nullptr, "Edit", nullptr);
+    if (box != nullptr) {
+        EnumChildWindows(box, findEdit, reinterpret_cast<LPARAM>(&box));
     } else {
         box = GetDlgItem(dialog, 0x480);
     }
-    if (box == nullptr) return false;
+    if (box == nullptr || className(box) != "Edit") {
+        std::fprintf(stderr, "no file name box in the save dialog:\n%s",
+                     describeChildren(dialog).c_str());
+        return false;
+    }
     SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(fileName.c_str()));
     clickButton(dialog, IDOK);
     return waitUntilClosed(dialog);

@@ -45,6 +45,8 @@ HWND waitForWindow(DWORD processId, std::string_view title, DWORD milliseconds =
 bool waitUntilClosed(HWND window, DWORD milliseconds = 15000);
 // Every visible top-level window of the process, as "title" lines; for failure messages.
 std::string describeWindows(DWORD processId);
+// Every child window, as "id class "text"" lines; for failure messages.
+std::string describeChildren(HWND window);
 
 std::string windowText(HWND window);
 std::string itemText(HWND dialog, int id);

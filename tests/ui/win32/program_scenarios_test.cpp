@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "db/list_database.h"
+#include "export/export_driver.h"
 #include "export/export_settings.h"
+#include "export/qif_writer.h"
+#include "export/value_format.h"
 #include "gui_session.h"
 #include "resource_ids.h"
 
@@ -70,12 +73,42 @@ class WindowsProgram : public ::testing::Test {
 
     std::string out(const std::string& name) const { return (work_ / "out" / name).string(); }
 
-    // Runs the command-line program; its exit code.
-    DWORD runCommandLine(const std::string& arguments) {
-        ProgramRun run(commandLineProgram_, arguments, work_.string());
-        EXPECT_TRUE(run.started()) << commandLineProgram_;
-        const auto code = run.waitForExit(30000);
-        return code.value_or(999);
+    // What the command-line program writes for the settings the scenario gives the
+    // dialog: February to June 2003, dates day first with "-", times with ".",
+    // amounts with ",", cleared transactions only. Where that program is not built,
+    // the export core computes the same file.
+    std::string expectedExport(bool qif, const std::string& account,
+                               const std::string& creditCard = {}) {
+        const std::string path = out(qif ? "expected.qif" : "expected.csv");
+        if (!commandLineProgram_.empty()) {
+            std::string arguments = "-from 01/02/2003 -to 27/06/2003 -d day -s - -h . -D , -c";
+            arguments += " -a " + inQuotes(account) + " -l " + inQuotes(backup_);
+            if (!creditCard.empty()) arguments += " -t " + inQuotes(creditCard) + " ccard";
+            arguments += (qif ? " -q " : " -o ") + inQuotes(path);
+            ProgramRun run(commandLineProgram_, arguments, work_.string());
+            EXPECT_EQ(run.waitForExit(30000), 0u) << commandLineProgram_ << " " << arguments;
+        } else {
+            ExportSettings settings;
+            settings.fromDate = static_cast<std::uint32_t>(dayNumber(2, 1, 2003));
+            settings.toDate = static_cast<std::uint32_t>(dayNumber(6, 27, 2003));
+            settings.monthFirst = false;
+            settings.dateSeparator = "-";
+            settings.timeSeparator = ".";
+            settings.decimalSymbol = ",";
+            settings.clearedOnly = true;
+            settings.accountName = account;
+            TransactionDatabase transDb;
+            CollectingNotifier quiet;
+            transDb.load((fs::path(backup_) / "ZYNTransDB.pdb").string(), quiet);
+            std::vector<QifAccountType> types;
+            normaliseQifAccountTypes(types, listDb_);
+            if (!creditCard.empty())
+                types[qifTypeIndexFor(listDb_, creditCard)] = QifAccountType::CCard;
+            std::string csvPath = path;
+            std::string qifPath = path;
+            runExport(listDb_, transDb, settings, !qif, csvPath, qif, qifPath, types);
+        }
+        return readFile(path);
     }
 
     // Reads the message box with this caption, checks its text, and presses OK.
@@ -181,7 +214,7 @@ TEST_F(WindowsProgram, ExportsWhatTheCommandLineProgramExports) {
     chooseComboEntry(dialog, IDC_DATE_FORMAT, 4);     // DD-MM-YYYY
     chooseComboEntry(dialog, IDC_TIME_FORMAT, 1);     // HH.MM
     chooseComboEntry(dialog, IDC_DECIMAL_SYMBOL, 1);  // 1000,00
-    chooseComboEntry(dialog, IDC_ACCOUNT, 2);
+    chooseComboEntry(dialog, IDC_ACCOUNT, 1);
     clickButton(dialog, IDC_CLEARED_ONLY);
     run.settle();
     EXPECT_TRUE(isChecked(dialog, IDC_CLEARED_ONLY));
@@ -190,14 +223,9 @@ TEST_F(WindowsProgram, ExportsWhatTheCommandLineProgramExports) {
     clickButton(dialog, IDC_CSV_EXPORT);
     ASSERT_TRUE(saveAs(run.processId(), out("export"))) << describeWindows(run.processId());
     acknowledge(run, "Done", "Operation completed!");
-    const std::string account = listDb_.accounts[1].name;
-    const std::string formats = "-d day -s - -h . -D , -c -l " + inQuotes(backup_);
-    EXPECT_EQ(runCommandLine("-from 01/02/2003 -to 27/06/2003 -a " + inQuotes(account) + " " +
-                             formats + " -o " + inQuotes(out("expected.csv"))),
-              0u);
     const std::string csv = readFile(out("export.csv"));
     EXPECT_FALSE(csv.empty());
-    EXPECT_EQ(csv, readFile(out("expected.csv")));
+    EXPECT_EQ(csv, expectedExport(false, listDb_.accounts[0].name));
 
     // A QIF export of every account, with the third account a credit card.
     chooseComboEntry(dialog, IDC_ACCOUNT, 0);
@@ -212,8 +240,8 @@ TEST_F(WindowsProgram, ExportsWhatTheCommandLineProgramExports) {
     EXPECT_EQ(listSelection(qif, IDC_QIF_TYPES), 0);
     EXPECT_EQ(itemText(qif, IDC_QIF_EXPORT_FILE), "Export");
     EXPECT_EQ(itemText(qif, IDC_QIF_CANCEL), "Cancel");
-    const int card = listDb_.accounts.size() > 2 ? 2 : 1;
-    chooseListEntry(qif, IDC_QIF_ACCOUNTS, card);
+    const std::size_t card = listDb_.accounts.size() > 2 ? 2 : 1;
+    chooseListEntry(qif, IDC_QIF_ACCOUNTS, static_cast<int>(card));
     chooseListEntry(qif, IDC_QIF_TYPES, 1);
     run.settle();
     screenshot(qif, "qif-dialog.bmp");
@@ -223,13 +251,9 @@ TEST_F(WindowsProgram, ExportsWhatTheCommandLineProgramExports) {
     ASSERT_TRUE(saveAs(run.processId(), "export")) << describeWindows(run.processId());
     acknowledge(run, "Done", "Operation completed!");
     EXPECT_TRUE(waitUntilClosed(qif));
-    const std::string cardName = listDb_.accounts[static_cast<std::size_t>(card)].name;
-    EXPECT_EQ(runCommandLine("-from 01/02/2003 -to 27/06/2003 -t " + inQuotes(cardName) +
-                             " ccard " + formats + " -q " + inQuotes(out("expected.qif"))),
-              0u);
     const std::string qifText = readFile(out("export.qif"));
     EXPECT_NE(qifText.find("TCCard"), std::string::npos);
-    EXPECT_EQ(qifText, readFile(out("expected.qif")));
+    EXPECT_EQ(qifText, expectedExport(true, "All", listDb_.accounts[card].name));
 
     clickButton(dialog, IDC_EXIT);
     EXPECT_EQ(run.waitForExit(), 0u);
