@@ -6,6 +6,12 @@ target_compile_options(zyn_options INTERFACE
   # differently on some targets, so contraction stays off everywhere.
   -ffp-contract=off)
 
+# GCC 12 at -O2 reports a false overlap in std::string assignments from literals
+# (GCC bug 105329).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(zyn_options INTERFACE -Wno-restrict)
+endif()
+
 if(ZYN_SANITIZE)
   target_compile_options(zyn_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
