@@ -32,7 +32,7 @@ void applyDateFormatIndex(ExportSettings& settings, int index) {
     const int withoutYear = settings.twoDigitYear ? index - 6 : index;
     settings.monthFirst = withoutYear < 3;
     const int code = settings.monthFirst ? withoutYear : withoutYear - 3;
-    settings.dateSeparator.assign(1, code == 2 ? '.' : code == 1 ? '-' : '/');
+    settings.dateSeparator = code == 2 ? "." : code == 1 ? "-" : "/";
 }
 
 int timeFormatIndex(const ExportSettings& settings) {
@@ -42,17 +42,17 @@ int timeFormatIndex(const ExportSettings& settings) {
 }
 
 void applyTimeFormatIndex(ExportSettings& settings, int index) {
-    settings.timeSeparator.assign(1, index == 2 ? ',' : index == 1 ? '.' : ':');
+    settings.timeSeparator = index == 2 ? "," : index == 1 ? "." : ":";
 }
 
 int openDecimalSymbolList(ExportSettings& settings) {
     if (settings.decimalSymbol == ",") return 1;
-    settings.decimalSymbol.assign(1, '.');
+    settings.decimalSymbol = ".";
     return 0;
 }
 
 void applyDecimalSymbolIndex(ExportSettings& settings, int index) {
-    settings.decimalSymbol.assign(1, index == 1 ? ',' : '.');
+    settings.decimalSymbol = index == 1 ? "," : ".";
 }
 
 AccountList fillAccountList(const ListDatabase& listDb, std::string& accountName) {
