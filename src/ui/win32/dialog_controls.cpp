@@ -20,6 +20,28 @@ void setCheckBox(HWND dialog, int id, bool checked) {
     SendDlgItemMessageA(dialog, id, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
+INT_PTR handleDialogMessage(const DialogHandlers& handlers, HWND dialog, UINT message,
+                            WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            handlers.initialise(dialog);
+            return FALSE;
+        case WM_NOTIFY:
+            return handlers.notify != nullptr &&
+                           handlers.notify(*reinterpret_cast<const NMHDR*>(lParam))
+                       ? TRUE
+                       : FALSE;
+        case WM_COMMAND:
+            return handlers.command(dialog, LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
+        case WM_SYSCOMMAND:
+            if (wParam != SC_CLOSE) return FALSE;
+            EndDialog(dialog, 0);
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
 void centreOnWorkArea(HWND window) {
     RECT workArea = {};
     RECT windowRect = {};

@@ -23,6 +23,19 @@ void insertEntries(HWND control, UINT insertMessage, const Entries& entries) {
 int selectedPosition(HWND dialog, int listId, UINT getSelectionMessage);
 void setCheckBox(HWND dialog, int id, bool checked);
 
+// What a dialog procedure does with the messages it handles. Both dialogs end with
+// result 0 on the close command (the caption's close box, the system menu, Alt+F4),
+// set no keyboard focus on opening, and leave every other message to the system.
+struct DialogHandlers {
+    void (*initialise)(HWND dialog);
+    // True when the command was handled.
+    bool (*command)(HWND dialog, int id, int notification);
+    bool (*notify)(const NMHDR& header);  // may be null
+};
+
+INT_PTR handleDialogMessage(const DialogHandlers& handlers, HWND dialog, UINT message,
+                            WPARAM wParam, LPARAM lParam);
+
 // Moves the window to the centre of the desktop's work area, keeping its size.
 void centreOnWorkArea(HWND window);
 

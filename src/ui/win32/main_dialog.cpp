@@ -138,21 +138,8 @@ void fillAccountCombo(HWND dialog) {
 }
 
 INT_PTR CALLBACK mainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_INITDIALOG:
-            initialise(dialog);
-            return FALSE;  // no keyboard focus set here
-        case WM_NOTIFY:
-            return handleNotify(*reinterpret_cast<const NMHDR*>(lParam)) ? TRUE : FALSE;
-        case WM_COMMAND:
-            return handleCommand(dialog, LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
-        case WM_SYSCOMMAND:
-            if (wParam != SC_CLOSE) return FALSE;
-            EndDialog(dialog, 0);
-            return TRUE;
-        default:
-            return FALSE;
-    }
+    static constexpr DialogHandlers handlers{initialise, handleCommand, handleNotify};
+    return handleDialogMessage(handlers, dialog, message, wParam, lParam);
 }
 
 }  // namespace zyn::win

@@ -56,20 +56,9 @@ bool handleCommand(HWND dialog, int id, int notification) {
 
 }  // namespace
 
-INT_PTR CALLBACK qifAccountTypeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-    switch (message) {
-        case WM_INITDIALOG:
-            initialise(dialog);
-            return FALSE;  // no keyboard focus set here
-        case WM_COMMAND:
-            return handleCommand(dialog, LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
-        case WM_SYSCOMMAND:
-            if (wParam != SC_CLOSE) return FALSE;
-            EndDialog(dialog, 0);
-            return TRUE;
-        default:
-            return FALSE;
-    }
+INT_PTR CALLBACK qifAccountTypeDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    static constexpr DialogHandlers handlers{initialise, handleCommand, nullptr};
+    return handleDialogMessage(handlers, dialog, message, wParam, lParam);
 }
 
 }  // namespace zyn::win

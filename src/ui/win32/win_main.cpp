@@ -2,7 +2,7 @@
 // dialog, and the options file written after it.
 
 #include <windows.h>
-
+// commctrl.h builds on the types of windows.h.
 #include <commctrl.h>
 
 #include <sstream>
