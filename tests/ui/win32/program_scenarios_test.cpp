@@ -31,15 +31,25 @@ std::string inQuotes(const std::string& text) {
 
 class WindowsProgram : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        // Without a window manager on the virtual display, Wine draws the window
-        // frames itself only when told to; the screenshots then show the captions.
+    // The virtual display has no window manager: Wine then keeps the windows to itself
+    // (no waiting for a manager's answers when a window closes) and draws their frames,
+    // so the screenshots show the captions. A person's display gets its defaults back.
+    static void SetUpTestSuite() { setWineWindowValues(true); }
+    static void TearDownTestSuite() { setWineWindowValues(false); }
+
+    static void setWineWindowValues(bool set) {
         HKEY key = nullptr;
         if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\X11 Driver", 0, nullptr, 0,
-                            KEY_SET_VALUE, nullptr, &key, nullptr) == ERROR_SUCCESS) {
-            RegSetValueExA(key, "Decorated", 0, REG_SZ, reinterpret_cast<const BYTE*>("N"), 2);
-            RegCloseKey(key);
+                            KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+            return;
+        for (const char* name : {"Managed", "Decorated"}) {
+            if (set) {
+                RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>("N"), 2);
+            } else {
+                RegDeleteValueA(key, name);
+            }
         }
+        RegCloseKey(key);
     }
 
     void SetUp() override {
@@ -145,7 +155,7 @@ class WindowsProgram : public ::testing::Test {
 
 TEST_F(WindowsProgram, HelpRequestShowsTheUsageAndEndsWithOne) {
     std::ofstream(optionsFile_, std::ios::binary) << "-l nowhere\n";
-    ProgramRun run(program_, "/?", work_.string());
+    ProgramRun run(program_, "?", work_.string());
     ASSERT_TRUE(run.started());
     HWND box = waitForWindow(run.processId(), "Command Line Arguments");
     ASSERT_NE(box, nullptr) << describeWindows(run.processId());
