@@ -12,8 +12,8 @@ ScreenRect toScreenRect(const RECT& rect) {
 
 }  // namespace
 
-int selectedPosition(HWND dialog, int listId, UINT getSelectionMessage) {
-    return static_cast<int>(SendDlgItemMessageA(dialog, listId, getSelectionMessage, 0, 0));
+int askList(HWND dialog, int listId, UINT question) {
+    return static_cast<int>(SendDlgItemMessageA(dialog, listId, question, 0, 0));
 }
 
 void setCheckBox(HWND dialog, int id, bool checked) {

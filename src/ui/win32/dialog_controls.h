@@ -20,7 +20,8 @@ void insertEntries(HWND control, UINT insertMessage, const Entries& entries) {
     }
 }
 
-int selectedPosition(HWND dialog, int listId, UINT getSelectionMessage);
+// The answer of a list to a question without parameters (selection, count).
+int askList(HWND dialog, int listId, UINT question);
 void setCheckBox(HWND dialog, int id, bool checked);
 
 // What a dialog procedure does with the messages it handles. Both dialogs end with

@@ -76,8 +76,8 @@ bool handleCommand(HWND dialog, int id, int notification) {
         case IDC_ACCOUNT:
             if (!selectionChanged) return false;
             applyAccountChoice(listDatabase, exportSettings.accountName,
-                               selectedPosition(dialog, IDC_ACCOUNT, CB_GETCURSEL),
-                               selectedPosition(dialog, IDC_ACCOUNT, CB_GETCOUNT));
+                               askList(dialog, IDC_ACCOUNT, CB_GETCURSEL),
+                               askList(dialog, IDC_ACCOUNT, CB_GETCOUNT));
             return true;
         case IDC_CLEARED_ONLY:
             toggle(dialog, id, exportSettings.clearedOnly);
@@ -90,15 +90,15 @@ bool handleCommand(HWND dialog, int id, int notification) {
             return true;
         case IDC_DATE_FORMAT:
             if (!selectionChanged) return false;
-            applyDateFormatIndex(exportSettings, selectedPosition(dialog, id, CB_GETCURSEL));
+            applyDateFormatIndex(exportSettings, askList(dialog, id, CB_GETCURSEL));
             return true;
         case IDC_TIME_FORMAT:
             if (!selectionChanged) return false;
-            applyTimeFormatIndex(exportSettings, selectedPosition(dialog, id, CB_GETCURSEL));
+            applyTimeFormatIndex(exportSettings, askList(dialog, id, CB_GETCURSEL));
             return true;
         case IDC_DECIMAL_SYMBOL:
             if (!selectionChanged) return false;
-            applyDecimalSymbolIndex(exportSettings, selectedPosition(dialog, id, CB_GETCURSEL));
+            applyDecimalSymbolIndex(exportSettings, askList(dialog, id, CB_GETCURSEL));
             return true;
         case IDC_CSV_EXPORT: {
             ExportContext context = exportContext();

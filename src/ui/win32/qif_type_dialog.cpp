@@ -28,7 +28,7 @@ bool handleCommand(HWND dialog, int id, int notification) {
             // Only the all-accounts list maps its positions onto the account types.
             if (notification != LBN_SELCHANGE || !isAllAccounts(exportSettings.accountName))
                 return false;
-            const int position = selectedPosition(dialog, IDC_QIF_ACCOUNTS, LB_GETCURSEL);
+            const int position = askList(dialog, IDC_QIF_ACCOUNTS, LB_GETCURSEL);
             if (const auto type = selectQifAccount(position, qifAccountTypes, qifSelectedAccount))
                 SendDlgItemMessageA(dialog, IDC_QIF_TYPES, LB_SETCURSEL, static_cast<WPARAM>(*type),
                                     0);
@@ -36,8 +36,8 @@ bool handleCommand(HWND dialog, int id, int notification) {
         }
         case IDC_QIF_TYPES:
             if (notification != LBN_SELCHANGE) return false;
-            selectQifAccountType(selectedPosition(dialog, IDC_QIF_TYPES, LB_GETCURSEL),
-                                 qifAccountTypes, qifSelectedAccount);
+            selectQifAccountType(askList(dialog, IDC_QIF_TYPES, LB_GETCURSEL), qifAccountTypes,
+                                 qifSelectedAccount);
             return true;
         case IDC_QIF_EXPORT_FILE: {
             ExportContext context = exportContext();
