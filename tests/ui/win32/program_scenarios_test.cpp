@@ -132,6 +132,16 @@ class WindowsProgram : public ::testing::Test {
         EXPECT_TRUE(waitUntilClosed(box));
     }
 
+    // The window stands in the middle of the desktop's work area.
+    static void expectCentred(HWND window) {
+        RECT work = {};
+        RECT rect = {};
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+        GetWindowRect(window, &rect);
+        EXPECT_EQ(rect.left, work.left + ((work.right - work.left) - (rect.right - rect.left)) / 2);
+        EXPECT_EQ(rect.top, work.top + ((work.bottom - work.top) - (rect.bottom - rect.top)) / 2);
+    }
+
     HWND waitForMainDialog(const ProgramRun& run) {
         HWND dialog = waitForWindow(run.processId(), kMainTitle);
         EXPECT_NE(dialog, nullptr) << describeWindows(run.processId());
@@ -193,6 +203,7 @@ TEST_F(WindowsProgram, ExportsWhatTheCommandLineProgramExports) {
     ASSERT_NE(dialog, nullptr);
 
     // What the dialog shows on opening.
+    expectCentred(dialog);
     EXPECT_EQ(itemText(dialog, IDC_BACKUP_FOLDER), backup_ + "\\");
     const std::pair<int, const char*> texts[] = {{IDC_BROWSE, "Browse"},
                                                  {IDC_OPENING_BALANCE, "Export Openning Balance"},
@@ -242,6 +253,7 @@ TEST_F(WindowsProgram, ExportsWhatTheCommandLineProgramExports) {
     clickButton(dialog, IDC_QIF_EXPORT);
     HWND qif = waitForWindow(run.processId(), kQifTitle);
     ASSERT_NE(qif, nullptr) << describeWindows(run.processId());
+    expectCentred(qif);
     EXPECT_EQ(listEntries(qif, IDC_QIF_ACCOUNTS),
               std::vector<std::string>(accounts.begin() + 1, accounts.end()));
     EXPECT_EQ(listSelection(qif, IDC_QIF_ACCOUNTS), 0);
