@@ -1,1 +1,235 @@
 #include "ui/option_language.h"
+
+#include <cstdint>
+#include <fstream>
+#include <optional>
+
+#include "export/value_format.h"
+
+namespace zyn {
+
+namespace {
+
+bool isOptionSpace(int ch) {
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f';
+}
+
+// The next whitespace-separated word, or nothing when the input holds no more.
+std::optional<std::string> readWord(std::istream& input) {
+    std::streambuf* buffer = input.rdbuf();
+    if (buffer == nullptr) {
+        return std::nullopt;
+    }
+    using Traits = std::char_traits<char>;
+    Traits::int_type ch = buffer->sgetc();
+    while (!Traits::eq_int_type(ch, Traits::eof()) && isOptionSpace(ch)) {
+        ch = buffer->snextc();
+    }
+    if (Traits::eq_int_type(ch, Traits::eof())) {
+        return std::nullopt;
+    }
+    std::string word;
+    while (!Traits::eq_int_type(ch, Traits::eof()) && !isOptionSpace(ch)) {
+        word.push_back(Traits::to_char_type(ch));
+        ch = buffer->snextc();
+    }
+    return word;
+}
+
+bool endsWithQuote(const std::string& text) {
+    return !text.empty() && text.back() == '"';
+}
+
+// The first character of an argument; an empty argument gives the empty text.
+std::string firstCharacter(const std::string& argument) {
+    return argument.substr(0, 1);
+}
+
+}  // namespace
+
+std::vector<std::string> readOptionTokens(std::istream& input) {
+    std::vector<std::string> tokens;
+    while (std::optional<std::string> word = readWord(input)) {
+        if (word->empty() || word->front() != '"') {
+            tokens.push_back(std::move(*word));
+            continue;
+        }
+        std::string argument = word->substr(1);
+        if (endsWithQuote(argument)) {
+            argument.pop_back();
+        } else {
+            // Words are rejoined with one blank each until a word ends the quote; an
+            // unterminated quote takes in everything up to the end of the input.
+            while (std::optional<std::string> next = readWord(input)) {
+                argument.push_back(' ');
+                if (endsWithQuote(*next)) {
+                    next->pop_back();
+                    argument += *next;
+                    break;
+                }
+                argument += *next;
+            }
+        }
+        tokens.push_back(std::move(argument));
+    }
+    return tokens;
+}
+
+bool optionTakesArgument(std::string_view token) {
+    return token == "-from" || token == "-to" || token == "-a" || token == "-D" || token == "-d" ||
+           token == "-y" || token == "-s" || token == "-h" || token == "-o" || token == "-q" ||
+           token == "-l";
+}
+
+std::vector<PassedOverOption> applyOptionTokens(const std::vector<std::string>& tokens,
+                                                OptionTargets targets) {
+    using Reason = PassedOverOption::Reason;
+    std::vector<PassedOverOption> passedOver;
+    ExportSettings& settings = targets.settings;
+    std::string fromText;
+    std::string toText;
+
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const std::string& option = tokens[i];
+        if (option == "-c") {
+            settings.clearedOnly = true;
+            continue;
+        }
+        if (option == "-r") {
+            settings.reconciledOnly = true;
+            continue;
+        }
+        if (!optionTakesArgument(option)) {
+            passedOver.push_back({Reason::UnknownToken, option, {}});
+            continue;
+        }
+        if (i + 1 == tokens.size()) {
+            passedOver.push_back({Reason::MissingArgument, option, {}});
+            continue;
+        }
+        const std::string& argument = tokens[++i];
+        if (option == "-from") {
+            fromText = argument;
+        } else if (option == "-to") {
+            toText = argument;
+        } else if (option == "-a") {
+            settings.accountName = argument;
+        } else if (option == "-D") {
+            settings.decimalSymbol = firstCharacter(argument);
+        } else if (option == "-s") {
+            settings.dateSeparator = firstCharacter(argument);
+        } else if (option == "-h") {
+            settings.timeSeparator = firstCharacter(argument);
+        } else if (option == "-d") {
+            if (argument == "day") {
+                settings.monthFirst = false;
+            } else if (argument == "month") {
+                settings.monthFirst = true;
+            } else {
+                passedOver.push_back({Reason::IgnoredValue, option, argument});
+            }
+        } else if (option == "-y") {
+            if (argument == "2") {
+                settings.twoDigitYear = true;
+            } else if (argument == "4") {
+                settings.twoDigitYear = false;
+            } else {
+                passedOver.push_back({Reason::IgnoredValue, option, argument});
+            }
+        } else if (option == "-o") {
+            targets.csvOutputPath = argument;
+        } else if (option == "-q") {
+            targets.qifOutputPath = argument;
+        } else if (option == "-l") {
+            targets.backupFolder = argument;
+        }
+    }
+
+    // The dates are read last so that -d counts wherever it stands.
+    auto convertDate = [&](const std::string& text, const char* option, std::uint32_t& date) {
+        if (text.empty()) {
+            return;
+        }
+        std::int32_t day = parseOptionDate(text, settings.monthFirst);
+        date = static_cast<std::uint32_t>(day);
+        if (day == 0) {
+            passedOver.push_back({Reason::InvalidDate, option, text});
+        }
+    };
+    convertDate(fromText, "-from", settings.fromDate);
+    convertDate(toText, "-to", settings.toDate);
+    return passedOver;
+}
+
+std::string buildUsageText(std::string_view programWord) {
+    std::string text = "\nProgram build date: January 15, 2003.\n\nSyntax:\n";
+    text += programWord;
+    text +=
+        "\n [-from <MM/DD/YYYY | DD/MM/YYYY>]\n [-to <MM/DD/YYYY | DD/MM/YYYY>]\n"
+        " [-a \"Account Name\"]\n [-D decimalSymbol]\n [-d [day | month]]\n"
+        " [-y <2 | 4(default)>]\n [-s dateSeparatorSymbol]\n [-h <: | . | ,>]\n [-c]\n [-r]\n"
+        " [-l \"ZYN Database location\"]\n [-o \"CSVOutputFilename.csv\"]\n"
+        " [-q \"QIFOutputFilename.qif\"]\n\n";
+    text +=
+        "Use -a to specify only one account to export (default is all)\n"
+        "Use -D to specify the single character decimal symbol\n"
+        "Use -d to specify date format:\n"
+        "  - day for DD/MM/YYYY\n"
+        "  - month for MM/DD/YYYY (default)\n"
+        "Use -y to specify using 2 digit or 4 digit (default) for year\n"
+        "Use -s to specify the single character date separator symbol\n"
+        "Use -h to specify time format\n"
+        "  - : for HH:MM\n"
+        "  - . for HH.MM\n"
+        "  - , for HH,MM\n"
+        "Use -c to export only cleared transactions\n"
+        "Use -r to export only reconciled transactions\n\n";
+    text += "Example:\n";
+    text += programWord;
+    text += " -from 28/02/2001 -to 13/04/2001 -d day -D . -c";
+    text += " -a \"US Checking\"";
+    text += " -l \"C:\\Program Files\\Palm\\UserId\\Backup\\\"\n";
+    return text;
+}
+
+std::string optionsFileText(const ExportSettings& settings, const std::string& backupFolder) {
+    constexpr std::string_view kLineEnd = "\r\n";
+    std::string text;
+    auto line = [&](std::string_view start, std::string_view value) {
+        text += start;
+        text += value;
+        text += kLineEnd;
+    };
+    if (settings.clearedOnly) {
+        line("-c", "");
+    }
+    if (settings.reconciledOnly) {
+        line("-r", "");
+    }
+    line("-D ", settings.decimalSymbol);
+    line("-d ", settings.monthFirst ? "month" : "day");
+    line("-y ", settings.twoDigitYear ? "2" : "4");
+    line("-s ", settings.dateSeparator);
+    line("-h ", settings.timeSeparator);
+    if (backupFolder.find(' ') != std::string::npos) {
+        line("-l \"", backupFolder + "\"");
+    } else {
+        line("-l ", backupFolder);
+    }
+    return text;
+}
+
+bool writeOptionsFile(const std::string& optionsFilePath, const ExportSettings& settings,
+                      const std::string& backupFolder) {
+    // Binary mode: the text already holds its CR LF line ends.
+    std::ofstream file(optionsFilePath, std::ios::binary | std::ios::trunc);
+    if (!file.is_open()) {
+        return false;
+    }
+    const std::string text = optionsFileText(settings, backupFolder);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.close();
+    return !file.fail();
+}
+
+}  // namespace zyn

@@ -1,0 +1,89 @@
+#include "cli/backup_listing.h"
+
+#include <cstdint>
+
+#include "export/value_format.h"
+
+namespace zyn {
+
+namespace {
+
+std::int32_t transactionDay(const Transaction& transaction) {
+    return dayNumber(static_cast<std::int8_t>(transaction.month),
+                     static_cast<std::int8_t>(transaction.day),
+                     static_cast<std::int16_t>(transaction.year));
+}
+
+std::string transactionDate(const Transaction& transaction, const ExportSettings& settings) {
+    return formatDate(static_cast<std::int8_t>(transaction.month),
+                      static_cast<std::int8_t>(transaction.day),
+                      static_cast<std::int16_t>(transaction.year), settings.monthFirst,
+                      settings.dateSeparator, settings.twoDigitYear);
+}
+
+void writeAccounts(std::ostream& out, const ListDatabase& listDb, const ExportSettings& settings) {
+    out << "Accounts: " << listDb.accounts.size() << '\n';
+    for (std::size_t i = 0; i < listDb.accounts.size(); ++i) {
+        const Account& account = listDb.accounts[i];
+        const std::size_t currencyIndex = listDb.findCurrencyIndex(account.currencyId);
+        const Currency currency = currencyIndex < listDb.currencies.size()
+                                      ? listDb.currencies[currencyIndex]
+                                      : builtInDefaultCurrency();
+        out << "  " << i + 1 << ". " << account.name << " (" << currency.codeText()
+            << "), credit limit "
+            << formatAmount(account.creditLimit, currency, settings.decimalSymbol) << '\n';
+    }
+    out << "Unfiled account: " << unfiledAccountLabel(listDb) << '\n';
+}
+
+void writeCurrencies(std::ostream& out, const ListDatabase& listDb) {
+    out << "Currencies: " << listDb.currencies.size() << '\n';
+    for (const Currency& currency : listDb.currencies) {
+        out << "  " << currency.codeText() << ", "
+            << (currency.hasDecimals != 0 ? "2 decimals" : "no decimals");
+        if (currency.isDefault != 0) {
+            out << ", default";
+        }
+        out << '\n';
+    }
+}
+
+void writeTransactions(std::ostream& out, const TransactionDatabase& transDb,
+                       const ExportSettings& settings) {
+    out << "Transactions: " << transDb.transactions.size();
+    const Transaction* earliest = nullptr;
+    const Transaction* latest = nullptr;
+    // Day numbers compare as unsigned, as the export's date filter does.
+    auto day = [](const Transaction* t) { return static_cast<std::uint32_t>(transactionDay(*t)); };
+    for (const Transaction& transaction : transDb.transactions) {
+        if (transactionDay(transaction) == 0) {
+            continue;
+        }
+        if (earliest == nullptr || day(&transaction) < day(earliest)) {
+            earliest = &transaction;
+        }
+        if (latest == nullptr || day(&transaction) > day(latest)) {
+            latest = &transaction;
+        }
+    }
+    if (earliest != nullptr) {
+        out << ", from " << transactionDate(*earliest, settings) << " to "
+            << transactionDate(*latest, settings);
+    }
+    out << '\n';
+}
+
+}  // namespace
+
+void writeBackupListing(std::ostream& out, const std::string& backupFolder,
+                        const ListDatabase& listDb, const TransactionDatabase& transDb,
+                        const ExportSettings& settings) {
+    out << "Backup folder: " << (backupFolder.empty() ? "(current folder)" : backupFolder) << '\n';
+    writeAccounts(out, listDb, settings);
+    writeCurrencies(out, listDb);
+    out << "Categories: " << listDb.categories.size() << '\n';
+    out << "Opening balances: " << transDb.openingBalances.size() << '\n';
+    writeTransactions(out, transDb, settings);
+}
+
+}  // namespace zyn

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "db/list_database.h"
+#include "db/transaction_database.h"
+#include "export/export_settings.h"
+
+namespace zyn {
+
+// What the backup holds, for a person to read: the folder, the accounts with their
+// position, currency and credit limit, the unfiled account's label, the currencies,
+// the number of categories and opening balances, and the transactions with their
+// earliest and latest valid date. Amounts and dates follow the settings.
+void writeBackupListing(std::ostream& out, const std::string& backupFolder,
+                        const ListDatabase& listDb, const TransactionDatabase& transDb,
+                        const ExportSettings& settings);
+
+}  // namespace zyn

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "export/export_settings.h"
+
+namespace zyn {
+
+// The file name that stands for standard output after -o or -q.
+inline constexpr std::string_view kStandardOutputName = "-";
+
+// One -t NAME TYPE choice.
+struct AccountTypeChoice {
+    std::string accountName;
+    QifAccountType type = QifAccountType::Bank;
+};
+
+// Everything the command line asks for.
+struct CommandLineChoices {
+    ExportSettings settings;
+    std::string backupFolder;   // as given; empty for the current folder
+    std::string csvOutputPath;  // with the extension the export adds; "-" kept as is
+    std::string qifOutputPath;
+    std::vector<AccountTypeChoice> accountTypes;
+    bool listBackup = false;
+    bool utf8 = false;
+    bool showHelp = false;
+    bool showVersion = false;
+};
+
+struct CommandLineParse {
+    CommandLineChoices choices;
+    std::vector<std::string> errors;  // one message each, without the program prefix
+};
+
+// Reads "bank", "ccard" or "cash" in any letter case; false for anything else.
+bool parseQifAccountType(std::string_view text, QifAccountType& type);
+
+// Walks the arguments (the program name excluded): the program's own options are
+// taken here, the rest goes through the option language. Every problem becomes an
+// error; a help or version request makes the other problems irrelevant to the caller.
+CommandLineParse parseCommandLine(const std::vector<std::string>& arguments);
+
+}  // namespace zyn

@@ -1,0 +1,58 @@
+#include "cli/usage_text.h"
+
+namespace zyn {
+
+std::string commandLineUsage() {
+    return R"(Usage: zynexport [options] (-o FILE | -q FILE | --list)
+
+Reads ZYNListDB.pdb and ZYNTransDB.pdb, the backup of the Zynfold handheld
+finance application, and exports the transactions as a quoted CSV file or a
+QIF file.
+
+Input and output:
+  -l FOLDER       folder holding the two backup files (default: current folder)
+  -o FILE         write the CSV file; ".csv" is appended unless FILE already
+                  ends in a dot and three characters; "-" is standard output
+  -q FILE         write the QIF file, ".qif" appended likewise; "-" as above
+                  (-o and -q together write both files in one run)
+  --list          print what the backup holds
+
+Selection:
+  -from DATE      earliest date exported (default: no bound)
+  -to DATE        latest date exported (default: no bound)
+                  DATE is MM/DD/YYYY, or DD/MM/YYYY with -d day
+  -a NAME         export only the account NAME (default: All)
+  -c              export only cleared transactions
+  -r              export only reconciled transactions
+  -b              export the opening balances too
+
+Formats:
+  -d day|month    day or month first in dates (default: month)
+  -y 2|4          digits of the year (default: 4)
+  -s CHAR         date separator (default: /)
+  -h CHAR         time separator, such as : . or , (default: :)
+  -D CHAR         decimal symbol (default: .)
+  -t NAME TYPE    QIF account type of the account NAME, or of the unfiled
+                  account when NAME is its label: bank (default), ccard, cash
+  --utf8          write texts converted from Windows-1252 to UTF-8
+
+  --help, -?, ?   print this help
+  --version       print the version
+
+Exit codes: 0 done, 1 backup files missing or refused, 2 bad command line,
+3 an output file could not be written.
+
+Examples:
+  zynexport -l ~/Palm/Backup --list
+  zynexport -l ~/Palm/Backup -o transactions.csv
+  zynexport -l ~/Palm/Backup -b -t Visa ccard -q money.qif
+  zynexport -l backup -from 01/01/2003 -to 03/31/2003 -a "US Checking" -c -o -
+  zynexport -l backup -d day -s . -D , -h . -o q1.csv -q q1.qif
+)";
+}
+
+std::string commandLineVersion() {
+    return std::string("zynexport ") + ZYN_VERSION;
+}
+
+}  // namespace zyn

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/account_type_choices.h"
+#include "cli/backup_listing.h"
+
+namespace zyn {
+namespace {
+
+Account account(std::uint32_t key, const std::string& name, std::uint32_t currencyId,
+                double creditLimit = 0.0) {
+    Account result;
+    result.key = key;
+    result.name = name;
+    result.currencyId = currencyId;
+    result.creditLimit = creditLimit;
+    return result;
+}
+
+Currency currency(std::uint32_t key, const std::string& code, bool decimals, bool isDefault) {
+    Currency result;
+    result.key = key;
+    result.kind = 2;
+    result.hasDecimals = decimals ? 1 : 0;
+    result.isDefault = isDefault ? 1 : 0;
+    code.copy(result.code.data(), result.code.size());
+    return result;
+}
+
+Transaction dated(int month, int day, int year) {
+    Transaction result;
+    result.month = static_cast<std::uint8_t>(month);
+    result.day = static_cast<std::uint8_t>(day);
+    result.year = static_cast<std::uint16_t>(year);
+    result.recordType = 2;
+    return result;
+}
+
+ListDatabase householdLists() {
+    ListDatabase listDb;
+    listDb.accounts = {account(10, "Checking", 1), account(11, "Visa", 1, 2500.0),
+                       account(12, "Visa", 2), account(13, "Travel", 99, 12.5)};
+    listDb.currencies = {currency(1, "USD", true, true), currency(2, "JPY", false, false)};
+    listDb.categories.resize(3);
+    listDb.unfiledAccountName = "Unfiled";
+    return listDb;
+}
+
+TEST(ApplyAccountTypeChoices, TypesEveryAccountOfTheNameAndTheUnfiledLabel) {
+    const ListDatabase listDb = householdLists();
+    using T = QifAccountType;
+    struct Case {
+        std::vector<AccountTypeChoice> choices;
+        std::vector<QifAccountType> expected;
+        std::vector<std::string> unmatched;
+    };
+    const Case cases[] = {
+        {{}, {T::Bank, T::Bank, T::Bank, T::Bank, T::Bank}, {}},
+        {{{"Visa", T::CCard}}, {T::Bank, T::CCard, T::CCard, T::Bank, T::Bank}, {}},
+        {{{"Unfiled Account", T::Cash}}, {T::Bank, T::Bank, T::Bank, T::Bank, T::Cash}, {}},
+        {{{"Travel", T::Cash}, {"Travel", T::CCard}},
+         {T::Bank, T::Bank, T::Bank, T::CCard, T::Bank},
+         {}},
+        // The stored name, not the label, and names match exactly.
+        {{{"Unfiled", T::Cash}, {"visa", T::CCard}, {"Checking", T::Cash}},
+         {T::Cash, T::Bank, T::Bank, T::Bank, T::Bank},
+         {"Unfiled", "visa"}},
+    };
+    for (const Case& c : cases) {
+        // Entries left from another database are reset first.
+        std::vector<QifAccountType> types = {T::Cash, T::Cash};
+        EXPECT_EQ(applyAccountTypeChoices(c.choices, listDb, types), c.unmatched);
+        EXPECT_EQ(types, c.expected);
+    }
+}
+
+TEST(WriteBackupListing, ShowsAccountsCurrenciesAndTheDateSpan) {
+    const ListDatabase listDb = householdLists();
+    TransactionDatabase transDb;
+    transDb.openingBalances.resize(2);
+    // Out of date order, with one record whose date is invalid.
+    transDb.transactions = {dated(3, 15, 2003), dated(13, 1, 2003), dated(1, 2, 2003),
+                            dated(12, 30, 2003), dated(6, 1, 2003)};
+    ExportSettings settings;
+    settings.monthFirst = false;
+    settings.dateSeparator = ".";
+    settings.decimalSymbol = ",";
+
+    std::ostringstream out;
+    writeBackupListing(out, "/backup/", listDb, transDb, settings);
+    EXPECT_EQ(out.str(),
+              "Backup folder: /backup/\n"
+              "Accounts: 4\n"
+              "  1. Checking (USD), credit limit 0,00\n"
+              "  2. Visa (USD), credit limit 2500,00\n"
+              "  3. Visa (JPY), credit limit 0\n"
+              "  4. Travel (?\?\?), credit limit 12,50\n"
+              "Unfiled account: Unfiled Account\n"
+              "Currencies: 2\n"
+              "  USD, 2 decimals, default\n"
+              "  JPY, no decimals\n"
+              "Categories: 3\n"
+              "Opening balances: 2\n"
+              "Transactions: 5, from 02.01.2003 to 30.12.2003\n");
+}
+
+TEST(WriteBackupListing, CopesWithAnEmptyBackup) {
+    std::ostringstream out;
+    writeBackupListing(out, "", ListDatabase{}, TransactionDatabase{}, ExportSettings{});
+    EXPECT_EQ(out.str(),
+              "Backup folder: (current folder)\n"
+              "Accounts: 0\n"
+              "Unfiled account: \n"
+              "Currencies: 0\n"
+              "Categories: 0\n"
+              "Opening balances: 0\n"
+              "Transactions: 0\n");
+}
+
+}  // namespace
+}  // namespace zyn

@@ -1,0 +1,197 @@
+#include "cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace zyn {
+namespace {
+
+using Arguments = std::vector<std::string>;
+
+std::string joined(const Arguments& arguments) {
+    std::string text;
+    for (const std::string& argument : arguments) {
+        text += "[" + argument + "]";
+    }
+    return text;
+}
+
+void expectSameChoices(const CommandLineChoices& a, const CommandLineChoices& e,
+                       const std::string& label) {
+    EXPECT_EQ(a.settings.fromDate, e.settings.fromDate) << label;
+    EXPECT_EQ(a.settings.toDate, e.settings.toDate) << label;
+    EXPECT_EQ(a.settings.accountName, e.settings.accountName) << label;
+    EXPECT_EQ(a.settings.decimalSymbol, e.settings.decimalSymbol) << label;
+    EXPECT_EQ(a.settings.dateSeparator, e.settings.dateSeparator) << label;
+    EXPECT_EQ(a.settings.timeSeparator, e.settings.timeSeparator) << label;
+    EXPECT_EQ(a.settings.twoDigitYear, e.settings.twoDigitYear) << label;
+    EXPECT_EQ(a.settings.monthFirst, e.settings.monthFirst) << label;
+    EXPECT_EQ(a.settings.clearedOnly, e.settings.clearedOnly) << label;
+    EXPECT_EQ(a.settings.reconciledOnly, e.settings.reconciledOnly) << label;
+    EXPECT_EQ(a.settings.exportOpeningBalance, e.settings.exportOpeningBalance) << label;
+    EXPECT_EQ(a.backupFolder, e.backupFolder) << label;
+    EXPECT_EQ(a.csvOutputPath, e.csvOutputPath) << label;
+    EXPECT_EQ(a.qifOutputPath, e.qifOutputPath) << label;
+    ASSERT_EQ(a.accountTypes.size(), e.accountTypes.size()) << label;
+    for (std::size_t i = 0; i < a.accountTypes.size(); ++i) {
+        EXPECT_EQ(a.accountTypes[i].accountName, e.accountTypes[i].accountName) << label;
+        EXPECT_EQ(a.accountTypes[i].type, e.accountTypes[i].type) << label;
+    }
+    EXPECT_EQ(a.listBackup, e.listBackup) << label;
+    EXPECT_EQ(a.utf8, e.utf8) << label;
+    EXPECT_EQ(a.showHelp, e.showHelp) << label;
+    EXPECT_EQ(a.showVersion, e.showVersion) << label;
+}
+
+TEST(ParseCommandLine, TakesTheProgramsOptionsAndTheOptionLanguage) {
+    struct Case {
+        Arguments arguments;
+        std::function<void(CommandLineChoices&)> change;  // applied to the defaults
+    };
+    const Case cases[] = {
+        {{"--list"}, [](CommandLineChoices& c) { c.listBackup = true; }},
+        {{"-l", "backup dir", "--list"},
+         [](CommandLineChoices& c) {
+             c.backupFolder = "backup dir";
+             c.listBackup = true;
+         }},
+        // The export's file-name rule applies; "-" stays standard output.
+        {{"-o", "out"}, [](CommandLineChoices& c) { c.csvOutputPath = "out.csv"; }},
+        {{"-o", "report.txt"}, [](CommandLineChoices& c) { c.csvOutputPath = "report.txt"; }},
+        {{"-q", "my.data/money"},
+         [](CommandLineChoices& c) { c.qifOutputPath = "my.data/money.qif"; }},
+        {{"-o", "-", "-q", "all"},
+         [](CommandLineChoices& c) {
+             c.csvOutputPath = "-";
+             c.qifOutputPath = "all.qif";
+         }},
+        {{"-q", "-"}, [](CommandLineChoices& c) { c.qifOutputPath = "-"; }},
+        {{"-b", "-c", "-r", "--utf8", "-o", "a.csv"},
+         [](CommandLineChoices& c) {
+             c.settings.exportOpeningBalance = true;
+             c.settings.clearedOnly = true;
+             c.settings.reconciledOnly = true;
+             c.utf8 = true;
+             c.csvOutputPath = "a.csv";
+         }},
+        {{"-t", "Visa", "CCard", "-t", "Unfiled Account", "cash", "-t", "Visa", "BANK", "--list"},
+         [](CommandLineChoices& c) {
+             c.accountTypes = {{"Visa", QifAccountType::CCard},
+                               {"Unfiled Account", QifAccountType::Cash},
+                               {"Visa", QifAccountType::Bank}};
+             c.listBackup = true;
+         }},
+        // An option's argument stays an argument even when it looks like an option of
+        // the program's own.
+        {{"-a", "--list", "-o", "x.csv"},
+         [](CommandLineChoices& c) {
+             c.settings.accountName = "--list";
+             c.csvOutputPath = "x.csv";
+         }},
+        {{"-a", "-b", "-s", "-t", "-q", "x.qif"},
+         [](CommandLineChoices& c) {
+             c.settings.accountName = "-b";
+             c.settings.dateSeparator = "-";
+             c.qifOutputPath = "x.qif";
+         }},
+        {{"-a", "?", "--list"},
+         [](CommandLineChoices& c) {
+             c.settings.accountName = "?";
+             c.listBackup = true;
+         }},
+        {{"-to", "28/02/2001", "-d", "day", "-y", "2", "-D", ",", "-h", ".", "-s", "-", "-o",
+          "x.csv"},
+         [](CommandLineChoices& c) {
+             c.settings.toDate = 35489;
+             c.settings.monthFirst = false;
+             c.settings.twoDigitYear = true;
+             c.settings.decimalSymbol = ",";
+             c.settings.timeSeparator = ".";
+             c.settings.dateSeparator = "-";
+             c.csvOutputPath = "x.csv";
+         }},
+        // Help and version need nothing else and outweigh any error.
+        {{"--help"}, [](CommandLineChoices& c) { c.showHelp = true; }},
+        {{"-?"}, [](CommandLineChoices& c) { c.showHelp = true; }},
+        {{"-x", "?"}, [](CommandLineChoices& c) { c.showHelp = true; }},
+        {{"--version"}, [](CommandLineChoices& c) { c.showVersion = true; }},
+    };
+    for (const Case& c : cases) {
+        CommandLineChoices expected;
+        c.change(expected);
+        const CommandLineParse parse = parseCommandLine(c.arguments);
+        if (!expected.showHelp) {
+            EXPECT_EQ(parse.errors, std::vector<std::string>{}) << joined(c.arguments);
+        }
+        expectSameChoices(parse.choices, expected, joined(c.arguments));
+    }
+}
+
+TEST(ParseCommandLine, RefusesWhatTheOptionLanguageWouldPassOver) {
+    struct Case {
+        Arguments arguments;
+        std::vector<std::string> errors;
+    };
+    const Case cases[] = {
+        {{}, {"nothing to do: give -o, -q or --list (see --help)"}},
+        {{"-c", "-a", "Visa"}, {"nothing to do: give -o, -q or --list (see --help)"}},
+        {{"-x", "--list"}, {"unknown option -x"}},
+        {{"--List"}, {"unknown option --List"}},
+        {{"out.csv", "--list"}, {"unexpected argument \"out.csv\""}},
+        {{"--list", "-"}, {"unexpected argument \"-\""}},
+        {{"--list", "-o"}, {"option -o needs an argument"}},
+        {{"-d", "Month", "--list"}, {"-d takes day or month, not \"Month\""}},
+        {{"-y", "3", "--list"}, {"-y takes 2 or 4, not \"3\""}},
+        {{"-from", "1/2/2003", "--list"},
+         {"-from takes a date written MM/DD/YYYY, not \"1/2/2003\""}},
+        {{"-d", "day", "-to", "02/28/2001", "--list"},
+         {"-to takes a date written DD/MM/YYYY, not \"02/28/2001\""}},
+        {{"-D", "", "--list"}, {"option -D needs a character"}},
+        {{"-s", "", "--list"}, {"option -s needs a character"}},
+        {{"-h", "", "--list"}, {"option -h needs a character"}},
+        {{"-o", "", "--list"}, {"option -o needs a file name"}},
+        {{"-q", ""}, {"option -q needs a file name"}},
+        {{"-t", "Visa"}, {"option -t needs an account name and a type"}},
+        {{"--list", "-t"}, {"option -t needs an account name and a type"}},
+        {{"-t", "Visa", "credit", "--list"},
+         {"-t takes the type bank, ccard or cash, not \"credit\""}},
+        {{"-o", "-", "-q", "-"}, {"only one of -o and -q can write to standard output"}},
+        {{"--list", "-q", "-"}, {"--list cannot share standard output with an export"}},
+        {{"-o", "x", "-q", "x.csv"}, {"-o and -q name the same file \"x.csv\""}},
+        // Every problem is reported, in order.
+        {{"-x", "-y", "3", "extra", "--list", "-o"},
+         {"unknown option -x", "-y takes 2 or 4, not \"3\"", "unexpected argument \"extra\"",
+          "option -o needs an argument"}},
+    };
+    for (const Case& c : cases) {
+        const CommandLineParse parse = parseCommandLine(c.arguments);
+        EXPECT_EQ(parse.errors, c.errors) << joined(c.arguments);
+        EXPECT_FALSE(parse.choices.showHelp) << joined(c.arguments);
+    }
+}
+
+TEST(ParseQifAccountType, AcceptsTheThreeTypesInAnyLetterCase) {
+    struct Case {
+        const char* text;
+        bool valid;
+        QifAccountType type;
+    };
+    const Case cases[] = {
+        {"bank", true, QifAccountType::Bank},    {"BANK", true, QifAccountType::Bank},
+        {"CCard", true, QifAccountType::CCard},  {"ccard", true, QifAccountType::CCard},
+        {"Cash", true, QifAccountType::Cash},    {"", false, QifAccountType::Bank},
+        {"credit", false, QifAccountType::Bank}, {"bank ", false, QifAccountType::Bank},
+        {"0", false, QifAccountType::Bank},
+    };
+    for (const Case& c : cases) {
+        QifAccountType type = QifAccountType::Bank;
+        EXPECT_EQ(parseQifAccountType(c.text, type), c.valid) << c.text;
+        EXPECT_EQ(type, c.type) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace zyn

@@ -1,0 +1,325 @@
+#!/usr/bin/env python3
+"""Runs the built zynexport as a user would and checks its exit codes, its
+messages and what it writes.
+
+Usage: program_test.py PROGRAM SOURCE_DIR [EMULATOR...]
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+PROGRAM = sys.argv[1]
+SOURCE_DIR = sys.argv[2]
+EMULATOR = sys.argv[3:]
+del sys.argv[1:]
+
+SAMPLE = os.path.join(SOURCE_DIR, "samples", "backup")
+GOLDEN = os.path.join(SOURCE_DIR, "tests", "cli", "golden")
+WINDOWS = PROGRAM.lower().endswith(".exe")
+SEPARATOR = "\\" if WINDOWS else "/"
+# The options that the golden files were written with.
+GOLDEN_OPTIONS = ["-b", "-t", "Visa", "ccard"]
+
+
+def run(arguments, cwd=None, stdout=None):
+    """Runs the program; returns its exit code, standard output and standard error.
+
+    The outputs go through files rather than pipes: helper processes that Wine
+    starts may keep a pipe open long after the program has ended.
+    """
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        completed = subprocess.run(EMULATOR + [PROGRAM] + arguments, cwd=cwd,
+                                   stdin=subprocess.DEVNULL, stdout=stdout or out, stderr=err,
+                                   timeout=300)
+        out.seek(0)
+        err.seek(0)
+        errors = err.read().replace(b"\r\n", b"\n").decode("utf-8", "replace")
+        return completed.returncode, out.read(), errors
+
+
+def console_text(raw):
+    """Standard output text as written on this platform, with LF line ends."""
+    if WINDOWS:
+        assert b"\n" not in raw.replace(b"\r\n", b""), "a line feed without CR"
+        return raw.replace(b"\r\n", b"\n").decode("utf-8")
+    return raw.decode("utf-8")
+
+
+def golden(name):
+    with open(os.path.join(GOLDEN, name), "rb") as file:
+        return file.read()
+
+
+def read(path):
+    with open(path, "rb") as file:
+        return file.read()
+
+
+class ProgramTestCase(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="zynexport_test_")
+        self.addCleanup(shutil.rmtree, self.folder, ignore_errors=True)
+
+    def path(self, *parts):
+        return os.path.join(self.folder, *parts)
+
+    def assertMessages(self, errors, expected):
+        """Every message is one line that starts with the program's name."""
+        lines = errors.splitlines()
+        self.assertEqual(len(lines), len(expected), errors)
+        for line, start in zip(lines, expected):
+            self.assertTrue(line.startswith("zynexport: " + start),
+                            "%r does not start with %r" % (line, start))
+
+    def copySample(self, name="backup"):
+        target = self.path(name)
+        shutil.copytree(SAMPLE, target)
+        return target
+
+
+class HelpAndVersionTest(ProgramTestCase):
+    def test_help_is_printed_on_standard_output_and_ends_well(self):
+        for arguments in (["--help"], ["-?"], ["?"], ["-o", "x.csv", "--bogus", "--help"]):
+            code, out, errors = run(arguments, cwd=self.folder)
+            self.assertEqual(code, 0, arguments)
+            self.assertEqual(errors, "", arguments)
+            text = console_text(out)
+            self.assertTrue(text.startswith("Usage: zynexport "), arguments)
+            for option in ("-from", "-to", "-a", "-D", "-d", "-y", "-s", "-h", "-c", "-r",
+                           "-l", "-o", "-q", "-b", "-t", "--utf8", "--list", "--version"):
+                self.assertIn("  " + option + " ", text, option)
+            self.assertEqual(os.listdir(self.folder), [], "help writes no file")
+
+    def test_version(self):
+        code, out, errors = run(["--version"])
+        self.assertEqual((code, errors), (0, ""))
+        self.assertRegex(console_text(out), r"^zynexport \d+\.\d+\.\d+\n$")
+
+
+class CommandLineErrorTest(ProgramTestCase):
+    def test_a_bad_command_line_exits_with_2_before_reading_anything(self):
+        cases = [
+            ([], ["nothing to do"]),
+            (["-l", SAMPLE], ["nothing to do"]),
+            (["--bogus", "--list"], ["unknown option --bogus"]),
+            (["-l", SAMPLE, "stray", "-o", "x.csv"], ['unexpected argument "stray"']),
+            (["--list", "-q"], ["option -q needs an argument"]),
+            (["-d", "Month", "--list"], ['-d takes day or month, not "Month"']),
+            (["-y", "3", "--list"], ['-y takes 2 or 4, not "3"']),
+            (["-from", "1/2/2003", "--list"], ["-from takes a date written MM/DD/YYYY"]),
+            (["-d", "day", "-to", "12/31/2003", "--list"],
+             ["-to takes a date written DD/MM/YYYY"]),
+            (["-D", "", "--list"], ["option -D needs a character"]),
+            (["-s", "", "-h", "", "--list"],
+             ["option -s needs a character", "option -h needs a character"]),
+            (["-t", "Visa", "credit", "--list"], ['-t takes the type bank, ccard or cash']),
+            (["-o", "-", "-q", "-"], ["only one of -o and -q"]),
+            (["-o", "same", "-q", "same.csv"], ['-o and -q name the same file']),
+        ]
+        for arguments, messages in cases:
+            code, out, errors = run(["-l", SAMPLE] * ("-l" not in arguments) + arguments,
+                                    cwd=self.folder)
+            self.assertEqual(code, 2, arguments)
+            self.assertEqual(out, b"", arguments)
+            self.assertMessages(errors, messages)
+            self.assertEqual(os.listdir(self.folder), [], arguments)
+
+    def test_a_type_for_an_account_that_does_not_exist_exits_with_2(self):
+        code, out, errors = run(["-l", SAMPLE, "-t", "visa", "ccard", "-q", self.path("x.qif")])
+        self.assertEqual((code, out), (2, b""))
+        self.assertMessages(errors, ['-t: no account is named "visa"'])
+        self.assertFalse(os.path.exists(self.path("x.qif")))
+
+
+class BackupErrorTest(ProgramTestCase):
+    def test_a_folder_without_both_files_exits_with_1(self):
+        only_list = self.path("only_list")
+        os.mkdir(only_list)
+        shutil.copy(os.path.join(SAMPLE, "ZYNListDB.pdb"), only_list)
+        for folder in (self.path("missing"), only_list, self.folder):
+            code, out, errors = run(["-l", folder, "-o", self.path("out.csv")])
+            self.assertEqual((code, out), (1, b""), folder)
+            self.assertMessages(errors, ["Unable to locate ZYN's backup files in"])
+            self.assertFalse(os.path.exists(self.path("out.csv")))
+
+    def test_the_current_folder_is_the_default(self):
+        code, out, errors = run(["-l", "", "--list"], cwd=self.folder)
+        self.assertEqual(code, 1)
+        self.assertMessages(errors, ["Unable to locate ZYN's backup files in the current folder"])
+        code, out, errors = run(["--list", "--utf8"], cwd=SAMPLE)
+        self.assertEqual((code, errors), (0, ""))
+        self.assertIn("Backup folder: (current folder)\n", console_text(out))
+
+    def test_a_file_of_another_creator_or_type_is_refused_with_1(self):
+        cases = [
+            ("ZYNListDB.pdb", 64, b"wq71", "Error loading List data.  Creator ID don't match."),
+            ("ZYNListDB.pdb", 60, b"Dat2", "Error loading List data.  DBType don't match."),
+            ("ZYNTransDB.pdb", 64, b"WQ7\0", "Error loading Trans data.  Creator ID don't match."),
+            ("ZYNTransDB.pdb", 60, b"Dat1", "Error loading Trans data.  DBType don't match."),
+        ]
+        for name, offset, replacement, message in cases:
+            backup = self.copySample()
+            with open(os.path.join(backup, name), "r+b") as file:
+                file.seek(offset)
+                file.write(replacement)
+            code, out, errors = run(["-l", backup, "-o", self.path("out.csv")])
+            self.assertEqual((code, out), (1, b""), name)
+            self.assertEqual(errors, "zynexport: " + message + "\n")
+            self.assertFalse(os.path.exists(self.path("out.csv")))
+            shutil.rmtree(backup)
+
+
+class OutputErrorTest(ProgramTestCase):
+    def test_a_file_that_cannot_be_created_exits_with_3(self):
+        target = self.path("missing", "out.csv")
+        code, out, errors = run(["-l", SAMPLE, "-o", target])
+        self.assertEqual((code, out), (3, b""))
+        self.assertMessages(errors, ['cannot create "%s"' % target])
+
+    def test_the_other_file_is_still_written_completely(self):
+        code, out, errors = run(["-l", SAMPLE] + GOLDEN_OPTIONS +
+                                ["-o", self.path("missing", "x.csv"), "-q", self.path("ok.qif")])
+        self.assertEqual(code, 3)
+        self.assertMessages(errors, ["cannot create", "wrote "])
+        self.assertEqual(read(self.path("ok.qif")), golden("sample.qif"))
+
+    @unittest.skipIf(WINDOWS or not os.path.exists("/dev/full"), "needs /dev/full")
+    def test_a_full_disk_exits_with_3(self):
+        os.symlink("/dev/full", self.path("full.csv"))
+        code, out, errors = run(["-l", SAMPLE, "-o", self.path("full.csv")])
+        self.assertEqual(code, 3)
+        self.assertMessages(errors, ['could not write "%s"' % self.path("full.csv")])
+        with open("/dev/full", "wb") as full:
+            code, out, errors = run(["-l", SAMPLE, "-q", "-"], stdout=full)
+        self.assertEqual(code, 3)
+        self.assertMessages(errors, ["could not write standard output"])
+        with open("/dev/full", "wb") as full:
+            code, out, errors = run(["-l", SAMPLE, "--list"], stdout=full)
+        self.assertEqual(code, 3)
+        self.assertMessages(errors, ["could not write standard output"])
+
+
+class ExportTest(ProgramTestCase):
+    def test_both_files_in_one_run_match_the_golden_files(self):
+        code, out, errors = run(["-l", SAMPLE] + GOLDEN_OPTIONS +
+                                ["-o", self.path("sample.csv"), "-q", self.path("sample.qif")])
+        self.assertEqual((code, out), (0, b""))
+        rows = golden("sample.csv").count(b"\r\n")
+        self.assertEqual(errors.splitlines(), [
+            'zynexport: wrote %d rows to "%s"' % (rows, self.path("sample.csv")),
+            'zynexport: wrote %d rows to "%s"' % (rows, self.path("sample.qif")),
+        ])
+        self.assertEqual(read(self.path("sample.csv")), golden("sample.csv"))
+        self.assertEqual(read(self.path("sample.qif")), golden("sample.qif"))
+
+    def test_a_dash_writes_the_same_bytes_to_standard_output(self):
+        for option, name in (("-o", "sample.csv"), ("-q", "sample.qif")):
+            code, out, errors = run(["-l", SAMPLE] + GOLDEN_OPTIONS + [option, "-"])
+            self.assertEqual(code, 0, option)
+            self.assertEqual(out, golden(name), option)
+            self.assertMessages(errors, ["wrote "])
+            self.assertTrue(errors.rstrip().endswith(" to standard output"), errors)
+
+    def test_the_extension_is_added_unless_there_is_one(self):
+        code, _, _ = run(["-l", SAMPLE, "-o", self.path("plain"), "-q", self.path("q.txt")])
+        self.assertEqual(code, 0)
+        self.assertEqual(sorted(os.listdir(self.folder)), ["plain.csv", "q.txt"])
+
+    def test_an_existing_file_is_replaced(self):
+        with open(self.path("old.csv"), "wb") as file:
+            file.write(b"x" * 1000000)
+        code, _, _ = run(["-l", SAMPLE] + GOLDEN_OPTIONS + ["-o", self.path("old.csv")])
+        self.assertEqual(code, 0)
+        self.assertEqual(read(self.path("old.csv")), golden("sample.csv"))
+
+    def test_the_listing_shows_what_the_backup_holds(self):
+        code, out, errors = run(["-l", "samples/backup", "--list", "--utf8"], cwd=SOURCE_DIR)
+        self.assertEqual((code, errors), (0, ""))
+        expected = golden("sample-list.txt").decode("utf-8")
+        self.assertEqual(console_text(out),
+                         expected.replace("samples/backup/", "samples/backup" + SEPARATOR))
+
+    def test_the_listing_follows_the_date_and_amount_choices(self):
+        code, out, _ = run(["-l", SAMPLE, "--list", "--utf8", "-d", "day", "-s", ".", "-y", "2",
+                            "-D", ","])
+        self.assertEqual(code, 0)
+        text = console_text(out)
+        self.assertRegex(text, r"\nTransactions: \d+, from \d\d\.\d\d\.\d\d to \d\d\.\d\d\.\d\d\n")
+        self.assertRegex(text, r"credit limit \d+,\d\d\n")
+
+    def test_filters_select_the_rows_of_the_golden_file(self):
+        rows = csv_rows(golden("sample.csv"))
+        openings = opening_balance_count()
+        transactions = rows[openings:]
+        cases = [
+            (["-a", "Visa"], lambda r: r[2] == "Visa"),
+            (["-c"], lambda r: r[14] == "Cleared"),
+            (["-r", "-c"], lambda r: r[14] == "Cleared" and r[15] == "Reconciled"),
+            (["-from", "03/01/2003", "-to", "03/31/2003"], lambda r: r[0].startswith("03/")),
+            (["-a", "all"], lambda r: True),
+            (["-a", "ALL ", "-b"], lambda r: False),
+        ]
+        for options, keep in cases:
+            code, out, _ = run(["-l", SAMPLE, "-o", "-"] + options)
+            self.assertEqual(code, 0, options)
+            expected = [r for r in transactions if keep(r)]
+            self.assertTrue(options == ["-a", "ALL ", "-b"] or expected, options)
+            self.assertEqual(csv_rows(out), expected, options)
+
+    def test_utf8_converts_the_texts(self):
+        code, out, _ = run(["-l", SAMPLE, "--utf8"] + GOLDEN_OPTIONS + ["-o", "-"])
+        self.assertEqual(code, 0)
+        self.assertIn("Caf\u00e9 Luna".encode("utf-8"), out)
+        self.assertEqual(out, golden("sample.csv").decode("cp1252").encode("utf-8"))
+
+    def test_account_names_follow_the_text_encoding(self):
+        # The sample with its account Savings renamed to a name of the same length
+        # that is not plain ASCII.
+        backup = self.copySample()
+        list_path = os.path.join(backup, "ZYNListDB.pdb")
+        data = read(list_path)
+        self.assertEqual(data.count(b"Savings\0"), 1)
+        with open(list_path, "wb") as file:
+            file.write(data.replace(b"Savings\0", b"\xc9pargne\0"))
+        name = "\u00c9pargne"
+
+        code, out, _ = run(["-l", backup, "--utf8", "-a", name, "-t", name, "cash", "-q", "-"])
+        self.assertEqual(code, 0)
+        self.assertTrue(out.startswith(b"!Type:Cash\r\nD"), out[:40])
+        code, out, _ = run(["-l", backup, "--utf8", "-t", name, "cash", "-q", "-"])
+        self.assertEqual(code, 0)
+        self.assertIn(("N%s\r\nTCash\r\n^" % name).encode("utf-8"), out)
+
+        # Without --utf8 the bytes pass unchanged; a Windows program receives its
+        # arguments in the ANSI code page.
+        argument = name if WINDOWS else name.encode("cp1252")
+        code, out, _ = run(["-l", backup, "-a", argument, "-o", "-"])
+        self.assertEqual(code, 0)
+        rows = csv_rows(out)
+        self.assertTrue(rows)
+        self.assertEqual({row[2] for row in rows}, {name})
+
+
+def csv_rows(data):
+    """The rows of an export: every field quoted, none holding a quote."""
+    rows = []
+    for line in data.split(b"\r\n")[:-1]:
+        text = line.decode("cp1252")
+        assert text.startswith('"') and text.endswith('"'), text
+        rows.append(text[1:-1].split('","'))
+    return rows
+
+
+def opening_balance_count():
+    code, out, _ = run(["-l", SAMPLE, "--list", "--utf8"])
+    for line in console_text(out).splitlines():
+        if line.startswith("Opening balances: "):
+            return int(line.split(": ")[1])
+    raise AssertionError("no opening balances in the listing")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
