@@ -10,10 +10,7 @@
 #include <vector>
 
 #include "db/list_database.h"
-#include "export/export_driver.h"
 #include "export/export_settings.h"
-#include "export/qif_writer.h"
-#include "export/value_format.h"
 #include "gui_session.h"
 #include "resource_ids.h"
 
@@ -85,39 +82,16 @@ class WindowsProgram : public ::testing::Test {
 
     // What the command-line program writes for the settings the scenario gives the
     // dialog: February to June 2003, dates day first with "-", times with ".",
-    // amounts with ",", cleared transactions only. Where that program is not built,
-    // the export core computes the same file.
+    // amounts with ",", cleared transactions only.
     std::string expectedExport(bool qif, const std::string& account,
                                const std::string& creditCard = {}) {
         const std::string path = out(qif ? "expected.qif" : "expected.csv");
-        if (!commandLineProgram_.empty()) {
-            std::string arguments = "-from 01/02/2003 -to 27/06/2003 -d day -s - -h . -D , -c";
-            arguments += " -a " + inQuotes(account) + " -l " + inQuotes(backup_);
-            if (!creditCard.empty()) arguments += " -t " + inQuotes(creditCard) + " ccard";
-            arguments += (qif ? " -q " : " -o ") + inQuotes(path);
-            ProgramRun run(commandLineProgram_, arguments, work_.string());
-            EXPECT_EQ(run.waitForExit(30000), 0u) << commandLineProgram_ << " " << arguments;
-        } else {
-            ExportSettings settings;
-            settings.fromDate = static_cast<std::uint32_t>(dayNumber(2, 1, 2003));
-            settings.toDate = static_cast<std::uint32_t>(dayNumber(6, 27, 2003));
-            settings.monthFirst = false;
-            settings.dateSeparator = "-";
-            settings.timeSeparator = ".";
-            settings.decimalSymbol = ",";
-            settings.clearedOnly = true;
-            settings.accountName = account;
-            TransactionDatabase transDb;
-            CollectingNotifier quiet;
-            transDb.load((fs::path(backup_) / "ZYNTransDB.pdb").string(), quiet);
-            std::vector<QifAccountType> types;
-            normaliseQifAccountTypes(types, listDb_);
-            if (!creditCard.empty())
-                types[qifTypeIndexFor(listDb_, creditCard)] = QifAccountType::CCard;
-            std::string csvPath = path;
-            std::string qifPath = path;
-            runExport(listDb_, transDb, settings, !qif, csvPath, qif, qifPath, types);
-        }
+        std::string arguments = "-from 01/02/2003 -to 27/06/2003 -d day -s - -h . -D , -c";
+        arguments += " -a " + inQuotes(account) + " -l " + inQuotes(backup_);
+        if (!creditCard.empty()) arguments += " -t " + inQuotes(creditCard) + " ccard";
+        arguments += (qif ? " -q " : " -o ") + inQuotes(path);
+        ProgramRun run(commandLineProgram_, arguments, work_.string());
+        EXPECT_EQ(run.waitForExit(30000), 0u) << commandLineProgram_ << " " << arguments;
         return readFile(path);
     }
 
