@@ -44,3 +44,12 @@ zyn_wine_env() {
         wineserver -w || true
     fi
 }
+
+# Keeps one wineserver and Wine's own services running for a batch of Windows
+# programs. The services are started here, away from any test's output pipes:
+# started by the first program under ctest, they would inherit its pipe and hold
+# it open after the program ends.
+zyn_wine_start() {
+    wineserver -p 2>/dev/null || true
+    wine wineboot </dev/null >/dev/null 2>&1 || true
+}
