@@ -43,6 +43,12 @@ zyn_wine_env() {
         wineboot --init >/dev/null 2>&1 || wine wineboot --init >/dev/null 2>&1 || true
         wineserver -w || true
     fi
+    # Debian's Wine does not find its own TrueType fonts (Marlett draws the caption
+    # buttons); the prefix gets copies.
+    local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+    if [ -d /usr/share/wine/fonts ] && [ -d "$fonts" ] && [ ! -f "$fonts/marlett.ttf" ]; then
+        cp /usr/share/wine/fonts/*.ttf "$fonts/" 2>/dev/null || true
+    fi
 }
 
 # Keeps one wineserver and Wine's own services running for a batch of Windows
