@@ -43,4 +43,19 @@ zyn_wine_env() {
         wineboot --init >/dev/null 2>&1 || wine wineboot --init >/dev/null 2>&1 || true
         wineserver -w || true
     fi
+    # Debian's Wine does not find its own TrueType fonts (Marlett draws the caption
+    # buttons); the prefix gets copies.
+    local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+    if [ -d /usr/share/wine/fonts ] && [ -d "$fonts" ] && [ ! -f "$fonts/marlett.ttf" ]; then
+        cp /usr/share/wine/fonts/*.ttf "$fonts/" 2>/dev/null || true
+    fi
+}
+
+# Keeps one wineserver and Wine's own services running for a batch of Windows
+# programs. The services are started here, away from any test's output pipes:
+# started by the first program under ctest, they would inherit its pipe and hold
+# it open after the program ends.
+zyn_wine_start() {
+    wineserver -p 2>/dev/null || true
+    wine wineboot </dev/null >/dev/null 2>&1 || true
 }

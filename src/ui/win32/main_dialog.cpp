@@ -1,0 +1,145 @@
+#include "main_dialog.h"
+
+#include <commctrl.h>
+
+#include <cstdint>
+
+#include "dialog_controls.h"
+#include "export/value_format.h"
+#include "folder_browser.h"
+#include "message_boxes.h"
+#include "program_state.h"
+#include "qif_type_dialog.h"
+#include "resource_ids.h"
+#include "ui/dialog_logic.h"
+#include "ui/startup_logic.h"
+
+namespace zyn::win {
+
+namespace {
+
+// Sets the date setting from the picker's date; a picker without a valid date
+// leaves it as it is.
+void readPickerDate(HWND picker, std::uint32_t& date) {
+    SYSTEMTIME time = {};
+    if (SendMessageA(picker, DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&time)) != GDT_VALID)
+        return;
+    date = static_cast<std::uint32_t>(dayNumber(static_cast<std::int8_t>(time.wMonth),
+                                                static_cast<std::int8_t>(time.wDay),
+                                                static_cast<std::int32_t>(time.wYear)));
+}
+
+template <typename Entries>
+void fillList(HWND dialog, int id, const Entries& entries, int selection) {
+    insertEntries(GetDlgItem(dialog, id), CB_INSERTSTRING, entries);
+    SendDlgItemMessageA(dialog, id, CB_SETCURSEL, static_cast<WPARAM>(selection), 0);
+}
+
+void initialise(HWND dialog) {
+    SetDlgItemTextA(dialog, IDC_BACKUP_FOLDER, backupFolder.c_str());
+    fillAccountCombo(dialog);
+    setCheckBox(dialog, IDC_OPENING_BALANCE, exportSettings.exportOpeningBalance);
+    setCheckBox(dialog, IDC_CLEARED_ONLY, exportSettings.clearedOnly);
+    setCheckBox(dialog, IDC_RECONCILED_ONLY, exportSettings.reconciledOnly);
+    fillList(dialog, IDC_DATE_FORMAT, kDateFormatEntries, dateFormatIndex(exportSettings));
+    fillList(dialog, IDC_TIME_FORMAT, kTimeFormatEntries, timeFormatIndex(exportSettings));
+    fillList(dialog, IDC_DECIMAL_SYMBOL, kDecimalSymbolEntries,
+             openDecimalSymbolList(exportSettings));
+    centreOnWorkArea(dialog);
+    // The pickers start at today; whatever the options said is replaced.
+    readPickerDate(GetDlgItem(dialog, IDC_FROM_DATE), exportSettings.fromDate);
+    readPickerDate(GetDlgItem(dialog, IDC_TO_DATE), exportSettings.toDate);
+}
+
+void browse(HWND dialog) {
+    if (!browseForBackupFolder(dialog)) return;
+    SetDlgItemTextA(dialog, IDC_BACKUP_FOLDER, backupFolder.c_str());
+    MessageBoxNotifier notifier;
+    loadDatabases(backupFolder, listDatabase, transactionDatabase, notifier);
+    fillAccountCombo(dialog);
+}
+
+void toggle(HWND dialog, int id, bool& setting) {
+    setting = !setting;
+    setCheckBox(dialog, id, setting);
+}
+
+bool handleCommand(HWND dialog, int id, int notification) {
+    const bool selectionChanged = notification == CBN_SELCHANGE;
+    switch (id) {
+        case IDC_EXIT:
+            EndDialog(dialog, 0);
+            return true;
+        case IDC_BROWSE:
+            browse(dialog);
+            return true;
+        case IDC_ACCOUNT:
+            if (!selectionChanged) return false;
+            applyAccountChoice(listDatabase, exportSettings.accountName,
+                               askList(dialog, IDC_ACCOUNT, CB_GETCURSEL),
+                               askList(dialog, IDC_ACCOUNT, CB_GETCOUNT));
+            return true;
+        case IDC_CLEARED_ONLY:
+            toggle(dialog, id, exportSettings.clearedOnly);
+            return true;
+        case IDC_RECONCILED_ONLY:
+            toggle(dialog, id, exportSettings.reconciledOnly);
+            return true;
+        case IDC_OPENING_BALANCE:
+            toggle(dialog, id, exportSettings.exportOpeningBalance);
+            return true;
+        case IDC_DATE_FORMAT:
+            if (!selectionChanged) return false;
+            applyDateFormatIndex(exportSettings, askList(dialog, id, CB_GETCURSEL));
+            return true;
+        case IDC_TIME_FORMAT:
+            if (!selectionChanged) return false;
+            applyTimeFormatIndex(exportSettings, askList(dialog, id, CB_GETCURSEL));
+            return true;
+        case IDC_DECIMAL_SYMBOL:
+            if (!selectionChanged) return false;
+            applyDecimalSymbolIndex(exportSettings, askList(dialog, id, CB_GETCURSEL));
+            return true;
+        case IDC_CSV_EXPORT: {
+            ExportContext context = exportContext();
+            DialogExportPrompts prompts(dialog);
+            runCsvExportButton(context, prompts);
+            return true;
+        }
+        case IDC_QIF_EXPORT:
+            // No owner: the main dialog stays usable while the QIF dialog is open.
+            DialogBoxParamA(moduleInstance, MAKEINTRESOURCEA(IDD_QIF_ACCOUNT_TYPES), nullptr,
+                            qifAccountTypeDialogProc, 0);
+            return true;
+        default:
+            return false;  // also Enter and Escape: the keyboard does not end the dialog
+    }
+}
+
+bool handleNotify(const NMHDR& header) {
+    if (header.code != DTN_DATETIMECHANGE) return false;
+    if (header.idFrom == IDC_FROM_DATE) {
+        readPickerDate(header.hwndFrom, exportSettings.fromDate);
+    } else if (header.idFrom == IDC_TO_DATE) {
+        readPickerDate(header.hwndFrom, exportSettings.toDate);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void fillAccountCombo(HWND dialog) {
+    const AccountList list = fillAccountList(listDatabase, exportSettings.accountName);
+    if (SendDlgItemMessageA(dialog, IDC_ACCOUNT, CB_GETCOUNT, 0, 0) > 0)
+        SendDlgItemMessageA(dialog, IDC_ACCOUNT, CB_RESETCONTENT, 0, 0);
+    fillList(dialog, IDC_ACCOUNT, list.entries, list.selection);
+}
+
+INT_PTR CALLBACK mainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    static constexpr DialogHandlers handlers{initialise, handleCommand, handleNotify};
+    return handleDialogMessage(handlers, dialog, message, wParam, lParam);
+}
+
+}  // namespace zyn::win

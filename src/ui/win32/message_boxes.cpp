@@ -1,0 +1,41 @@
+#include "message_boxes.h"
+
+#include "save_file_choice.h"
+#include "ui/startup_logic.h"
+
+namespace zyn::win {
+
+void showErrorMessage(HWND owner, std::string_view message) {
+    const std::string text(message);
+    MessageBoxA(owner, text.c_str(), std::string(kErrorCaption).c_str(), MB_ICONERROR | MB_OK);
+}
+
+void showCompletedMessage(HWND owner) {
+    MessageBoxA(owner, std::string(kCompletedMessage).c_str(), std::string(kDoneCaption).c_str(),
+                MB_OK);
+}
+
+void showHelpMessage(const std::string& text) {
+    MessageBoxA(nullptr, text.c_str(), std::string(kHelpCaption).c_str(), MB_OK);
+}
+
+void MessageBoxNotifier::showError(const std::string& message) {
+    showErrorMessage(nullptr, message);
+}
+
+SaveFileChoice DialogExportPrompts::chooseSaveFile(const std::string& filterList) {
+    int filterIndex = 1;
+    SaveFileChoice choice;
+    choice.path = win::chooseSaveFile(nullptr, filterList, filterIndex, choice.cancelled);
+    return choice;
+}
+
+void DialogExportPrompts::showError(std::string_view message) {
+    showErrorMessage(dialog_, message);
+}
+
+void DialogExportPrompts::showCompleted() {
+    showCompletedMessage(dialog_);
+}
+
+}  // namespace zyn::win

@@ -1,0 +1,41 @@
+#pragma once
+
+// The program's message boxes.
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "db/notifier.h"
+#include "ui/dialog_logic.h"
+
+namespace zyn::win {
+
+// Caption "Error", the error icon and an OK button.
+void showErrorMessage(HWND owner, std::string_view message);
+// "Operation completed!", caption "Done", no icon.
+void showCompletedMessage(HWND owner);
+// The usage text, caption "Command Line Arguments", no icon, no owner.
+void showHelpMessage(const std::string& text);
+
+// The loaders' messages, as error message boxes without an owner.
+class MessageBoxNotifier : public Notifier {
+  public:
+    void showError(const std::string& message) override;
+};
+
+// What the export buttons of a dialog ask and show: the save dialog without an
+// owner, the messages owned by the dialog.
+class DialogExportPrompts : public ExportPrompts {
+  public:
+    explicit DialogExportPrompts(HWND dialog) : dialog_(dialog) {}
+    SaveFileChoice chooseSaveFile(const std::string& filterList) override;
+    void showError(std::string_view message) override;
+    void showCompleted() override;
+
+  private:
+    HWND dialog_;
+};
+
+}  // namespace zyn::win

@@ -1,0 +1,294 @@
+// The Windows program in a real window: started as a user starts it, driven through
+// its dialogs, its files compared with what the command-line program writes.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "db/list_database.h"
+#include "export/export_settings.h"
+#include "gui_session.h"
+#include "resource_ids.h"
+
+namespace zyn::gui {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kMainTitle[] = "Zynfold Data Export (Build Date January 15, 2003)";
+constexpr char kQifTitle[] = "Quicken Account Type Assignments";
+
+std::string inQuotes(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+class WindowsProgram : public ::testing::Test {
+  protected:
+    // The virtual display has no window manager: Wine then keeps the windows to itself
+    // (no waiting for a manager's answers when a window closes) and draws their frames,
+    // so the screenshots show the captions. A person's display gets its defaults back.
+    static void SetUpTestSuite() { setWineWindowValues(true); }
+    static void TearDownTestSuite() { setWineWindowValues(false); }
+
+    static void setWineWindowValues(bool set) {
+        HKEY key = nullptr;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\X11 Driver", 0, nullptr, 0,
+                            KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+            return;
+        for (const char* name : {"Managed", "Decorated"}) {
+            if (set) {
+                RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>("N"), 2);
+            } else {
+                RegDeleteValueA(key, name);
+            }
+        }
+        RegCloseKey(key);
+    }
+
+    void SetUp() override {
+        if (environmentValue("DISPLAY").empty()) GTEST_SKIP() << "no X display for the windows";
+        const std::string binaryDir = windowsPath(environmentValue("ZYN_BINARY_DIR"));
+        const std::string sourceDir = windowsPath(environmentValue("ZYN_SOURCE_DIR"));
+        const std::string testName =
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        work_ = fs::path(binaryDir) / "tests" / "ui" / "win32" / "work" / testName;
+        fs::remove_all(work_);
+        fs::create_directories(work_ / "program");
+        fs::create_directories(work_ / "out");
+
+        // The program in a folder of its own, without an options file.
+        program_ = (work_ / "program" / "ZYNExportWin.exe").string();
+        fs::copy_file(windowsPath(environmentValue("ZYN_GUI_PROGRAM")), program_);
+        optionsFile_ = (work_ / "program" / "ZYNExportWinOptions.txt").string();
+        commandLineProgram_ = windowsPath(environmentValue("ZYN_CLI_PROGRAM"));
+
+        backup_ = (work_ / "sample backup").string();
+        fs::create_directories(backup_);
+        for (const char* name : {"ZYNListDB.pdb", "ZYNTransDB.pdb"})
+            fs::copy_file(fs::path(sourceDir) / "samples" / "backup" / name,
+                          fs::path(backup_) / name);
+        CollectingNotifier quiet;
+        listDb_.load((fs::path(backup_) / "ZYNListDB.pdb").string(), quiet);
+
+        screenshots_ = environmentValue("ZYN_SCREENSHOT_DIR");
+        screenshots_ = screenshots_.empty() ? work_.string() : windowsPath(screenshots_);
+    }
+
+    std::string out(const std::string& name) const { return (work_ / "out" / name).string(); }
+
+    // What the command-line program writes for the settings the scenario gives the
+    // dialog: February to June 2003, dates day first with "-", times with ".",
+    // amounts with ",", cleared transactions only.
+    std::string expectedExport(bool qif, const std::string& account,
+                               const std::string& creditCard = {}) {
+        const std::string path = out(qif ? "expected.qif" : "expected.csv");
+        std::string arguments = "-from 01/02/2003 -to 27/06/2003 -d day -s - -h . -D , -c";
+        arguments += " -a " + inQuotes(account) + " -l " + inQuotes(backup_);
+        if (!creditCard.empty()) arguments += " -t " + inQuotes(creditCard) + " ccard";
+        arguments += (qif ? " -q " : " -o ") + inQuotes(path);
+        ProgramRun run(commandLineProgram_, arguments, work_.string());
+        EXPECT_EQ(run.waitForExit(30000), 0u) << commandLineProgram_ << " " << arguments;
+        return readFile(path);
+    }
+
+    // Reads the message box with this caption, checks its text, and presses OK.
+    void acknowledge(const ProgramRun& run, const char* caption, const std::string& text) {
+        HWND box = waitForWindow(run.processId(), caption);
+        ASSERT_NE(box, nullptr) << "no \"" << caption << "\" box; windows:\n"
+                                << describeWindows(run.processId());
+        EXPECT_EQ(messageText(box), text);
+        EXPECT_EQ(messageHasIcon(box), std::string(caption) == "Error") << caption;
+        postCommand(box, IDOK);
+        EXPECT_TRUE(waitUntilClosed(box));
+    }
+
+    // The window stands in the middle of the desktop's work area.
+    static void expectCentred(HWND window) {
+        RECT work = {};
+        RECT rect = {};
+        SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+        GetWindowRect(window, &rect);
+        EXPECT_EQ(rect.left, work.left + ((work.right - work.left) - (rect.right - rect.left)) / 2);
+        EXPECT_EQ(rect.top, work.top + ((work.bottom - work.top) - (rect.bottom - rect.top)) / 2);
+    }
+
+    HWND waitForMainDialog(const ProgramRun& run) {
+        HWND dialog = waitForWindow(run.processId(), kMainTitle);
+        EXPECT_NE(dialog, nullptr) << describeWindows(run.processId());
+        return dialog;
+    }
+
+    void screenshot(HWND window, const char* name) {
+        SetForegroundWindow(window);
+        Sleep(300);
+        EXPECT_TRUE(saveScreenshot(window, (fs::path(screenshots_) / name).string()));
+    }
+
+    fs::path work_;
+    std::string program_;
+    std::string optionsFile_;
+    std::string commandLineProgram_;
+    std::string backup_;
+    std::string screenshots_;
+    ListDatabase listDb_;
+};
+
+TEST_F(WindowsProgram, HelpRequestShowsTheUsageAndEndsWithOne) {
+    std::ofstream(optionsFile_, std::ios::binary) << "-l nowhere\n";
+    ProgramRun run(program_, "?", work_.string());
+    ASSERT_TRUE(run.started());
+    HWND box = waitForWindow(run.processId(), "Command Line Arguments");
+    ASSERT_NE(box, nullptr) << describeWindows(run.processId());
+    const std::string text = messageText(box);
+    EXPECT_EQ(text.rfind("\nProgram build date: January 15, 2003.\n\nSyntax:\n", 0), 0u) << text;
+    EXPECT_NE(text.find("ZYNExportWin.exe"), std::string::npos) << text;
+    EXPECT_FALSE(messageHasIcon(box));
+    postCommand(box, IDOK);
+    EXPECT_EQ(run.waitForExit(), 1u);
+    EXPECT_EQ(readFile(optionsFile_), "-l nowhere\n");
+}
+
+TEST_F(WindowsProgram, MissingBackupFilesOfferTheFolderBrowserOnce) {
+    const std::string empty = (work_ / "empty").string();
+    fs::create_directories(empty);
+    ProgramRun run(program_, "-l " + inQuotes(empty), work_.string());
+    ASSERT_TRUE(run.started());
+    HWND browser = waitForWindow(run.processId(), "Browse for Folder");
+    ASSERT_NE(browser, nullptr) << describeWindows(run.processId());
+    const std::vector<std::string> texts = staticTexts(browser);
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "Select the folder where you ZYN backup files (ZYNListDB.pdb and "
+                        "ZYNTransDB.pdb) are located."),
+              texts.end());
+    postCommand(browser, IDCANCEL);
+    EXPECT_EQ(run.waitForExit(), 1u);
+    EXPECT_FALSE(fs::exists(optionsFile_));
+}
+
+TEST_F(WindowsProgram, ExportsWhatTheCommandLineProgramExports) {
+    ASSERT_GE(listDb_.accounts.size(), 2u) << "the sample backup holds accounts";
+    ProgramRun run(program_, "-l " + inQuotes(backup_), work_.string());
+    ASSERT_TRUE(run.started());
+    HWND dialog = waitForMainDialog(run);
+    ASSERT_NE(dialog, nullptr);
+
+    // What the dialog shows on opening.
+    expectCentred(dialog);
+    EXPECT_EQ(itemText(dialog, IDC_BACKUP_FOLDER), backup_ + "\\");
+    const std::pair<int, const char*> texts[] = {{IDC_BROWSE, "Browse"},
+                                                 {IDC_OPENING_BALANCE, "Export Openning Balance"},
+                                                 {IDC_CLEARED_ONLY, "Cleared Only"},
+                                                 {IDC_RECONCILED_ONLY, "Reconciled Only"},
+                                                 {IDC_CSV_EXPORT, "Excel CSV Export"},
+                                                 {IDC_QIF_EXPORT, "Quicken QIF Export"},
+                                                 {IDC_EXIT, "Exit"}};
+    for (const auto& [id, text] : texts) EXPECT_EQ(itemText(dialog, id), text) << id;
+    std::vector<std::string> accounts = {"All"};
+    for (const Account& account : listDb_.accounts) accounts.push_back(account.name);
+    accounts.push_back(unfiledAccountLabel(listDb_));
+    EXPECT_EQ(comboEntries(dialog, IDC_ACCOUNT), accounts);
+    EXPECT_EQ(comboEntries(dialog, IDC_DATE_FORMAT),
+              (std::vector<std::string>{"MM/DD/YYYY", "MM-DD-YYYY", "MM.DD.YYYY", "DD/MM/YYYY",
+                                        "DD-MM-YYYY", "DD.MM.YYYY", "MM/DD/YY", "MM-DD-YY",
+                                        "MM.DD.YY", "DD/MM/YY", "DD-MM-YY", "DD.MM.YY"}));
+    EXPECT_EQ(comboEntries(dialog, IDC_TIME_FORMAT),
+              (std::vector<std::string>{"HH:MM", "HH.MM", "HH,MM"}));
+    EXPECT_EQ(comboEntries(dialog, IDC_DECIMAL_SYMBOL),
+              (std::vector<std::string>{"1000.00", "1000,00"}));
+    for (int id : {IDC_ACCOUNT, IDC_DATE_FORMAT, IDC_TIME_FORMAT, IDC_DECIMAL_SYMBOL})
+        EXPECT_EQ(comboSelection(dialog, id), 0) << id;
+
+    // A CSV export of one account, February to June 2003, cleared only, European forms.
+    setPickerDate(run.process(), GetDlgItem(dialog, IDC_FROM_DATE), 2003, 2, 1);
+    setPickerDate(run.process(), GetDlgItem(dialog, IDC_TO_DATE), 2003, 6, 27);
+    run.settle();
+    chooseComboEntry(dialog, IDC_DATE_FORMAT, 4);     // DD-MM-YYYY
+    chooseComboEntry(dialog, IDC_TIME_FORMAT, 1);     // HH.MM
+    chooseComboEntry(dialog, IDC_DECIMAL_SYMBOL, 1);  // 1000,00
+    chooseComboEntry(dialog, IDC_ACCOUNT, 1);
+    clickButton(dialog, IDC_CLEARED_ONLY);
+    run.settle();
+    EXPECT_TRUE(isChecked(dialog, IDC_CLEARED_ONLY));
+    screenshot(dialog, "main-dialog.bmp");
+
+    clickButton(dialog, IDC_CSV_EXPORT);
+    ASSERT_TRUE(saveAs(run.processId(), out("export"))) << describeWindows(run.processId());
+    acknowledge(run, "Done", "Operation completed!");
+    const std::string csv = readFile(out("export.csv"));
+    EXPECT_FALSE(csv.empty());
+    EXPECT_EQ(csv, expectedExport(false, listDb_.accounts[0].name));
+
+    // A QIF export of every account, with the third account a credit card.
+    chooseComboEntry(dialog, IDC_ACCOUNT, 0);
+    clickButton(dialog, IDC_QIF_EXPORT);
+    HWND qif = waitForWindow(run.processId(), kQifTitle);
+    ASSERT_NE(qif, nullptr) << describeWindows(run.processId());
+    expectCentred(qif);
+    EXPECT_EQ(listEntries(qif, IDC_QIF_ACCOUNTS),
+              std::vector<std::string>(accounts.begin() + 1, accounts.end()));
+    EXPECT_EQ(listSelection(qif, IDC_QIF_ACCOUNTS), 0);
+    EXPECT_EQ(listEntries(qif, IDC_QIF_TYPES),
+              (std::vector<std::string>{"Bank Account", "Credit Card", "Cash Account"}));
+    EXPECT_EQ(listSelection(qif, IDC_QIF_TYPES), 0);
+    EXPECT_EQ(itemText(qif, IDC_QIF_EXPORT_FILE), "Export");
+    EXPECT_EQ(itemText(qif, IDC_QIF_CANCEL), "Cancel");
+    const std::size_t card = listDb_.accounts.size() > 2 ? 2 : 1;
+    chooseListEntry(qif, IDC_QIF_ACCOUNTS, static_cast<int>(card));
+    chooseListEntry(qif, IDC_QIF_TYPES, 1);
+    run.settle();
+    screenshot(qif, "qif-dialog.bmp");
+
+    clickButton(qif, IDC_QIF_EXPORT_FILE);
+    // The save dialog opens in the folder of the last file: a bare name lands there.
+    ASSERT_TRUE(saveAs(run.processId(), "export")) << describeWindows(run.processId());
+    acknowledge(run, "Done", "Operation completed!");
+    EXPECT_TRUE(waitUntilClosed(qif));
+    const std::string qifText = readFile(out("export.qif"));
+    EXPECT_NE(qifText.find("TCCard"), std::string::npos);
+    EXPECT_EQ(qifText, expectedExport(true, "All", listDb_.accounts[card].name));
+
+    clickButton(dialog, IDC_EXIT);
+    EXPECT_EQ(run.waitForExit(), 0u);
+    EXPECT_EQ(readFile(optionsFile_),
+              "-c\r\n-D ,\r\n-d day\r\n-y 4\r\n-s -\r\n-h .\r\n-l \"" + backup_ + "\\\"\r\n");
+}
+
+TEST_F(WindowsProgram, ReportsAnOutputFileThatCannotBeWritten) {
+    // Folders stand where the files would be created.
+    fs::create_directories(out("taken.csv"));
+    fs::create_directories(out("taken.qif"));
+    ProgramRun run(program_, "-l " + inQuotes(backup_), work_.string());
+    ASSERT_TRUE(run.started());
+    HWND dialog = waitForMainDialog(run);
+    ASSERT_NE(dialog, nullptr);
+
+    clickButton(dialog, IDC_CSV_EXPORT);
+    ASSERT_TRUE(saveAs(run.processId(), out("taken"))) << describeWindows(run.processId());
+    acknowledge(run, "Error", "Unable to write the output file");
+
+    clickButton(dialog, IDC_QIF_EXPORT);
+    HWND qif = waitForWindow(run.processId(), kQifTitle);
+    ASSERT_NE(qif, nullptr) << describeWindows(run.processId());
+    clickButton(qif, IDC_QIF_EXPORT_FILE);
+    ASSERT_TRUE(saveAs(run.processId(), "taken")) << describeWindows(run.processId());
+    acknowledge(run, "Error", "Unable to write the output file");
+    EXPECT_TRUE(IsWindowVisible(qif)) << "the QIF dialog stays open after a failed export";
+    clickButton(qif, IDC_QIF_CANCEL);
+    EXPECT_TRUE(waitUntilClosed(qif));
+
+    // Enter and Escape leave the main dialog open; its close box ends it.
+    postCommand(dialog, IDOK);
+    postCommand(dialog, IDCANCEL);
+    run.settle();
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    postSystemCommand(dialog, SC_CLOSE);
+    EXPECT_EQ(run.waitForExit(), 0u);
+    EXPECT_TRUE(fs::exists(optionsFile_));
+}
+
+}  // namespace
+}  // namespace zyn::gui
