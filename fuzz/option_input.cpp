@@ -42,8 +42,10 @@ std::string checkTokens(const std::vector<std::string>& tokens) {
     return {};
 }
 
+// A symbol the options file carries unchanged: empty or one character, other than the
+// whitespace that a quoted argument turns into a blank.
 bool isPlainSymbol(std::string_view symbol) {
-    return symbol.size() == 1 && symbol[0] > ' ' && symbol[0] < 127 && symbol[0] != '"';
+    return symbol.empty() || (symbol.size() == 1 && !isOtherWhitespace(symbol[0]));
 }
 
 // A folder the options file carries unchanged: no quotes, no whitespace but single

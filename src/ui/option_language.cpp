@@ -192,6 +192,19 @@ std::string buildUsageText(std::string_view programWord) {
     return text;
 }
 
+namespace {
+
+// A symbol as the argument of its option line. An empty symbol, a blank or a double
+// quote would not read back as one token (the option would take the next line's
+// option as its argument), so those are written between double quotes.
+std::string symbolArgument(const std::string& symbol) {
+    const bool plain = !symbol.empty() && symbol.front() != '"' &&
+                       symbol.find_first_of(" \t\n\r\v\f") == std::string::npos;
+    return plain ? symbol : "\"" + symbol + "\"";
+}
+
+}  // namespace
+
 std::string optionsFileText(const ExportSettings& settings, const std::string& backupFolder) {
     constexpr std::string_view kLineEnd = "\r\n";
     std::string text;
@@ -206,11 +219,11 @@ std::string optionsFileText(const ExportSettings& settings, const std::string& b
     if (settings.reconciledOnly) {
         line("-r", "");
     }
-    line("-D ", settings.decimalSymbol);
+    line("-D ", symbolArgument(settings.decimalSymbol));
     line("-d ", settings.monthFirst ? "month" : "day");
     line("-y ", settings.twoDigitYear ? "2" : "4");
-    line("-s ", settings.dateSeparator);
-    line("-h ", settings.timeSeparator);
+    line("-s ", symbolArgument(settings.dateSeparator));
+    line("-h ", symbolArgument(settings.timeSeparator));
     if (backupFolder.find(' ') != std::string::npos) {
         line("-l \"", backupFolder + "\"");
     } else {

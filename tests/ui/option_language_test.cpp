@@ -367,5 +367,32 @@ TEST_F(OptionsFileTest, ReadsBackWhatItWrote) {
     expectSameOutcome(read, expected, "read back");
 }
 
+// An empty symbol (from -D "" on a first run), a blank or a double quote would not
+// read back as one token; written between quotes they do, and the next line's
+// option keeps its own meaning.
+TEST_F(OptionsFileTest, ReadsBackSymbolsThatAreNoPlainWord) {
+    const std::string symbols[] = {"", " ", "\""};
+    for (const std::string& symbol : symbols) {
+        ExportSettings written;
+        written.decimalSymbol = symbol;
+        written.dateSeparator = symbol;
+        written.timeSeparator = symbol;
+        written.monthFirst = false;
+        const std::filesystem::path path = folder_.path() / std::string(kOptionsFileName);
+        ASSERT_TRUE(writeOptionsFile(path.string(), written, "C:\\Backup\\"));
+
+        std::ifstream file(path, std::ios::binary);
+        Outcome read;
+        const auto passedOver = applyOptionTokens(
+            readOptionTokens(file),
+            {read.settings, read.csvOutputPath, read.qifOutputPath, read.backupFolder});
+        EXPECT_TRUE(passedOver.empty()) << "symbol [" << symbol << "]";
+        Outcome expected;
+        expected.settings = written;
+        expected.backupFolder = "C:\\Backup\\";
+        expectSameOutcome(read, expected, "symbol [" + symbol + "]");
+    }
+}
+
 }  // namespace
 }  // namespace zyn
