@@ -18,14 +18,14 @@ zyn_install_packages() {
             $sudo apt-get update -qq
             export ZYN_APT_UPDATED=1
         fi
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
     fi
 }
 
 # Packages for the native build and its tests.
 ZYN_NATIVE_PACKAGES=(cmake make g++ googletest libgtest-dev python3 perl libfinance-qif-perl)
 # Packages for the Windows build, Wine and the tests in a real X window.
-ZYN_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 xvfb xdotool x11-utils imagemagick)
+ZYN_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick)
 # Packages for the fuzzers and the benchmark.
 ZYN_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 ZYN_BENCH_PACKAGES=(libbenchmark-dev)
