@@ -1,6 +1,7 @@
 #include "export/crlf_stream.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ios>
 
 namespace zyn {
@@ -27,18 +28,21 @@ std::streamsize CrlfStreamBuf::xsputn(const char* text, std::streamsize count) {
     while (done < count) {
         // A line feed needs room for two bytes.
         if (held_.size() - heldCount_ < 2 && !drain()) return done;
-        // Every byte taken fits even if all of them are line feeds. One pass over the
-        // bytes beats searching for the line feeds of the short lines written here.
-        const std::size_t take =
-            std::min(static_cast<std::size_t>(count - done), (held_.size() - heldCount_) / 2);
-        const char* from = text + done;
-        char* to = held_.data() + heldCount_;
-        for (std::size_t i = 0; i < take; ++i) {
-            if (from[i] == '\n') *to++ = '\r';
-            *to++ = from[i];
+        const char* start = text + done;
+        const std::size_t room = held_.size() - heldCount_;
+        const std::size_t take = std::min(static_cast<std::size_t>(count - done), room - 1);
+        const void* found = std::memchr(start, '\n', take);
+        const std::size_t run =
+            found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - start)
+                             : take;
+        std::memcpy(held_.data() + heldCount_, start, run);
+        heldCount_ += run;
+        done += static_cast<std::streamsize>(run);
+        if (found != nullptr) {
+            held_[heldCount_++] = '\r';
+            held_[heldCount_++] = '\n';
+            ++done;
         }
-        heldCount_ = static_cast<std::size_t>(to - held_.data());
-        done += static_cast<std::streamsize>(take);
     }
     return done;
 }
