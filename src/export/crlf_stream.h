@@ -13,21 +13,22 @@ namespace zyn {
 // A stream buffer that passes everything to another one, writing each line feed
 // as carriage return and line feed. Output files get the same bytes on every
 // platform, whatever the C runtime's text mode would do.
-// The converted bytes are collected and reach the other buffer in large pieces (of up to 16 KB):
-// when the collection is full, on a flush, and at the latest when this buffer is destroyed.
+// The converted bytes are collected and reach the other buffer in pieces of up to
+// 16 KB: when the collection is full, on a flush, and at the latest when this buffer
+// is destroyed.
 class CrlfStreamBuf : public std::streambuf {
-  public:
+public:
     explicit CrlfStreamBuf(std::streambuf* target) : target_(target) {}
     ~CrlfStreamBuf() override;
     CrlfStreamBuf(const CrlfStreamBuf&) = delete;
     CrlfStreamBuf& operator=(const CrlfStreamBuf&) = delete;
 
-  protected:
+protected:
     int_type overflow(int_type ch) override;
     std::streamsize xsputn(const char* text, std::streamsize count) override;
     int sync() override;
 
-  private:
+private:
     // Passes the collected bytes on; false when the other buffer refuses them.
     bool drain();
 
@@ -38,7 +39,7 @@ class CrlfStreamBuf : public std::streambuf {
 
 // An output file opened in binary mode (created or truncated) behind a CrlfStreamBuf.
 class CrlfOutputFile {
-  public:
+public:
     bool open(const std::string& path);
     bool isOpen() const { return file_.is_open(); }
     std::ostream& stream() { return stream_; }
@@ -46,7 +47,7 @@ class CrlfOutputFile {
     // and the close succeeded.
     bool close();
 
-  private:
+private:
     std::filebuf file_;
     CrlfStreamBuf crlf_{&file_};
     std::ostream stream_{&crlf_};

@@ -18,7 +18,7 @@ namespace zyn {
 std::size_t qifTypeIndexFor(const ListDatabase& listDb, std::string_view accountName);
 
 class QifWriter {
-  public:
+public:
     // accountTypes must already hold one entry per account plus one.
     QifWriter(std::ostream& out, const ListDatabase& listDb,
               const std::vector<QifAccountType>& accountTypes, const ExportSettings& settings);
@@ -28,7 +28,7 @@ class QifWriter {
     void writeQifTransaction(ExportRow& row);
     void writeQifEntry(const ExportRow& row);
 
-  private:
+private:
     // qifTypeIndexFor without walking the accounts for every header.
     std::size_t typeIndexOf(std::string_view accountName) const;
     void writeAccountHeader(std::string_view account);
