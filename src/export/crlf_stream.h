@@ -13,8 +13,9 @@ namespace zyn {
 // A stream buffer that passes everything to another one, writing each line feed
 // as carriage return and line feed. Output files get the same bytes on every
 // platform, whatever the C runtime's text mode would do.
-// The converted bytes are collected and reach the other buffer in large pieces: when
-// the collection is full, on a flush, and at the latest when this buffer is destroyed.
+// The converted bytes are collected and reach the other buffer in pieces of up to
+// 16 KB: when the collection is full, on a flush, and at the latest when this buffer
+// is destroyed.
 class CrlfStreamBuf : public std::streambuf {
 public:
     explicit CrlfStreamBuf(std::streambuf* target) : target_(target) {}
@@ -32,7 +33,7 @@ private:
     bool drain();
 
     std::streambuf* target_;
-    std::array<char, 4096> held_{};
+    std::array<char, 16384> held_{};
     std::size_t heldCount_ = 0;
 };
 

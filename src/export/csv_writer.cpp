@@ -1,5 +1,6 @@
 #include "export/csv_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -7,22 +8,30 @@ namespace zyn {
 
 namespace {
 
-void appendQuoted(std::string& line, const std::string& field) {
-    line.push_back('"');
-    if (field.find('"') == std::string::npos) {
-        line.append(field);
+// Writes the field in quotes at out and returns the position after it; quotes is the
+// number of double quotes inside the field.
+char* putQuoted(char* out, const std::string& field, std::size_t quotes) {
+    *out++ = '"';
+    if (quotes == 0) {
+        out = std::copy(field.begin(), field.end(), out);
     } else {
         for (const char c : field) {
-            if (c == '"') line.push_back('"');
-            line.push_back(c);
+            if (c == '"') *out++ = '"';
+            *out++ = c;
         }
     }
-    line.push_back('"');
+    *out++ = '"';
+    return out;
 }
 
 }  // namespace
 
 void writeCsvRow(std::ostream& out, const ExportRow& row) {
+    std::string line;
+    writeCsvRow(out, row, line);
+}
+
+void writeCsvRow(std::ostream& out, const ExportRow& row, std::string& line) {
     const std::array<std::reference_wrapper<const std::string>, 17> fields = {row.date,
                                                                               row.time,
                                                                               row.account,
@@ -40,17 +49,22 @@ void writeCsvRow(std::ostream& out, const ExportRow& row) {
                                                                               row.cleared,
                                                                               row.reconciled,
                                                                               row.memo};
-    // Room for the fields, their quotes and commas and the line end; only doubled
-    // quotes make the line grow.
+    // The exact length: the fields, their quotes and commas, doubled quotes and the
+    // line end.
+    std::array<std::size_t, 17> quotes{};
     std::size_t length = 3 * fields.size();
-    for (const std::string& field : fields) length += field.size();
-    std::string line;
-    line.reserve(length);
     for (std::size_t i = 0; i < fields.size(); ++i) {
-        if (i > 0) line.push_back(',');
-        appendQuoted(line, fields[i].get());
+        const std::string& field = fields[i].get();
+        quotes[i] = static_cast<std::size_t>(std::count(field.begin(), field.end(), '"'));
+        length += field.size() + quotes[i];
     }
-    line.push_back('\n');
+    line.resize(length);
+    char* next = line.data();
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) *next++ = ',';
+        next = putQuoted(next, fields[i].get(), quotes[i]);
+    }
+    *next = '\n';
     out.write(line.data(), static_cast<std::streamsize>(line.size()));
     // Each finished line reaches the file even if the export stops early.
     out.flush();

@@ -5,6 +5,7 @@
 #include "export/crlf_stream.h"
 #include "export/csv_writer.h"
 #include "export/export_row.h"
+#include "export/list_lookup.h"
 #include "export/qif_writer.h"
 #include "export/value_format.h"
 
@@ -78,9 +79,12 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
         qif->writeQifPreamble();
     }
 
+    // One row and one line serve every record, keeping their strings' room.
+    const ListLookup lookup(listDb);
     ExportRow row;
+    std::string csvLine;
     const auto writeRow = [&](bool openingBalance) {
-        if (csvOut != nullptr) writeCsvRow(*csvOut, row);
+        if (csvOut != nullptr) writeCsvRow(*csvOut, row, csvLine);
         if (qif) {
             if (openingBalance)
                 qif->writeQifOpeningBalance(row);
@@ -95,7 +99,7 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
         // Opening balances pass neither the date range nor the flag filters, only the
         // account filter.
         for (const Transaction& balance : transDb.openingBalances) {
-            if (buildExportRow(listDb, home, kUnfiledCategoryText, settings, balance, row))
+            if (buildExportRow(lookup, home, kUnfiledCategoryText, settings, balance, row))
                 writeRow(true);
         }
     }
@@ -103,7 +107,7 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
     for (std::size_t i = 0; i < transactionCount; ++i) {
         const Transaction& transaction = transDb.transactions[i];
         if (!passesDateAndFlagFilters(settings, transaction)) continue;
-        if (buildExportRow(listDb, home, kUnfiledCategoryText, settings, transaction, row))
+        if (buildExportRow(lookup, home, kUnfiledCategoryText, settings, transaction, row))
             writeRow(false);
     }
 

@@ -39,4 +39,11 @@ bool buildExportRow(const ListDatabase& listDb, const Currency& defaultCurrency,
                     std::string_view unfiledCategoryText, const ExportSettings& settings,
                     const Transaction& transaction, ExportRow& row);
 
+class ListLookup;
+// The same with the key searches of one export prepared beforehand. Every text of the
+// row is rewritten, so one row can serve a whole export and keep its strings' room.
+bool buildExportRow(const ListLookup& lookup, const Currency& defaultCurrency,
+                    std::string_view unfiledCategoryText, const ExportSettings& settings,
+                    const Transaction& transaction, ExportRow& row);
+
 }  // namespace zyn

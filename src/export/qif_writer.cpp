@@ -33,18 +33,15 @@ QifAccountType typeAt(const std::vector<QifAccountType>& types, std::size_t inde
 // One QIF line: its code and its value. A line break inside the value would start a
 // line that a reader takes for another field, so CR and LF become blanks.
 void appendLine(std::string& out, std::string_view code, std::string_view value = {}) {
-    out.append(code);
-    const std::size_t valueStart = out.size();
-    out.append(value);
-    std::replace_if(
-        out.begin() + static_cast<std::ptrdiff_t>(valueStart), out.end(),
-        [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    out.push_back('\n');
+    const std::size_t start = out.size();
+    out.resize(start + code.size() + value.size() + 1);
+    char* next = std::copy(code.begin(), code.end(), out.data() + start);
+    for (const char c : value) *next++ = c == '\r' || c == '\n' ? ' ' : c;
+    *next = '\n';
 }
 
-void appendAccountHeader(std::string& out, const ListDatabase& listDb,
-                         const std::vector<QifAccountType>& types, std::string_view account) {
-    const QifTypeNames names = namesOf(typeAt(types, qifTypeIndexFor(listDb, account)));
+void appendAccountHeader(std::string& out, QifAccountType type, std::string_view account) {
+    const QifTypeNames names = namesOf(type);
     out.reserve(out.size() + account.size() + 40);
     appendLine(out, "!Account");
     appendLine(out, "N", account);
@@ -73,7 +70,22 @@ QifWriter::QifWriter(std::ostream& out, const ListDatabase& listDb,
       accountTypes_(accountTypes),
       allAccounts_(isAllAccounts(settings.accountName)),
       accountName_(settings.accountName),
-      unfiledLabel_(unfiledAccountLabel(listDb)) {}
+      unfiledLabel_(unfiledAccountLabel(listDb)) {
+    // A later account of the same name leaves the first one's position.
+    for (std::size_t i = 0; i < listDb.accounts.size(); ++i)
+        typeIndexByName_.emplace(listDb.accounts[i].name, i);
+}
+
+std::size_t QifWriter::typeIndexOf(std::string_view accountName) const {
+    const auto found = typeIndexByName_.find(accountName);
+    return found != typeIndexByName_.end() ? found->second : listDb_.accounts.size();
+}
+
+void QifWriter::writeAccountHeader(std::string_view account) {
+    text_.clear();
+    appendAccountHeader(text_, typeAt(accountTypes_, typeIndexOf(account)), account);
+    write(out_, text_);
+}
 
 void QifWriter::writeQifPreamble() {
     std::string text;
@@ -103,28 +115,21 @@ void QifWriter::writeQifPreamble() {
 void QifWriter::writeQifOpeningBalance(ExportRow& row) {
     if (row.account == listDb_.unfiledAccountName) row.account = unfiledLabel_;
     row.category = "[" + row.account + "]";
-    if (allAccounts_) {
-        std::string text;
-        appendAccountHeader(text, listDb_, accountTypes_, row.account);
-        write(out_, text);
-    }
+    if (allAccounts_) writeAccountHeader(row.account);
     writeQifEntry(row);
 }
 
 void QifWriter::writeQifTransaction(ExportRow& row) {
     if (row.account == listDb_.unfiledAccountName) row.account = unfiledLabel_;
-    if (allAccounts_ && row.account != previousAccount_) {
-        std::string text;
-        appendAccountHeader(text, listDb_, accountTypes_, row.account);
-        write(out_, text);
-    }
+    if (allAccounts_ && row.account != previousAccount_) writeAccountHeader(row.account);
     writeQifEntry(row);
     previousAccount_ = row.account;
 }
 
 void QifWriter::writeQifEntry(const ExportRow& row) {
     // Room for the values and the codes and line ends of the up to eight lines.
-    std::string text;
+    std::string& text = text_;
+    text.clear();
     text.reserve(row.date.size() + row.accountAmount.size() + row.number.size() + row.payee.size() +
                  row.memo.size() + row.category.size() + 24);
     appendLine(text, "D", row.date);

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "db/list_database.h"
@@ -28,6 +29,10 @@ public:
     void writeQifEntry(const ExportRow& row);
 
 private:
+    // qifTypeIndexFor without walking the accounts for every header.
+    std::size_t typeIndexOf(std::string_view accountName) const;
+    void writeAccountHeader(std::string_view account);
+
     std::ostream& out_;
     const ListDatabase& listDb_;
     const std::vector<QifAccountType>& accountTypes_;
@@ -35,6 +40,10 @@ private:
     std::string accountName_;
     std::string unfiledLabel_;
     std::string previousAccount_;
+    // Each account name with the position of its first account.
+    std::unordered_map<std::string_view, std::size_t> typeIndexByName_;
+    // The text of the entry being written, kept for its room.
+    std::string text_;
 };
 
 }  // namespace zyn

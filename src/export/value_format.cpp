@@ -30,7 +30,7 @@ std::string_view effectiveDecimalSymbol(std::string_view decimalSymbol) {
 }
 
 // Text for values no integer can hold: NaN has no sign, infinities keep theirs.
-std::string nonFiniteText(double value) {
+std::string_view nonFiniteText(double value) {
     if (std::isnan(value)) return "nan";
     return value < 0 ? "-inf" : "inf";
 }
@@ -81,9 +81,8 @@ std::int32_t parseOptionDate(std::string_view text, bool monthFirst) {
     return monthFirst ? dayNumber(first, second, year) : dayNumber(second, first, year);
 }
 
-std::string formatDate(std::int8_t month, std::int8_t day, std::int32_t year, bool monthFirst,
-                       std::string_view separator, bool twoDigitYear) {
-    std::string out;
+void appendDate(std::string& out, std::int8_t month, std::int8_t day, std::int32_t year,
+                bool monthFirst, std::string_view separator, bool twoDigitYear) {
     appendTwoDigits(out, monthFirst ? month : day);
     out.append(separator);
     appendTwoDigits(out, monthFirst ? day : month);
@@ -95,19 +94,21 @@ std::string formatDate(std::int8_t month, std::int8_t day, std::int32_t year, bo
     } else {
         appendInteger(out, year);
     }
-    return out;
 }
 
-std::string formatTime(std::int8_t hour, std::int8_t minute, std::string_view separator) {
-    std::string out;
+void appendTime(std::string& out, std::int8_t hour, std::int8_t minute,
+                std::string_view separator) {
     appendTwoDigits(out, hour);
     out.append(separator);
     appendTwoDigits(out, minute);
-    return out;
 }
 
-std::string formatAmount(double value, const Currency& currency, std::string_view decimalSymbol) {
-    if (!std::isfinite(value)) return nonFiniteText(value);
+void appendAmount(std::string& out, double value, const Currency& currency,
+                  std::string_view decimalSymbol) {
+    if (!std::isfinite(value)) {
+        out.append(nonFiniteText(value));
+        return;
+    }
     const bool twoPlaces = currency.hasDecimals != 0;
     const std::int64_t scale = twoPlaces ? 100 : 1;
 
@@ -116,7 +117,6 @@ std::string formatAmount(double value, const Currency& currency, std::string_vie
     m = m < 0 ? std::ceil(m - 0.5) : std::floor(m + 0.5);
     if (twoPlaces) m = m * 0.01;
 
-    std::string out;
     std::int64_t fraction = 0;
     constexpr double kInt64Limit = 9223372036854775808.0;  // 2^63
     if (std::fabs(m) < kInt64Limit) {
@@ -143,18 +143,21 @@ std::string formatAmount(double value, const Currency& currency, std::string_vie
         out.append(effectiveDecimalSymbol(decimalSymbol));
         appendTwoDigits(out, static_cast<std::int32_t>(fraction));
     }
-    return out;
 }
 
-std::string formatRate(double value, std::string_view decimalSymbol) {
-    if (!std::isfinite(value)) return nonFiniteText(value);
+void appendRate(std::string& out, double value, std::string_view decimalSymbol) {
+    if (!std::isfinite(value)) {
+        out.append(nonFiniteText(value));
+        return;
+    }
     std::array<char, 32> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                       std::chars_format::general, 6);
-    std::string out(buffer.data(), result.ptr);
+    const std::size_t start = out.size();
+    out.append(buffer.data(), result.ptr);
 
     // The exponent always has at least three digits.
-    const std::size_t e = out.find('e');
+    const std::size_t e = out.find('e', start);
     if (e != std::string::npos) {
         const std::size_t digitsStart = e + 2;  // after "e" and the sign
         const std::size_t digitCount = out.size() - digitsStart;
@@ -163,9 +166,33 @@ std::string formatRate(double value, std::string_view decimalSymbol) {
 
     const std::string_view symbol = effectiveDecimalSymbol(decimalSymbol);
     if (symbol != ".") {
-        for (char& c : out)
-            if (c == '.') c = symbol.front();
+        for (std::size_t i = start; i < out.size(); ++i)
+            if (out[i] == '.') out[i] = symbol.front();
     }
+}
+
+std::string formatDate(std::int8_t month, std::int8_t day, std::int32_t year, bool monthFirst,
+                       std::string_view separator, bool twoDigitYear) {
+    std::string out;
+    appendDate(out, month, day, year, monthFirst, separator, twoDigitYear);
+    return out;
+}
+
+std::string formatTime(std::int8_t hour, std::int8_t minute, std::string_view separator) {
+    std::string out;
+    appendTime(out, hour, minute, separator);
+    return out;
+}
+
+std::string formatAmount(double value, const Currency& currency, std::string_view decimalSymbol) {
+    std::string out;
+    appendAmount(out, value, currency, decimalSymbol);
+    return out;
+}
+
+std::string formatRate(double value, std::string_view decimalSymbol) {
+    std::string out;
+    appendRate(out, value, decimalSymbol);
     return out;
 }
 

@@ -19,4 +19,12 @@ std::string formatTime(std::int8_t hour, std::int8_t minute, std::string_view se
 std::string formatAmount(double value, const Currency& currency, std::string_view decimalSymbol);
 std::string formatRate(double value, std::string_view decimalSymbol);
 
+// The same texts appended to out, for callers that reuse one string's room.
+void appendDate(std::string& out, std::int8_t month, std::int8_t day, std::int32_t year,
+                bool monthFirst, std::string_view separator, bool twoDigitYear);
+void appendTime(std::string& out, std::int8_t hour, std::int8_t minute, std::string_view separator);
+void appendAmount(std::string& out, double value, const Currency& currency,
+                  std::string_view decimalSymbol);
+void appendRate(std::string& out, double value, std::string_view decimalSymbol);
+
 }  // namespace zyn

@@ -85,6 +85,31 @@ TEST(BuildExportRow, LeavesFlagColumnsEmptyAndWritesCredit) {
     EXPECT_EQ(built.row.reconciled, "");
 }
 
+TEST(BuildExportRow, RewritesEveryColumnOfARowUsedBefore) {
+    const ListDatabase db = test::smallListDatabase();
+    Transaction full = test::makeTransaction(3, 15, 2003, kChecking, 1000.0);
+    full.hour = 14;
+    full.currencyId = kYen;
+    full.isDebit = full.isTax = full.isCleared = full.isReconciled = 1;
+    full.categoryId = kFood;
+    full.transferAccountId = kTravel;
+    full.payee = "A rather long payee";
+    full.number = "1001";
+    full.memo = "a memo\nof two lines";
+    const Transaction plain = test::makeTransaction(1, 2, 2004, 0, 3.0);
+
+    ExportRow reused;
+    ASSERT_TRUE(
+        buildExportRow(db, homeCurrency(), kUnfiledCategoryText, ExportSettings{}, full, reused));
+    ASSERT_TRUE(
+        buildExportRow(db, homeCurrency(), kUnfiledCategoryText, ExportSettings{}, plain, reused));
+    std::ostringstream reusedLine;
+    writeCsvRow(reusedLine, reused);
+    std::ostringstream freshLine;
+    writeCsvRow(freshLine, build(db, ExportSettings{}, plain).row);
+    EXPECT_EQ(reusedLine.str(), freshLine.str());
+}
+
 TEST(BuildExportRow, FallsBackForKeysThatNameNoRecord) {
     ListDatabase db = test::smallListDatabase();
     db.accounts.push_back(test::makeAccount(3, "Orphan", kUnknown));  // its currency is missing
