@@ -15,10 +15,10 @@ zyn_install_packages() {
         local sudo=""
         [ "$(id -u)" -eq 0 ] || sudo="sudo"
         if [ -z "${ZYN_APT_UPDATED:-}" ]; then
-            $sudo apt-get update -qq
+            $sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
             export ZYN_APT_UPDATED=1
         fi
-        DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+        DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq "${missing[@]}" >/dev/null
     fi
 }
 
