@@ -119,6 +119,14 @@ class WindowsProgram : public ::testing::Test {
         EXPECT_TRUE(isChecked(dialog, IDC_CLEARED_ONLY));
     }
 
+    // Points the 32nd record-list entry of the folder's transaction file past its end.
+    static void damageTransactionFile(const std::string& folder) {
+        std::fstream file(fs::path(folder) / "ZYNTransDB.pdb",
+                          std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(78 + 8 * 31);
+        file.write("\xFF\xFF\xFF\xFF", 4);
+    }
+
     // The window stands in the middle of the desktop's work area.
     static void expectCentred(HWND window) {
         RECT work = {};
@@ -264,13 +272,7 @@ TEST_F(WindowsProgram, ExportsWhatTheCommandLineProgramExports) {
 }
 
 TEST_F(WindowsProgram, WarnsOnceAboutADamagedBackupAndExportsTheRecordsThatLieWhole) {
-    // The 32nd record-list entry of the transaction file points past its end.
-    const fs::path transactions = fs::path(backup_) / "ZYNTransDB.pdb";
-    std::fstream file(transactions, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(78 + 8 * 31);
-    file.write("\xFF\xFF\xFF\xFF", 4);
-    file.close();
-
+    damageTransactionFile(backup_);
     ProgramRun run(program_, "-l " + inQuotes(backup_), work_.string());
     ASSERT_TRUE(run.started());
     acknowledge(run, "Warning",
@@ -284,6 +286,28 @@ TEST_F(WindowsProgram, WarnsOnceAboutADamagedBackupAndExportsTheRecordsThatLieWh
     ASSERT_TRUE(saveAs(run.processId(), out("damaged"))) << describeWindows(run.processId());
     acknowledge(run, "Done", "Operation completed!");
     EXPECT_EQ(readFile(out("damaged.csv")), expectedExport(false, "All", {}, 4));
+    clickButton(dialog, IDC_EXIT);
+    EXPECT_EQ(run.waitForExit(), 0u);
+}
+
+TEST_F(WindowsProgram, WarnsAboutADamagedBackupChosenWithBrowse) {
+    const std::string damaged = (work_ / "damaged backup").string();
+    fs::copy(backup_, damaged);
+    damageTransactionFile(damaged);
+    ProgramRun run(program_, "-l " + inQuotes(backup_), work_.string());
+    ASSERT_TRUE(run.started());
+    HWND dialog = waitForMainDialog(run);
+    ASSERT_NE(dialog, nullptr);
+
+    clickButton(dialog, IDC_BROWSE);
+    HWND browser = waitForWindow(run.processId(), "Browse for Folder");
+    ASSERT_NE(browser, nullptr) << describeWindows(run.processId());
+    ASSERT_TRUE(chooseFolder(run.process(), browser, damaged)) << describeChildren(browser);
+    acknowledge(run, "Warning",
+                "ZYNTransDB.pdb: 1 of 65 records is damaged. The export holds the other 64.");
+    run.settle();
+    EXPECT_EQ(itemText(dialog, IDC_BACKUP_FOLDER), damaged + "\\");
+    EXPECT_EQ(waitForWindow(run.processId(), "Warning", 500), nullptr) << "one warning only";
     clickButton(dialog, IDC_EXIT);
     EXPECT_EQ(run.waitForExit(), 0u);
 }
