@@ -4,19 +4,16 @@
 
 #include "export/crlf_stream.h"
 #include "export/csv_writer.h"
+#include "export/currency_choice.h"
 #include "export/export_row.h"
 #include "export/list_lookup.h"
+#include "export/qif_type_positions.h"
 #include "export/qif_writer.h"
-#include "export/value_format.h"
+#include "export/record_dates.h"
 
 namespace zyn {
 
 namespace {
-
-Currency homeCurrency(const ListDatabase& listDb) {
-    const std::size_t index = listDb.findDefaultCurrencyIndex();
-    return index < listDb.currencies.size() ? listDb.currencies[index] : builtInDefaultCurrency();
-}
 
 // The opening balances are dated the day before the first transaction, or the 1st of
 // the previous month when that falls on a 1st. Without a usable first transaction the
@@ -40,9 +37,7 @@ void deriveOpeningBalanceDate(const TransactionDatabase& transDb, std::size_t tr
 }
 
 bool passesDateAndFlagFilters(const ExportSettings& settings, const Transaction& transaction) {
-    const std::int32_t day = dayNumber(static_cast<std::int8_t>(transaction.month),
-                                       static_cast<std::int8_t>(transaction.day),
-                                       static_cast<std::int16_t>(transaction.year));
+    const std::int32_t day = dayNumber(transactionDate(transaction));
     if (day == 0) return false;
     // Compared unsigned, so both bounds are inclusive and the default range is open.
     const auto unsignedDay = static_cast<std::uint32_t>(day);
@@ -70,11 +65,11 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
                                 std::vector<QifAccountType>& qifAccountTypes) {
     ExportResult result;
     const std::size_t transactionCount = transDb.transactions.size();
-    const Currency home = homeCurrency(listDb);
+    const Currency& home = homeCurrency(listDb);
 
     std::optional<QifWriter> qif;
     if (qifOut != nullptr) {
-        normaliseQifAccountTypes(qifAccountTypes, listDb);
+        QifTypePositions(listDb).normalise(qifAccountTypes);
         qif.emplace(*qifOut, listDb, qifAccountTypes, settings);
         qif->writeQifPreamble();
     }
@@ -130,7 +125,6 @@ ExportResult runExport(const ListDatabase& listDb, const TransactionDatabase& tr
     }
     if (qifRequested) {
         fixOutputFileName(qifOutputPath, ".qif");
-        normaliseQifAccountTypes(qifAccountTypes, listDb);
         qifFile.open(qifOutputPath);
     }
 
