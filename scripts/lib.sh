@@ -43,11 +43,15 @@ zyn_wine_env() {
         wineboot --init >/dev/null 2>&1 || wine wineboot --init >/dev/null 2>&1 || true
         wineserver -w || true
     fi
-    # Debian's Wine does not find its own TrueType fonts (Marlett draws the caption
-    # buttons); the prefix gets copies.
+    # Debian's Wine does not find its own fonts; the prefix gets copies. Marlett draws
+    # the caption buttons. The bitmap fonts matter as much: the prefix's registry names
+    # sserife.fon as "MS Sans Serif", the dialogs' font; without the file Wine draws
+    # them in Liberation Sans, whose labels come out a pixel or two wider than their
+    # rectangles (sized in units of the font's average width), so the last word of
+    # "Decimal Symbol:" or "ZYN Databases' Location:" wraps out of sight.
     local fonts="$WINEPREFIX/drive_c/windows/Fonts"
-    if [ -d /usr/share/wine/fonts ] && [ -d "$fonts" ] && [ ! -f "$fonts/marlett.ttf" ]; then
-        cp /usr/share/wine/fonts/*.ttf "$fonts/" 2>/dev/null || true
+    if [ -d /usr/share/wine/fonts ] && [ -d "$fonts" ] && [ ! -f "$fonts/sserife.fon" ]; then
+        cp /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$fonts/" 2>/dev/null || true
     fi
 }
 
