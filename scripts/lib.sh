@@ -26,6 +26,10 @@ zyn_install_packages() {
 ZYN_NATIVE_PACKAGES=(cmake make g++ googletest libgtest-dev python3 perl libfinance-qif-perl)
 # Packages for the Windows build, Wine and the tests in a real X window.
 ZYN_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick)
+# Packages for the release packages and their checks: CPack's Debian package needs
+# dpkg-shlibdeps (dpkg-dev) and file; the checks render the manual page, load the
+# bash completion and list the zip.
+ZYN_PACKAGE_PACKAGES=(dpkg-dev file gzip man-db bash-completion zip unzip)
 # Packages for the fuzzers and the benchmark.
 ZYN_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 ZYN_BENCH_PACKAGES=(libbenchmark-dev)
