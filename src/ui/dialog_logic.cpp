@@ -4,6 +4,7 @@
 
 #include "db/backup_folder.h"
 #include "export/export_driver.h"
+#include "export/file_roles.h"
 #include "export/qif_type_positions.h"
 
 namespace zyn {
@@ -172,10 +173,22 @@ ExportOutcome runExportButton(ExportContext& context, ExportPrompts& prompts, bo
         return ExportOutcome::NoFileName;
     }
 
+    fixOutputFileName(outputPath, qif ? ".qif" : ".csv");
+    // A backup database is never written over: the export fails as any unwritable file.
+    if (findFileRoleConflict({outputPath}, context.backupFolder)) {
+        prompts.showError(kWriteFailedMessage);
+        return ExportOutcome::WriteFailed;
+    }
+
+    ExportTargets targets;
+    (qif ? targets.qif : targets.csv).path = outputPath;
     std::vector<QifAccountType> noTypes;
-    const ExportResult result =
-        runExport(context.listDb, context.transDb, context.settings, !qif, context.csvOutputPath,
-                  qif, context.qifOutputPath, qif ? context.qifAccountTypes : noTypes);
+    const ExportResult result = runExport(context.listDb, context.transDb, context.settings,
+                                          targets, qif ? context.qifAccountTypes : noTypes);
+    // The next export falls back on this date when its backup has no first transaction.
+    context.settings.openingBalanceMonth = result.openingBalanceDate.month;
+    context.settings.openingBalanceDay = result.openingBalanceDate.day;
+    context.settings.openingBalanceYear = result.openingBalanceDate.year;
     if (!result.ok()) {
         prompts.showError(kWriteFailedMessage);
         return ExportOutcome::WriteFailed;

@@ -67,7 +67,7 @@ TEST(QifExport, WritesTheAllAccountsExampleByteForByte) {
     std::stringbuf bytes;
     CrlfStreamBuf crlf(&bytes);
     std::ostream qif(&crlf);
-    const ExportResult result = runExportToStreams(db, transDb, settings, nullptr, &qif, types);
+    const ExportResult result = runExportToStreams(db, transDb, settings, {nullptr, &qif}, types);
     EXPECT_TRUE(result.ok());
     EXPECT_EQ(result.rowsWritten, 1u);
     EXPECT_EQ(bytes.str(),
