@@ -30,12 +30,10 @@ std::string_view accountNameFor(const ListLookup& lookup, std::uint32_t key,
     return account != nullptr ? std::string_view(account->name) : kMissingRecordText;
 }
 
-// Rows of the unfiled account match both its name and the label the dialogs show.
 bool passesAccountFilter(const ListLookup& lookup, const ExportSettings& settings,
                          const Transaction& transaction, const std::string& account) {
-    if (isAllAccounts(settings.accountName)) return true;
-    if (settings.accountName == account) return true;
-    return transaction.accountId == 0 && settings.accountName == lookup.unfiledLabel();
+    return accountFilterSelects(settings.accountName, account, transaction.accountId == 0,
+                                lookup.unfiledLabel());
 }
 
 void assignFlag(std::string& text, std::uint8_t flag, std::string_view word) {
