@@ -6,20 +6,17 @@
 #include <utility>
 
 #include "export/csv_writer.h"
+#include "export/currency_choice.h"
 #include "export/export_row.h"
 #include "export/list_lookup.h"
+#include "export/qif_type_positions.h"
 #include "export/qif_writer.h"
+#include "export/record_dates.h"
 #include "export/replacing_file.h"
-#include "export/value_format.h"
 
 namespace zyn {
 
 namespace {
-
-Currency homeCurrency(const ListDatabase& listDb) {
-    const std::size_t index = listDb.findDefaultCurrencyIndex();
-    return index < listDb.currencies.size() ? listDb.currencies[index] : builtInDefaultCurrency();
-}
 
 // The opening balances are dated the day before the first transaction, or the 1st of
 // the previous month when that falls on a 1st. Without a usable first transaction the
@@ -46,9 +43,7 @@ OpeningBalanceDate openingBalanceDate(const TransactionDatabase& transDb,
 }
 
 bool passesDateAndFlagFilters(const ExportSettings& settings, const Transaction& transaction) {
-    const std::int32_t day = dayNumber(static_cast<std::int8_t>(transaction.month),
-                                       static_cast<std::int8_t>(transaction.day),
-                                       static_cast<std::int16_t>(transaction.year));
+    const std::int32_t day = dayNumber(transactionDate(transaction));
     if (day == 0) return false;
     // Compared unsigned, so both bounds are inclusive and the default range is open.
     const auto unsignedDay = static_cast<std::uint32_t>(day);
@@ -81,7 +76,7 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
                                 const ExportSettings& settings, ExportStreams streams,
                                 std::vector<QifAccountType>& qifAccountTypes) {
     ExportResult result;
-    const Currency home = homeCurrency(listDb);
+    const Currency& home = homeCurrency(listDb);
     std::ostream* csvOut = streams.csv;
     std::ostream* qifOut = streams.qif;
 
@@ -99,7 +94,7 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
 
     std::optional<QifWriter> qif;
     if (qifOut != nullptr) {
-        normaliseQifAccountTypes(qifAccountTypes, listDb);
+        QifTypePositions(listDb).normalise(qifAccountTypes);
         qif.emplace(*qifOut, listDb, qifAccountTypes, rowSettings);
         qif->writeQifPreamble();
     }

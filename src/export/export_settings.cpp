@@ -27,10 +27,4 @@ bool accountFilterSelectsAnAccount(const ListDatabase& listDb, std::string_view 
     return false;
 }
 
-void normaliseQifAccountTypes(std::vector<QifAccountType>& types, const ListDatabase& listDb) {
-    const std::size_t wanted = listDb.accounts.size() + 1;
-    if (types.size() == wanted) return;
-    types.assign(wanted, QifAccountType::Bank);
-}
-
 }  // namespace zyn

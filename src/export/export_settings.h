@@ -4,7 +4,6 @@
 #include <limits>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "db/list_database.h"
 
@@ -42,9 +41,5 @@ bool accountFilterSelects(std::string_view filter, std::string_view accountName,
                           bool unfiledAccount, std::string_view unfiledLabel);
 // True when the filter selects some account of the list database, or every account.
 bool accountFilterSelectsAnAccount(const ListDatabase& listDb, std::string_view filter);
-
-// Unless the sequence holds exactly one entry per account plus one for the unfiled
-// account, it is resized to that length and every entry becomes Bank.
-void normaliseQifAccountTypes(std::vector<QifAccountType>& types, const ListDatabase& listDb);
 
 }  // namespace zyn

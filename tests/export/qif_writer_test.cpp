@@ -144,16 +144,6 @@ TEST(QifPreamble, WritesOneTypeHeaderForOneAccount) {
     }
 }
 
-TEST(QifTypeIndexFor, FindsTheFirstAccountWithTheExactName) {
-    ListDatabase db = test::smallListDatabase();
-    db.accounts.push_back(test::makeAccount(3, "Travel", 0));
-    EXPECT_EQ(qifTypeIndexFor(db, "Checking"), 0u);
-    EXPECT_EQ(qifTypeIndexFor(db, "Travel"), 1u);
-    EXPECT_EQ(qifTypeIndexFor(db, "Unfiled Account"), 3u);
-    EXPECT_EQ(qifTypeIndexFor(db, "???"), 3u);
-    EXPECT_EQ(qifTypeIndexFor(ListDatabase{}, "Travel"), 0u);
-}
-
 TEST(QifEntry, WritesAmountSignStatusNumberAndTexts) {
     const struct {
         const char* debitCredit;
