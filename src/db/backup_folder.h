@@ -1,5 +1,7 @@
 #pragma once
 
+// Where the backup files lie: their names, the folder separator, and whether both are there.
+
 #include <string>
 #include <string_view>
 
@@ -7,7 +9,8 @@ namespace zyn {
 
 inline constexpr std::string_view kListDatabaseFileName = "ZYNListDB.pdb";
 inline constexpr std::string_view kTransactionDatabaseFileName = "ZYNTransDB.pdb";
-inline constexpr std::string_view kBackupFilesMissingMessage = "Unable to locate ZYN's backup files";
+inline constexpr std::string_view kBackupFilesMissingMessage =
+    "Unable to locate ZYN's backup files";
 
 // The separator a folder gets when it lacks one: a backslash on Windows, '/' elsewhere.
 #ifdef _WIN32

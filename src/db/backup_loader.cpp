@@ -5,11 +5,10 @@
 namespace zyn {
 
 BackupLoad loadBackup(const std::string& backupFolder, ListDatabase& listDb,
-                      TransactionDatabase& transactionDb) {
+                      TransactionDatabase& transDb) {
     BackupLoad load;
     load.list = listDb.load(backupFilePath(backupFolder, kListDatabaseFileName));
-    load.transactions =
-        transactionDb.load(backupFilePath(backupFolder, kTransactionDatabaseFileName));
+    load.transactions = transDb.load(backupFilePath(backupFolder, kTransactionDatabaseFileName));
     return load;
 }
 

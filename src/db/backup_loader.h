@@ -22,6 +22,6 @@ struct BackupLoad {
 // separator already at its end, or empty for the current folder). Each load stands
 // on its own: one may fail while the other loads.
 BackupLoad loadBackup(const std::string& backupFolder, ListDatabase& listDb,
-                      TransactionDatabase& transactionDb);
+                      TransactionDatabase& transDb);
 
 }  // namespace zyn

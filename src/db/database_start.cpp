@@ -24,7 +24,7 @@ DatabaseStart readDatabaseStart(PalmDatabaseReader& reader, const DatabaseIdenti
     result.recordsListed = header.numRecords;
     start.entries = reader.readRecordList(header, appInfo.size());
     if (!reader.failed()) {
-        reader.readAppInfo(appInfo.data(), appInfo.size());
+        reader.readRaw(appInfo.data(), appInfo.size());
         result.appInfoCutShort = reader.failed();
     } else if (!result.headerCutShort) {
         result.appInfoCutShort = true;

@@ -3,7 +3,9 @@
 // The loading steps both databases share: identity, record list, application info.
 
 #include <span>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "db/load_result.h"
@@ -33,6 +35,29 @@ struct DatabaseStart {
 // short, and the entries the record list did not deliver.
 DatabaseStart readDatabaseStart(PalmDatabaseReader& reader, const DatabaseIdentity& identity,
                                 PdbHeader& header, std::span<unsigned char> appInfo);
+
+// The two ways into a load, the same for both databases: the database is emptied, the
+// file's bytes are read (or the bytes given are taken), and `decode` reads the rest.
+template <typename Database>
+using DatabaseDecoder = LoadResult (*)(PalmDatabaseReader&, Database&);
+
+template <typename Database>
+LoadResult loadDatabaseFile(Database& database, const std::string& path,
+                            DatabaseDecoder<Database> decode) {
+    database = Database{};
+    PalmDatabaseReader reader;
+    const LoadResult opened = reader.open(path);
+    return opened.ok() ? decode(reader, database) : opened;
+}
+
+template <typename Database>
+LoadResult loadDatabaseBytes(Database& database, std::vector<unsigned char> bytes,
+                             DatabaseDecoder<Database> decode) {
+    database = Database{};
+    PalmDatabaseReader reader;
+    reader.openBytes(std::move(bytes));
+    return decode(reader, database);
+}
 
 // Reads each entry's record with `readRecord(entry)`, the reader at its start, and notes in
 // `result` the records read whole and the damaged ones. An entry at or past the end of the file is

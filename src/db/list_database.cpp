@@ -70,12 +70,49 @@ void appendWithKey(std::vector<Record>& records, Record record, std::uint32_t ke
     records.push_back(std::move(record));
 }
 
+LoadResult decodeListDatabase(PalmDatabaseReader& reader, ListDatabase& database) {
+    DatabaseStart start = readDatabaseStart(reader, kIdentity, database.header, database.appInfo);
+    if (!start.result.ok()) {
+        return start.result;
+    }
+    database.appInfo.back() = 0;
+    database.unfiledAccountName = fieldText(
+        reinterpret_cast<const char*>(database.appInfo.data()) + kUnfiledAccountNameOffset,
+        kListAppInfoSize - kUnfiledAccountNameOffset);
+
+    readRecords(
+        reader, start.entries, start.result, [&database, &reader](const RecordEntry& entry) {
+            std::uint16_t kind = 0;
+            reader.readU16(kind);
+            if (reader.failed()) {
+                // A record whose kind is not in the file belongs to no sequence.
+                return;
+            }
+            reader.seekToRecord(entry);
+            switch (kind) {
+                case kAccountKind:
+                    appendWithKey(database.accounts, readAccount(reader), entry.uniqueId());
+                    break;
+                case kNameEntryKind:
+                    appendWithKey(database.nameEntries, readNameEntry(reader), entry.uniqueId());
+                    break;
+                case kCurrencyKind:
+                    appendWithKey(database.currencies, readCurrency(reader), entry.uniqueId());
+                    break;
+                case kCategoryKind:
+                    appendWithKey(database.categories, readCategory(reader), entry.uniqueId());
+                    break;
+                default:
+                    break;
+            }
+        });
+    return start.result;
+}
+
 }  // namespace
 
 std::string_view Currency::codeText() const {
-    const std::size_t length =
-        static_cast<std::size_t>(std::find(code.begin(), code.end(), '\0') - code.begin());
-    return {code.data(), length};
+    return fieldText(code);
 }
 
 Currency builtInDefaultCurrency() {
@@ -88,70 +125,16 @@ Currency builtInDefaultCurrency() {
     return currency;
 }
 
-void ListDatabase::clear() {
-    *this = ListDatabase{};
-}
-
 LoadResult ListDatabase::load(const std::string& path) {
-    clear();
-    PalmDatabaseReader reader;
-    const LoadResult opened = reader.open(path);
-    return opened.ok() ? decode(reader) : opened;
+    return loadDatabaseFile(*this, path, decodeListDatabase);
 }
 
 LoadResult ListDatabase::loadFromBytes(std::vector<unsigned char> bytes) {
-    clear();
-    PalmDatabaseReader reader;
-    reader.openBytes(std::move(bytes));
-    return decode(reader);
-}
-
-LoadResult ListDatabase::decode(PalmDatabaseReader& reader) {
-    DatabaseStart start = readDatabaseStart(reader, kIdentity, header, appInfo);
-    if (!start.result.ok()) {
-        return start.result;
-    }
-    appInfo.back() = 0;
-    unfiledAccountName = reinterpret_cast<const char*>(appInfo.data() + kUnfiledAccountNameOffset);
-
-    readRecords(reader, start.entries, start.result, [this, &reader](const RecordEntry& entry) {
-        std::uint16_t kind = 0;
-        reader.readU16(kind);
-        if (reader.failed()) {
-            // A record whose kind is not in the file belongs to no sequence.
-            return;
-        }
-        reader.seekToRecord(entry);
-        switch (kind) {
-            case kAccountKind:
-                appendWithKey(accounts, readAccount(reader), entry.uniqueId());
-                break;
-            case kNameEntryKind:
-                appendWithKey(nameEntries, readNameEntry(reader), entry.uniqueId());
-                break;
-            case kCurrencyKind:
-                appendWithKey(currencies, readCurrency(reader), entry.uniqueId());
-                break;
-            case kCategoryKind:
-                appendWithKey(categories, readCategory(reader), entry.uniqueId());
-                break;
-            default:
-                break;
-        }
-    });
-    return start.result;
-}
-
-std::size_t ListDatabase::findAccountIndex(std::uint32_t key) const {
-    return findKey(accounts, key);
+    return loadDatabaseBytes(*this, std::move(bytes), decodeListDatabase);
 }
 
 std::size_t ListDatabase::findCurrencyIndex(std::uint32_t key) const {
     return findKey(currencies, key);
-}
-
-std::size_t ListDatabase::findCategoryIndex(std::uint32_t key) const {
-    return findKey(categories, key);
 }
 
 std::size_t ListDatabase::findDefaultCurrencyIndex() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The list database: accounts, name entries, currencies and categories.
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -77,17 +79,11 @@ struct ListDatabase {
     LoadResult load(const std::string& path);
     // The same for a file's content already in memory.
     LoadResult loadFromBytes(std::vector<unsigned char> bytes);
-    void clear();
 
-    // Position of the first record with the key, or the sequence's size when none.
-    std::size_t findAccountIndex(std::uint32_t key) const;
+    // Position of the first currency with the key, or the sequence's size when none;
+    // the export's prepared lookups answer the same for accounts and categories.
     std::size_t findCurrencyIndex(std::uint32_t key) const;
-    std::size_t findCategoryIndex(std::uint32_t key) const;
     std::size_t findDefaultCurrencyIndex() const;
-
-  private:
-    // The load after the file is open.
-    LoadResult decode(PalmDatabaseReader& reader);
 };
 
 }  // namespace zyn

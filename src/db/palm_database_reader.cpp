@@ -21,10 +21,13 @@ constexpr std::size_t kShortTextLength = 64;
 
 }  // namespace
 
+std::string_view fieldText(const char* field, std::size_t width) {
+    const char* const end = field + width;
+    return {field, static_cast<std::size_t>(std::find(field, end, '\0') - field)};
+}
+
 bool identityMatches(const std::array<char, 4>& field, std::string_view expected) {
-    const std::size_t length =
-        static_cast<std::size_t>(std::find(field.begin(), field.end(), '\0') - field.begin());
-    return std::string_view(field.data(), length) == expected;
+    return fieldText(field) == expected;
 }
 
 LoadResult PalmDatabaseReader::open(const std::string& path) {
@@ -134,10 +137,6 @@ std::vector<RecordEntry> PalmDatabaseReader::readRecordList(const PdbHeader& hea
         skip(kFillerSize);
     }
     return entries;
-}
-
-void PalmDatabaseReader::readAppInfo(unsigned char* destination, std::size_t size) {
-    readRaw(destination, size);
 }
 
 void PalmDatabaseReader::seekToRecord(const RecordEntry& entry) {

@@ -1,5 +1,7 @@
 #pragma once
 
+// The Palm record database container that both backup files share, and its reader.
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -40,6 +42,14 @@ struct RecordEntry {
     std::uint32_t uniqueId() const { return attributesAndId & 0x00FFFFFFu; }
 };
 
+// The text of a fixed-width field: up to its first NUL, or the whole field when it has
+// none.
+std::string_view fieldText(const char* field, std::size_t width);
+template <std::size_t Width>
+std::string_view fieldText(const std::array<char, Width>& field) {
+    return fieldText(field.data(), Width);
+}
+
 // True when the four identity characters, cut at the first NUL, equal `expected`.
 bool identityMatches(const std::array<char, 4>& field, std::string_view expected);
 
@@ -64,7 +74,6 @@ class PalmDatabaseReader {
     // record already listed, whose bytes follow the filler and the application-info
     // block of `appInfoSize` bytes. Fewer entries than the count come back then.
     std::vector<RecordEntry> readRecordList(const PdbHeader& header, std::size_t appInfoSize);
-    void readAppInfo(unsigned char* destination, std::size_t size);
     // Each record is read on its own: an earlier failure does not carry over.
     void seekToRecord(const RecordEntry& entry);
 

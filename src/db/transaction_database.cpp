@@ -43,55 +43,45 @@ Transaction readTransaction(PalmDatabaseReader& reader) {
     return record;
 }
 
-}  // namespace
-
-void TransactionDatabase::clear() {
-    *this = TransactionDatabase{};
-}
-
-LoadResult TransactionDatabase::load(const std::string& path) {
-    clear();
-    PalmDatabaseReader reader;
-    const LoadResult opened = reader.open(path);
-    return opened.ok() ? decode(reader) : opened;
-}
-
-LoadResult TransactionDatabase::loadFromBytes(std::vector<unsigned char> bytes) {
-    clear();
-    PalmDatabaseReader reader;
-    reader.openBytes(std::move(bytes));
-    return decode(reader);
-}
-
-LoadResult TransactionDatabase::decode(PalmDatabaseReader& reader) {
-    DatabaseStart start = readDatabaseStart(reader, kIdentity, header, appInfo);
+LoadResult decodeTransactionDatabase(PalmDatabaseReader& reader, TransactionDatabase& database) {
+    DatabaseStart start = readDatabaseStart(reader, kIdentity, database.header, database.appInfo);
     if (!start.result.ok()) {
         return start.result;
     }
 
     // Nearly every record of a real file is an ordinary transaction: room for all of
     // them at once spares the copies and the doubled memory of growing step by step.
-    transactions.reserve(start.entries.size());
-    readRecords(reader, start.entries, start.result, [this, &reader](const RecordEntry&) {
+    database.transactions.reserve(start.entries.size());
+    readRecords(reader, start.entries, start.result, [&database, &reader](const RecordEntry&) {
         // A record cut off by the end of the file keeps zero in every field not read;
         // one whose type was not read counts as type 0.
         Transaction record = readTransaction(reader);
         switch (record.recordType) {
             case 0:
-                typeZeroRecords.push_back(std::move(record));
+                database.typeZeroRecords.push_back(std::move(record));
                 break;
             case 1:
-                openingBalances.push_back(std::move(record));
+                database.openingBalances.push_back(std::move(record));
                 break;
             case 2:
-                transactions.push_back(std::move(record));
+                database.transactions.push_back(std::move(record));
                 break;
             default:
                 break;
         }
     });
-    transactions.shrink_to_fit();
+    database.transactions.shrink_to_fit();
     return start.result;
+}
+
+}  // namespace
+
+LoadResult TransactionDatabase::load(const std::string& path) {
+    return loadDatabaseFile(*this, path, decodeTransactionDatabase);
+}
+
+LoadResult TransactionDatabase::loadFromBytes(std::vector<unsigned char> bytes) {
+    return loadDatabaseBytes(*this, std::move(bytes), decodeTransactionDatabase);
 }
 
 }  // namespace zyn

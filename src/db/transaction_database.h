@@ -1,5 +1,7 @@
 #pragma once
 
+// The transaction database: opening balances, transactions and the records of type 0.
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -55,11 +57,6 @@ struct TransactionDatabase {
     LoadResult load(const std::string& path);
     // The same for a file's content already in memory.
     LoadResult loadFromBytes(std::vector<unsigned char> bytes);
-    void clear();
-
-  private:
-    // The load after the file is open.
-    LoadResult decode(PalmDatabaseReader& reader);
 };
 
 }  // namespace zyn

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/load_from_bytes.h"
+#include "export/list_lookup.h"
+#include "support/load_through_file.h"
 #include "support/record_encoders.h"
 #include "support/temp_files.h"
 
@@ -26,7 +27,7 @@ constexpr const char* kTypeMessage = "Error loading List data.  DBType don't mat
 using Loaded = test::Loaded<ListDatabase>;
 
 Loaded load(const Bytes& file) {
-    return test::loadFromBytes<ListDatabase>(file);
+    return test::loadThroughFile<ListDatabase>(file);
 }
 
 void expectEmpty(const ListDatabase& db, const std::string& label) {
@@ -107,9 +108,9 @@ TEST(ListDatabase, DatabaseWithoutRecordsLoadsAndEveryLookupFindsNothing) {
     EXPECT_TRUE(loaded.messages.empty());
     EXPECT_EQ(loaded.db.unfiledAccountName, "Unfiled");
     EXPECT_TRUE(loaded.db.accounts.empty());
-    EXPECT_EQ(loaded.db.findAccountIndex(0), 0u);
+    EXPECT_EQ(ListLookup(loaded.db).accountIndex(0), 0u);
     EXPECT_EQ(loaded.db.findCurrencyIndex(0), 0u);
-    EXPECT_EQ(loaded.db.findCategoryIndex(0), 0u);
+    EXPECT_EQ(ListLookup(loaded.db).categoryIndex(0), 0u);
     EXPECT_EQ(loaded.db.findDefaultCurrencyIndex(), 0u);
 }
 
@@ -219,14 +220,15 @@ TEST(ListDatabase, LookupsReturnTheFirstRecordWithTheKeyOrTheCount) {
     test::addRecord(builder, makeCategory(9, "Food"));
     const Loaded loaded = load(builder.build());
     const ListDatabase& db = loaded.db;
+    const ListLookup lookup(db);
     ASSERT_EQ(db.accounts.size(), 3u);
-    EXPECT_EQ(db.findAccountIndex(9), 0u);
-    EXPECT_EQ(db.findAccountIndex(4), 1u);
-    EXPECT_EQ(db.findAccountIndex(5), 3u);
+    EXPECT_EQ(lookup.accountIndex(9), 0u);
+    EXPECT_EQ(lookup.accountIndex(4), 1u);
+    EXPECT_EQ(lookup.accountIndex(5), 3u);
     EXPECT_EQ(db.findCurrencyIndex(4), 0u);
     EXPECT_EQ(db.findCurrencyIndex(9), 2u);
-    EXPECT_EQ(db.findCategoryIndex(9), 0u);
-    EXPECT_EQ(db.findCategoryIndex(4), 1u);
+    EXPECT_EQ(lookup.categoryIndex(9), 0u);
+    EXPECT_EQ(lookup.categoryIndex(4), 1u);
 }
 
 TEST(ListDatabase, DefaultCurrencyIsTheFirstMarkedOne) {

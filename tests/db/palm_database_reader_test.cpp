@@ -102,7 +102,7 @@ TEST(PalmDatabaseReader, AppInfoFollowsRecordListAndFiller) {
         const std::vector<RecordEntry> entries = reader.readRecordList(header, block.size());
         EXPECT_EQ(entries.size(), c.records);
         EXPECT_EQ(reader.position(), c.appInfoStart);
-        reader.readAppInfo(block.data(), block.size());
+        reader.readRaw(block.data(), block.size());
         EXPECT_EQ(block, (std::array<unsigned char, 4>{'I', 'N', 'F', 'O'}));
     }
 }

@@ -9,6 +9,7 @@
 #include "db/backup_loader.h"
 #include "db/list_database.h"
 #include "db/transaction_database.h"
+#include "export/list_lookup.h"
 #include "support/temp_files.h"
 
 namespace zyn {
@@ -51,10 +52,11 @@ TEST(SampleBackup, LoadsAsAHouseholdYear) {
     EXPECT_EQ(transactions.transactions.size(), 60u);
     EXPECT_TRUE(transactions.typeZeroRecords.empty());
     // Every key a transaction names is in the list database, or 0.
+    const ListLookup lookup(list);
     for (const Transaction& t : transactions.transactions) {
-        EXPECT_TRUE(t.accountId == 0 || list.findAccountIndex(t.accountId) < list.accounts.size());
+        EXPECT_TRUE(t.accountId == 0 || lookup.accountIndex(t.accountId) < list.accounts.size());
         EXPECT_TRUE(t.categoryId == 0 ||
-                    list.findCategoryIndex(t.categoryId) < list.categories.size());
+                    lookup.categoryIndex(t.categoryId) < list.categories.size());
         EXPECT_LT(list.findCurrencyIndex(t.currencyId), list.currencies.size());
     }
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/load_from_bytes.h"
+#include "support/load_through_file.h"
 #include "support/record_encoders.h"
 
 namespace zyn {
@@ -19,7 +19,7 @@ using test::PdbBuilder;
 using Loaded = test::Loaded<TransactionDatabase>;
 
 Loaded load(const Bytes& file) {
-    return test::loadFromBytes<TransactionDatabase>(file);
+    return test::loadThroughFile<TransactionDatabase>(file);
 }
 
 Transaction transaction(std::uint16_t recordType, std::string payee, std::uint8_t day = 1) {

@@ -25,9 +25,9 @@ inline std::vector<std::string> messagesOf(const LoadResult& result) {
 }
 
 // Writes the bytes to a temporary file and loads it into a fresh ListDatabase or
-// TransactionDatabase.
+// TransactionDatabase, as the programs load a backup.
 template <typename Database>
-Loaded<Database> loadFromBytes(const Bytes& file) {
+Loaded<Database> loadThroughFile(const Bytes& file) {
     const TempFile temp(file);
     Loaded<Database> loaded;
     loaded.result = loaded.db.load(temp.path());
