@@ -85,7 +85,7 @@ struct ListDatabase {
     std::size_t findCategoryIndex(std::uint32_t key) const;
     std::size_t findDefaultCurrencyIndex() const;
 
-private:
+  private:
     // The load after the file is open.
     bool decode(PalmDatabaseReader& reader, Notifier& notifier);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -30,24 +31,32 @@ bool PalmDatabaseReader::open(const std::string& path) {
     if (!file) {
         return false;
     }
-    std::vector<unsigned char> content;
-    std::array<char, 1 << 16> chunk;
-    while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0) {
-        const auto* first = reinterpret_cast<const unsigned char*>(chunk.data());
-        content.insert(content.end(), first, first + file.gcount());
-    }
-    // A read error (a folder opened as a file, for instance) means the file is unreadable.
-    if (file.bad()) {
+    // One read into memory of the file's exact size: no growth, no copy.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
         return false;
     }
-    // The content stays in memory for the whole load: without spare capacity.
-    content.shrink_to_fit();
-    openBytes(std::move(content));
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(path, error));
+    if (error) {
+        return false;
+    }
+    std::unique_ptr<unsigned char[]> content(new unsigned char[size]);
+    file.read(reinterpret_cast<char*>(content.get()), static_cast<std::streamsize>(size));
+    if (static_cast<std::size_t>(file.gcount()) != size) {
+        return false;
+    }
+    file_ = FileBytes{std::move(content), size};
+    bytes_ = file_.data.get();
+    size_ = size;
     return true;
 }
 
 void PalmDatabaseReader::openBytes(std::vector<unsigned char> bytes) {
-    bytes_ = std::move(bytes);
+    std::unique_ptr<unsigned char[]> content(new unsigned char[bytes.size()]);
+    std::copy(bytes.begin(), bytes.end(), content.get());
+    file_ = FileBytes{std::move(content), bytes.size()};
+    bytes_ = file_.data.get();
+    size_ = file_.size;
     position_ = 0;
     failed_ = false;
     knownTextEnds_.clear();
@@ -98,88 +107,58 @@ void PalmDatabaseReader::seekToRecord(const RecordEntry& entry) {
     }
 }
 
-void PalmDatabaseReader::readU8(std::uint8_t& value) {
-    const unsigned char* bytes = nullptr;
-    if (take(1, bytes)) {
-        value = bytes[0];
-    }
-}
-
-void PalmDatabaseReader::readU16(std::uint16_t& value) {
-    const unsigned char* bytes = nullptr;
-    if (take(2, bytes)) {
-        value = static_cast<std::uint16_t>((bytes[0] << 8) | bytes[1]);
-    }
-}
-
-void PalmDatabaseReader::readU32(std::uint32_t& value) {
-    const unsigned char* bytes = nullptr;
-    if (take(4, bytes)) {
-        value = (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
-                (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
-    }
-}
-
-void PalmDatabaseReader::readDouble(double& value) {
-    const unsigned char* bytes = nullptr;
-    if (take(8, bytes)) {
-        std::uint64_t bits = 0;
-        for (std::size_t i = 0; i < 8; ++i) {
-            bits = (bits << 8) | bytes[i];
-        }
-        value = std::bit_cast<double>(bits);
-    }
-}
-
 void PalmDatabaseReader::readRaw(unsigned char* destination, std::size_t count) {
-    const unsigned char* bytes = nullptr;
-    if (take(count, bytes) && count > 0) {
+    const unsigned char* bytes = take(count);
+    if (bytes != nullptr && count > 0) {
         std::memcpy(destination, bytes, count);
     }
 }
 
 void PalmDatabaseReader::readText(std::string& destination, std::size_t capacity) {
+    std::string_view text;
+    if (failed_) return;
+    readText(text, capacity);
+    // A new string holds exactly the text; assigning to the empty one would give it
+    // spare room.
+    destination = std::string(text);
+}
+
+void PalmDatabaseReader::readText(std::string_view& destination, std::size_t capacity) {
     if (failed_) {
         return;
     }
-    destination.clear();
-    if (position_ >= bytes_.size()) {
+    destination = {};
+    if (position_ >= size_) {
         failed_ = true;
         return;
     }
     const std::size_t start = position_;
     const std::size_t end = findNul(start);
     const std::size_t kept = std::min(end - start, capacity > 0 ? capacity - 1 : 0);
-    // A new string holds exactly the text; assigning to the empty one would give it
-    // spare room, and a loaded file keeps many texts.
-    destination = std::string(reinterpret_cast<const char*>(bytes_.data() + start), kept);
-    if (end < bytes_.size()) {
+    destination = std::string_view(reinterpret_cast<const char*>(bytes_ + start), kept);
+    if (end < size_) {
         position_ = end + 1;
     } else {
         // The text ran to the end of the file; the read of its missing NUL fails.
-        position_ = bytes_.size();
+        position_ = size_;
         failed_ = true;
     }
+}
+
+std::uint16_t PalmDatabaseReader::peekU16(std::size_t offset) const {
+    if (offset > size_ || size_ - offset < 2) return 0;
+    return static_cast<std::uint16_t>((bytes_[offset] << 8) | bytes_[offset + 1]);
 }
 
 void PalmDatabaseReader::skip(std::size_t count) {
-    const unsigned char* bytes = nullptr;
-    take(count, bytes);
+    take(count);
 }
 
-bool PalmDatabaseReader::take(std::size_t count, const unsigned char*& bytes) {
-    if (failed_) {
-        return false;
-    }
-    if (position_ > bytes_.size() || bytes_.size() - position_ < count) {
-        // A short read consumes what was left and delivers nothing.
-        position_ = std::max(position_, bytes_.size());
-        failed_ = true;
-        return false;
-    }
-    bytes = bytes_.data() + position_;
-    position_ += count;
-    return true;
+const unsigned char* PalmDatabaseReader::fail() {
+    // A short read consumes what was left and delivers nothing.
+    if (!failed_) position_ = std::max(position_, size_);
+    failed_ = true;
+    return nullptr;
 }
 
 // Position of the first NUL at or after `from` (which lies inside the file), or the
@@ -188,9 +167,9 @@ bool PalmDatabaseReader::take(std::size_t count, const unsigned char*& bytes) {
 // remembered stretch takes its answer, so over one load every byte is scanned a
 // bounded number of times however many records share or overlap their texts.
 std::size_t PalmDatabaseReader::findNul(std::size_t from) {
-    const std::size_t window = std::min(kShortTextLength, bytes_.size() - from);
-    if (const void* nul = std::memchr(bytes_.data() + from, 0, window); nul != nullptr) {
-        return static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - bytes_.data());
+    const std::size_t window = std::min(kShortTextLength, size_ - from);
+    if (const void* nul = std::memchr(bytes_ + from, 0, window); nul != nullptr) {
+        return static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - bytes_);
     }
     auto next = knownTextEnds_.upper_bound(from);
     if (next != knownTextEnds_.begin()) {
@@ -199,12 +178,12 @@ std::size_t PalmDatabaseReader::findNul(std::size_t from) {
             return previous->second;
         }
     }
-    const std::size_t limit = next == knownTextEnds_.end() ? bytes_.size() : next->first;
+    const std::size_t limit = next == knownTextEnds_.end() ? size_ : next->first;
     const auto* nul =
-        static_cast<const unsigned char*>(std::memchr(bytes_.data() + from, 0, limit - from));
-    std::size_t end = bytes_.size();
+        static_cast<const unsigned char*>(std::memchr(bytes_ + from, 0, limit - from));
+    std::size_t end = size_;
     if (nul != nullptr) {
-        end = static_cast<std::size_t>(nul - bytes_.data());
+        end = static_cast<std::size_t>(nul - bytes_);
     } else if (next != knownTextEnds_.end()) {
         // No NUL before the next known stretch: this one ends where that one does and
         // swallows it.

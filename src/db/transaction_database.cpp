@@ -45,6 +45,10 @@ Transaction readTransaction(PalmDatabaseReader& reader) {
 
 }  // namespace
 
+std::string_view TransactionDatabase::keepText(std::string text) {
+    return keptTexts->emplace_back(std::move(text));
+}
+
 void TransactionDatabase::clear() {
     *this = TransactionDatabase{};
 }
@@ -68,9 +72,16 @@ bool TransactionDatabase::decode(PalmDatabaseReader& reader, Notifier& notifier)
         return false;
     }
 
-    // Nearly every record of a real file is an ordinary transaction: room for all of
-    // them at once spares the copies and the doubled memory of growing step by step.
-    transactions.reserve(entries->size());
+    // Each sequence gets its exact room at once: no growth, no copies.
+    std::array<std::size_t, 3> counts{};
+    for (const RecordEntry& entry : *entries) {
+        const std::uint16_t type = reader.peekU16(std::size_t{entry.offset} + 6);
+        if (type < counts.size()) ++counts[type];
+    }
+    typeZeroRecords.reserve(counts[0]);
+    openingBalances.reserve(counts[1]);
+    transactions.reserve(counts[2]);
+    fileBytes = reader.bytes();
     for (const RecordEntry& entry : *entries) {
         reader.seekToRecord(entry);
         // A record cut off by the end of the file keeps zero in every field not read;
@@ -90,7 +101,6 @@ bool TransactionDatabase::decode(PalmDatabaseReader& reader, Notifier& notifier)
                 break;
         }
     }
-    transactions.shrink_to_fit();
     return true;
 }
 
