@@ -5,66 +5,18 @@
 
 #include "cli/account_type_choices.h"
 #include "cli/backup_listing.h"
+#include "cli/backup_report.h"
 #include "cli/command_line.h"
 #include "cli/cp1252_to_utf8.h"
 #include "cli/usage_text.h"
 #include "db/backup_folder.h"
-#include "db/list_database.h"
-#include "db/notifier.h"
-#include "db/transaction_database.h"
+#include "db/backup_loader.h"
 #include "export/crlf_stream.h"
 #include "export/export_driver.h"
 
 namespace zyn {
 
 namespace {
-
-class PrintingNotifier : public Notifier {
-  public:
-    explicit PrintingNotifier(std::ostream& errors) : errors_(errors) {}
-    void showError(const std::string& message) override {
-        printMessage(errors_, message);
-        ++count;
-    }
-    int count = 0;
-
-  private:
-    std::ostream& errors_;
-};
-
-std::string quoted(std::string_view text) {
-    std::string result;
-    result.reserve(text.size() + 2);
-    result.push_back('"');
-    result.append(text);
-    result.push_back('"');
-    return result;
-}
-
-std::string folderDescription(const std::string& folder) {
-    return folder.empty() ? "the current folder" : quoted(folder);
-}
-
-// Loads both databases, each loader reporting a refused file itself; a file that
-// cannot be read at all gets a message here.
-bool loadBackup(const std::string& folder, ListDatabase& listDb, TransactionDatabase& transDb,
-                std::ostream& errors) {
-    PrintingNotifier notifier(errors);
-    auto loadOne = [&](auto& database, std::string_view fileName) {
-        const std::string path = backupFilePath(folder, fileName);
-        const int messagesBefore = notifier.count;
-        if (database.load(path, notifier)) {
-            return true;
-        }
-        if (notifier.count == messagesBefore) {
-            printMessage(errors, "cannot read " + quoted(path));
-        }
-        return false;
-    };
-    const bool listLoaded = loadOne(listDb, kListDatabaseFileName);
-    const bool transLoaded = loadOne(transDb, kTransactionDatabaseFileName);
-    return listLoaded && transLoaded;
-}
 
 std::string rowsText(std::size_t rows) {
     return std::to_string(rows) + (rows == 1 ? " row" : " rows");
@@ -152,6 +104,15 @@ int writeExports(const CommandLineChoices& choices, const ListDatabase& listDb,
 
 }  // namespace
 
+std::string quoted(std::string_view text) {
+    std::string result;
+    result.reserve(text.size() + 2);
+    result.push_back('"');
+    result.append(text);
+    result.push_back('"');
+    return result;
+}
+
 void printMessage(std::ostream& errors, std::string_view message) {
     std::string line = "zynexport: ";
     for (char ch : message) {
@@ -182,14 +143,10 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
 
     std::string folder = choices.backupFolder;
     appendFolderSeparator(folder);
-    if (!backupFilesPresent(folder)) {
-        printMessage(streams.errors,
-                     std::string(kBackupFilesMissingMessage) + " in " + folderDescription(folder));
-        return kExitBackupUnusable;
-    }
     ListDatabase listDb;
     TransactionDatabase transDb;
-    if (!loadBackup(folder, listDb, transDb, streams.errors)) {
+    const BackupLoad load = loadBackup(folder, listDb, transDb);
+    if (!reportLoadFailures(streams.errors, folder, load)) {
         return kExitBackupUnusable;
     }
     if (choices.utf8) {
@@ -213,16 +170,21 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
     }
 
     if (choices.listBackup) {
-        writeBackupListing(streams.text, folder, listDb, transDb, choices.settings);
+        writeBackupListing(streams.text, folder, load, listDb, transDb, choices.settings);
         if (!streams.text.flush().good()) {
             printMessage(streams.errors, "could not write standard output");
             return kExitOutputFailed;
         }
     }
-    if (choices.csvOutputPath.empty() && choices.qifOutputPath.empty()) {
-        return kExitSuccess;
+    int exitCode = kExitSuccess;
+    if (!choices.csvOutputPath.empty() || !choices.qifOutputPath.empty()) {
+        exitCode = writeExports(choices, listDb, transDb, types, streams);
     }
-    return writeExports(choices, listDb, transDb, types, streams);
+    // What the damage cost is told once the listing and the exports are done.
+    if (exitCode == kExitSuccess && reportDamage(streams.errors, load)) {
+        return kExitBackupDamaged;
+    }
+    return exitCode;
 }
 
 }  // namespace zyn

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 namespace zyn {
@@ -13,6 +15,7 @@ namespace zyn {
 namespace {
 
 constexpr std::size_t kFillerSize = 2;
+constexpr std::size_t kEntrySize = 8;
 // Texts whose NUL lies this close are found by a plain search and not remembered:
 // searching them again costs no more than remembering them would.
 constexpr std::size_t kShortTextLength = 64;
@@ -25,36 +28,63 @@ bool identityMatches(const std::array<char, 4>& field, std::string_view expected
     return std::string_view(field.data(), length) == expected;
 }
 
-bool PalmDatabaseReader::open(const std::string& path) {
+LoadResult PalmDatabaseReader::open(const std::string& path) {
     openBytes({});
+    LoadResult result;
+    // A device or a pipe may deliver bytes without end, a folder none at all. When the
+    // file's kind cannot be learnt here, opening it tells what is wrong.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!error && std::filesystem::exists(status)) {
+        if (!std::filesystem::is_regular_file(status)) {
+            result.status = LoadStatus::NotRegularFile;
+            return result;
+        }
+        if (std::filesystem::file_size(path, error) > kMaximumDatabaseFileSize && !error) {
+            result.status = LoadStatus::TooLarge;
+            return result;
+        }
+    }
+    errno = 0;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        return false;
+        result.systemError = errno;
+        return result;
     }
-    // One read into memory of the file's exact size: no growth, no copy.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) {
-        return false;
+    // One read into memory of the file's exact size: no growth, no copy. The open file
+    // is asked its size again, as it may have changed since the check above.
+    file.seekg(0, std::ios::end);
+    const std::streamoff end = file.tellg();
+    file.seekg(0);
+    if (!file || end < 0) {
+        result.systemError = errno;
+        return result;
     }
-    const auto size = static_cast<std::size_t>(std::filesystem::file_size(path, error));
-    if (error) {
-        return false;
+    if (static_cast<std::uintmax_t>(end) > kMaximumDatabaseFileSize) {
+        result.status = LoadStatus::TooLarge;
+        return result;
     }
-    std::unique_ptr<unsigned char[]> content(new unsigned char[size]);
-    file.read(reinterpret_cast<char*>(content.get()), static_cast<std::streamsize>(size));
-    if (static_cast<std::size_t>(file.gcount()) != size) {
-        return false;
+    std::unique_ptr<unsigned char[]> content(new unsigned char[static_cast<std::size_t>(end)]);
+    file.read(reinterpret_cast<char*>(content.get()), end);
+    // A read error (a folder opened as a file, for instance) means the file is unreadable.
+    if (file.bad()) {
+        result.systemError = errno;
+        return result;
     }
-    file_ = FileBytes{std::move(content), size};
-    bytes_ = file_.data.get();
-    size_ = size;
-    return true;
+    // A file that shrank meanwhile gives what it still holds.
+    openFileBytes({std::move(content), static_cast<std::size_t>(file.gcount())});
+    result.status = LoadStatus::Loaded;
+    return result;
 }
 
 void PalmDatabaseReader::openBytes(std::vector<unsigned char> bytes) {
     std::unique_ptr<unsigned char[]> content(new unsigned char[bytes.size()]);
     std::copy(bytes.begin(), bytes.end(), content.get());
-    file_ = FileBytes{std::move(content), bytes.size()};
+    openFileBytes({std::move(content), bytes.size()});
+}
+
+void PalmDatabaseReader::openFileBytes(FileBytes bytes) {
+    file_ = std::move(bytes);
     bytes_ = file_.data.get();
     size_ = file_.size;
     position_ = 0;
@@ -84,14 +114,35 @@ PdbHeader PalmDatabaseReader::readHeader() {
     return header;
 }
 
-std::vector<RecordEntry> PalmDatabaseReader::readRecordList(std::uint16_t numRecords) {
-    // Entries past the end of a short file stay in the list as all-zero entries.
-    std::vector<RecordEntry> entries(numRecords);
-    for (RecordEntry& entry : entries) {
+std::vector<RecordEntry> PalmDatabaseReader::readRecordList(const PdbHeader& header,
+                                                            std::size_t appInfoSize) {
+    const std::size_t listStart = position_;
+    const std::size_t claimedEnd = listStart + kEntrySize * header.numRecords;
+    const bool appInfoAfterStart = header.appInfoId > listStart;
+    const bool countDamaged =
+        claimedEnd > size_ || (appInfoAfterStart && claimedEnd > header.appInfoId);
+    // Where the entries must end: nowhere before the claimed end of an intact count.
+    std::size_t limit = claimedEnd;
+    if (countDamaged) {
+        limit = std::min(claimedEnd, size_);
+        if (appInfoAfterStart) {
+            limit = std::min<std::size_t>(limit, header.appInfoId);
+        }
+    }
+    std::vector<RecordEntry> entries;
+    entries.reserve(std::min<std::size_t>(header.numRecords, (limit - listStart) / kEntrySize));
+    while (entries.size() < header.numRecords && position_ + kEntrySize <= limit && !failed_) {
+        RecordEntry entry;
         readU32(entry.offset);
         readU32(entry.attributesAndId);
+        entries.push_back(entry);
+        if (countDamaged && entry.offset > listStart) {
+            // The record's bytes come after the filler and the application-info block.
+            const std::size_t before = kFillerSize + appInfoSize;
+            limit = std::min<std::size_t>(limit, entry.offset > before ? entry.offset - before : 0);
+        }
     }
-    if (numRecords > 0) {
+    if (header.numRecords > 0) {
         skip(kFillerSize);
     }
     return entries;
@@ -102,9 +153,8 @@ void PalmDatabaseReader::readAppInfo(unsigned char* destination, std::size_t siz
 }
 
 void PalmDatabaseReader::seekToRecord(const RecordEntry& entry) {
-    if (!failed_) {
-        position_ = entry.offset;
-    }
+    failed_ = false;
+    position_ = entry.offset;
 }
 
 void PalmDatabaseReader::readRaw(unsigned char* destination, std::size_t count) {
@@ -115,8 +165,10 @@ void PalmDatabaseReader::readRaw(unsigned char* destination, std::size_t count) 
 }
 
 void PalmDatabaseReader::readText(std::string& destination, std::size_t capacity) {
+    if (failed_) {
+        return;
+    }
     std::string_view text;
-    if (failed_) return;
     readText(text, capacity);
     // A new string holds exactly the text; assigning to the empty one would give it
     // spare room.

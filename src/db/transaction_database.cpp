@@ -1,5 +1,6 @@
 #include "db/transaction_database.h"
 
+#include <array>
 #include <utility>
 
 #include "db/database_start.h"
@@ -53,28 +54,31 @@ void TransactionDatabase::clear() {
     *this = TransactionDatabase{};
 }
 
-bool TransactionDatabase::load(std::string path, Notifier& notifier) {
+LoadResult TransactionDatabase::load(const std::string& path) {
     clear();
     PalmDatabaseReader reader;
-    return reader.open(path) && decode(reader, notifier);
+    const LoadResult opened = reader.open(path);
+    return opened.ok() ? decode(reader) : opened;
 }
 
-bool TransactionDatabase::loadFromBytes(std::vector<unsigned char> bytes, Notifier& notifier) {
+LoadResult TransactionDatabase::loadFromBytes(std::vector<unsigned char> bytes) {
     clear();
     PalmDatabaseReader reader;
     reader.openBytes(std::move(bytes));
-    return decode(reader, notifier);
+    return decode(reader);
 }
 
-bool TransactionDatabase::decode(PalmDatabaseReader& reader, Notifier& notifier) {
-    const auto entries = readDatabaseStart(reader, kIdentity, header, appInfo, notifier);
-    if (!entries) {
-        return false;
+LoadResult TransactionDatabase::decode(PalmDatabaseReader& reader) {
+    DatabaseStart start = readDatabaseStart(reader, kIdentity, header, appInfo);
+    if (!start.result.ok()) {
+        return start.result;
     }
 
-    // Each sequence gets its exact room at once: no growth, no copies.
+    // Each sequence gets its exact room at once: no growth, no copies. Entries at or
+    // past the end of the file store nothing; a record cut before its type is type 0.
     std::array<std::size_t, 3> counts{};
-    for (const RecordEntry& entry : *entries) {
+    for (const RecordEntry& entry : start.entries) {
+        if (entry.offset >= reader.size()) continue;
         const std::uint16_t type = reader.peekU16(std::size_t{entry.offset} + 6);
         if (type < counts.size()) ++counts[type];
     }
@@ -82,8 +86,7 @@ bool TransactionDatabase::decode(PalmDatabaseReader& reader, Notifier& notifier)
     openingBalances.reserve(counts[1]);
     transactions.reserve(counts[2]);
     fileBytes = reader.bytes();
-    for (const RecordEntry& entry : *entries) {
-        reader.seekToRecord(entry);
+    readRecords(reader, start.entries, start.result, [this, &reader](const RecordEntry&) {
         // A record cut off by the end of the file keeps zero in every field not read;
         // one whose type was not read counts as type 0.
         Transaction record = readTransaction(reader);
@@ -100,8 +103,8 @@ bool TransactionDatabase::decode(PalmDatabaseReader& reader, Notifier& notifier)
             default:
                 break;
         }
-    }
-    return true;
+    });
+    return start.result;
 }
 
 }  // namespace zyn
