@@ -47,6 +47,7 @@ Transaction readTransaction(PalmDatabaseReader& reader) {
 }  // namespace
 
 std::string_view TransactionDatabase::keepText(std::string text) {
+    if (!keptTexts) keptTexts = std::make_shared<std::deque<std::string>>();
     return keptTexts->emplace_back(std::move(text));
 }
 

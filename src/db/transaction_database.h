@@ -56,8 +56,7 @@ struct TransactionDatabase {
     std::vector<Transaction> transactions;     // record type 2
     // What the records' texts refer to: the file's bytes, and texts made later.
     FileBytes fileBytes;
-    std::shared_ptr<std::deque<std::string>> keptTexts =
-        std::make_shared<std::deque<std::string>>();
+    std::shared_ptr<std::deque<std::string>> keptTexts;  // made on first use
 
     // Keeps a text as long as the database; the view refers to the kept copy.
     std::string_view keepText(std::string text);
