@@ -129,9 +129,10 @@ ExportOutput exportToMemory(const ListDatabase& listDb, const TransactionDatabas
     std::ostream csvOut(&csvCrlf);
     std::ostream qifOut(&qifCrlf);
     ExportOutput output;
-    output.result = runExportToStreams(
-        listDb, transDb, request.settings, request.outputs == Outputs::QifOnly ? nullptr : &csvOut,
-        request.outputs == Outputs::CsvOnly ? nullptr : &qifOut, request.qifTypes);
+    output.result = runExportToStreams(listDb, transDb, request.settings,
+                                       {request.outputs == Outputs::QifOnly ? nullptr : &csvOut,
+                                        request.outputs == Outputs::CsvOnly ? nullptr : &qifOut},
+                                       request.qifTypes);
     csvOut.flush();
     qifOut.flush();
     output.csv = csvBytes.str();

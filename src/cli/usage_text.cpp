@@ -39,8 +39,8 @@ Formats:
   --help, -?, ?   print this help
   --version       print the version
 
-Exit codes: 0 done, 1 backup files missing or refused, 2 bad command line,
-3 an output file could not be written.
+Exit codes: 0 done, 1 backup files missing, unreadable or refused, 2 bad command
+line, 3 an output file could not be written, 4 done but the backup is damaged.
 
 Examples:
   zynexport -l ~/Palm/Backup --list

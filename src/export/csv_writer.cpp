@@ -22,11 +22,6 @@ char* putQuoted(char* out, const std::string& field) {
 
 }  // namespace
 
-void writeCsvRow(std::ostream& out, const ExportRow& row) {
-    std::string line;
-    writeCsvRow(out, row, line);
-}
-
 void writeCsvRow(std::ostream& out, const ExportRow& row, std::string& line) {
     const std::array<std::reference_wrapper<const std::string>, 17> fields = {row.date,
                                                                               row.time,

@@ -1,15 +1,14 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "export/export_row.h"
 
 namespace zyn {
 
 // One line of 17 quoted fields, then a flush. A double quote inside a field is
-// written twice.
-void writeCsvRow(std::ostream& out, const ExportRow& row);
-// The same, building the line in a string the caller keeps from row to row.
+// written twice. The line is built in a string the caller keeps from row to row.
 void writeCsvRow(std::ostream& out, const ExportRow& row, std::string& line);
 
 }  // namespace zyn

@@ -1,48 +1,49 @@
 #include "export/export_driver.h"
 
+#include <cerrno>
+#include <iterator>
 #include <optional>
+#include <utility>
 
-#include "export/crlf_stream.h"
 #include "export/csv_writer.h"
+#include "export/currency_choice.h"
 #include "export/export_row.h"
 #include "export/list_lookup.h"
+#include "export/qif_type_positions.h"
 #include "export/qif_writer.h"
-#include "export/value_format.h"
+#include "export/replacing_file.h"
+#include "export/record_dates.h"
 
 namespace zyn {
 
 namespace {
 
-Currency homeCurrency(const ListDatabase& listDb) {
-    const std::size_t index = listDb.findDefaultCurrencyIndex();
-    return index < listDb.currencies.size() ? listDb.currencies[index] : builtInDefaultCurrency();
-}
-
 // The opening balances are dated the day before the first transaction, or the 1st of
 // the previous month when that falls on a 1st. Without a usable first transaction the
-// date of the previous export stays.
-void deriveOpeningBalanceDate(const TransactionDatabase& transDb, std::size_t transactionCount,
-                              ExportSettings& settings) {
-    if (transactionCount == 0) return;
+// settings' date stays (a program keeps the date of its previous export there).
+OpeningBalanceDate openingBalanceDate(const TransactionDatabase& transDb,
+                                      const ExportSettings& settings) {
+    OpeningBalanceDate date{settings.openingBalanceMonth, settings.openingBalanceDay,
+                            settings.openingBalanceYear};
+    if (transDb.transactions.empty()) return date;
     const Transaction& first = transDb.transactions.front();
-    if (first.day == 0 || first.month == 0 || first.year == 0) return;
-    settings.openingBalanceDay = static_cast<std::uint8_t>(first.day - 1);
-    settings.openingBalanceMonth = first.month;
-    settings.openingBalanceYear = static_cast<std::int16_t>(first.year);
-    if (settings.openingBalanceDay == 0) {
-        settings.openingBalanceDay = 1;
-        settings.openingBalanceMonth = static_cast<std::uint8_t>(first.month - 1);
+    if (first.day == 0 || first.month == 0 || first.year == 0) return date;
+    date.day = static_cast<std::uint8_t>(first.day - 1);
+    date.month = first.month;
+    date.year = static_cast<std::int16_t>(first.year);
+    if (date.day == 0) {
+        date.day = 1;
+        date.month = static_cast<std::uint8_t>(first.month - 1);
     }
-    if (settings.openingBalanceMonth == 0) {
-        settings.openingBalanceMonth = 12;
-        settings.openingBalanceYear = settings.openingBalanceYear - 1;
+    if (date.month == 0) {
+        date.month = 12;
+        date.year = date.year - 1;
     }
+    return date;
 }
 
 bool passesDateAndFlagFilters(const ExportSettings& settings, const Transaction& transaction) {
-    const std::int32_t day = dayNumber(static_cast<std::int8_t>(transaction.month),
-                                       static_cast<std::int8_t>(transaction.day),
-                                       static_cast<std::int16_t>(transaction.year));
+    const std::int32_t day = dayNumber(transactionDate(transaction));
     if (day == 0) return false;
     // Compared unsigned, so both bounds are inclusive and the default range is open.
     const auto unsignedDay = static_cast<std::uint32_t>(day);
@@ -52,8 +53,15 @@ bool passesDateAndFlagFilters(const ExportSettings& settings, const Transaction&
     return true;
 }
 
-bool streamGood(std::ostream* out) {
-    return out == nullptr || !out->fail();
+// The outcome of an output written to a stream the caller owns.
+OutputOutcome streamOutcome(std::ostream* out) {
+    if (out == nullptr) return {};
+    if (!out->fail()) return {OutputStatus::Written, {}};
+    return {OutputStatus::Failed, errno != 0 ? systemErrorText(errno) : std::string()};
+}
+
+OutputOutcome failedOutcome(std::string reason) {
+    return {OutputStatus::Failed, std::move(reason)};
 }
 
 }  // namespace
@@ -65,17 +73,29 @@ void fixOutputFileName(std::string& name, std::string_view extension) {
 }
 
 ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDatabase& transDb,
-                                ExportSettings& settings, std::ostream* csvOut,
-                                std::ostream* qifOut,
+                                const ExportSettings& settings, ExportStreams streams,
                                 std::vector<QifAccountType>& qifAccountTypes) {
     ExportResult result;
-    const std::size_t transactionCount = transDb.transactions.size();
-    const Currency home = homeCurrency(listDb);
+    const Currency& home = homeCurrency(listDb);
+    std::ostream* csvOut = streams.csv;
+    std::ostream* qifOut = streams.qif;
+
+    // The rows read the opening balances' date from the settings.
+    ExportSettings rowSettings = settings;
+    if (settings.exportOpeningBalance) {
+        result.openingBalanceDate = openingBalanceDate(transDb, settings);
+        rowSettings.openingBalanceMonth = result.openingBalanceDate.month;
+        rowSettings.openingBalanceDay = result.openingBalanceDate.day;
+        rowSettings.openingBalanceYear = result.openingBalanceDate.year;
+    } else {
+        result.openingBalanceDate = {settings.openingBalanceMonth, settings.openingBalanceDay,
+                                     settings.openingBalanceYear};
+    }
 
     std::optional<QifWriter> qif;
     if (qifOut != nullptr) {
-        normaliseQifAccountTypes(qifAccountTypes, listDb);
-        qif.emplace(*qifOut, listDb, qifAccountTypes, settings);
+        QifTypePositions(listDb).normalise(qifAccountTypes);
+        qif.emplace(*qifOut, listDb, qifAccountTypes, rowSettings);
         qif->writeQifPreamble();
     }
 
@@ -95,52 +115,66 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
     };
 
     if (settings.exportOpeningBalance) {
-        deriveOpeningBalanceDate(transDb, transactionCount, settings);
         // Opening balances pass neither the date range nor the flag filters, only the
         // account filter.
         for (const Transaction& balance : transDb.openingBalances) {
-            if (buildExportRow(lookup, home, kUnfiledCategoryText, settings, balance, row))
+            if (buildExportRow(lookup, home, kUnfiledCategoryText, rowSettings, balance, row))
                 writeRow(true);
         }
     }
 
-    for (std::size_t i = 0; i < transactionCount; ++i) {
-        const Transaction& transaction = transDb.transactions[i];
+    for (const Transaction& transaction : transDb.transactions) {
         if (!passesDateAndFlagFilters(settings, transaction)) continue;
-        if (buildExportRow(lookup, home, kUnfiledCategoryText, settings, transaction, row))
+        if (buildExportRow(lookup, home, kUnfiledCategoryText, rowSettings, transaction, row))
             writeRow(false);
     }
 
+    errno = 0;
+    if (csvOut != nullptr) csvOut->flush();
     if (qifOut != nullptr) qifOut->flush();
-    result.csvWritten = streamGood(csvOut);
-    result.qifWritten = streamGood(qifOut);
+    result.csv = streamOutcome(csvOut);
+    result.qif = streamOutcome(qifOut);
     return result;
 }
 
 ExportResult runExport(const ListDatabase& listDb, const TransactionDatabase& transDb,
-                       ExportSettings& settings, bool csvRequested, std::string& csvOutputPath,
-                       bool qifRequested, std::string& qifOutputPath,
+                       const ExportSettings& settings, ExportTargets& targets,
                        std::vector<QifAccountType>& qifAccountTypes) {
-    // A file that cannot be created is left out; the other one is still written.
-    CrlfOutputFile csvFile;
-    CrlfOutputFile qifFile;
-    if (csvRequested) {
-        fixOutputFileName(csvOutputPath, ".csv");
-        csvFile.open(csvOutputPath);
-    }
-    if (qifRequested) {
-        fixOutputFileName(qifOutputPath, ".qif");
-        normaliseQifAccountTypes(qifAccountTypes, listDb);
-        qifFile.open(qifOutputPath);
+    struct Output {
+        ExportTarget& target;
+        std::string_view extension;
+        ReplacingFile file;
+        std::ostream* stream = nullptr;
+        OutputOutcome openFailure;
+    };
+    Output outputs[] = {{targets.csv, ".csv", {}, nullptr, {}},
+                        {targets.qif, ".qif", {}, nullptr, {}}};
+    // An output that cannot be opened is left out; the other one is still written.
+    for (Output& output : outputs) {
+        if (output.target.stream != nullptr) {
+            output.stream = output.target.stream;
+        } else if (!output.target.path.empty()) {
+            fixOutputFileName(output.target.path, output.extension);
+            if (output.file.open(output.target.path))
+                output.stream = &output.file.stream();
+            else
+                output.openFailure = failedOutcome(output.file.reason());
+        }
     }
 
     ExportResult result = runExportToStreams(
-        listDb, transDb, settings, csvFile.isOpen() ? &csvFile.stream() : nullptr,
-        qifFile.isOpen() ? &qifFile.stream() : nullptr, qifAccountTypes);
-
-    // close() is false for a file that was never opened.
-    if (csvRequested) result.csvWritten = csvFile.close() && result.csvWritten;
-    if (qifRequested) result.qifWritten = qifFile.close() && result.qifWritten;
+        listDb, transDb, settings, {outputs[0].stream, outputs[1].stream}, qifAccountTypes);
+    OutputOutcome* outcomes[] = {&result.csv, &result.qif};
+    for (std::size_t i = 0; i < std::size(outputs); ++i) {
+        Output& output = outputs[i];
+        OutputOutcome& outcome = *outcomes[i];
+        if (output.openFailure.failed()) {
+            outcome = output.openFailure;
+        } else if (output.file.isOpen() && !output.file.commit()) {
+            // The old file stays; the file's own record of the failure names the reason.
+            outcome = failedOutcome(output.file.reason());
+        }
+    }
     return result;
 }
 

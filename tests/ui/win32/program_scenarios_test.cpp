@@ -66,11 +66,13 @@ class WindowsProgram : public ::testing::Test {
         optionsFile_ = (work_ / "program" / "ZYNExportWinOptions.txt").string();
         commandLineProgram_ = windowsPath(environmentValue("ZYN_CLI_PROGRAM"));
 
-        backup_ = (work_ / "sample backup").string();
+        // The sample backup, in the folder the screenshots name when they are taken.
+        backup_ = environmentValue("ZYN_BACKUP_FOLDER");
+        if (backup_.empty()) backup_ = (work_ / "sample backup").string();
         fs::create_directories(backup_);
         for (const char* name : {"ZYNListDB.pdb", "ZYNTransDB.pdb"})
             fs::copy_file(fs::path(sourceDir) / "samples" / "backup" / name,
-                          fs::path(backup_) / name);
+                          fs::path(backup_) / name, fs::copy_options::overwrite_existing);
         listDb_.load((fs::path(backup_) / "ZYNListDB.pdb").string());
 
         screenshots_ = environmentValue("ZYN_SCREENSHOT_DIR");
@@ -94,13 +96,16 @@ class WindowsProgram : public ::testing::Test {
         return readFile(path);
     }
 
-    // Reads the message box with this caption, checks its text, and presses OK.
-    void acknowledge(const ProgramRun& run, const char* caption, const std::string& text) {
+    // Reads the message box with this caption, checks its text, takes its screenshot
+    // when named, and presses OK.
+    void acknowledge(const ProgramRun& run, const char* caption, const std::string& text,
+                     const char* screenshotName = nullptr) {
         HWND box = waitForWindow(run.processId(), caption);
         ASSERT_NE(box, nullptr) << "no \"" << caption << "\" box; windows:\n"
                                 << describeWindows(run.processId());
         EXPECT_EQ(messageText(box), text);
         EXPECT_EQ(messageHasIcon(box), std::string(caption) != "Done") << caption;
+        if (screenshotName != nullptr) screenshot(box, screenshotName);
         postCommand(box, IDOK);
         EXPECT_TRUE(waitUntilClosed(box));
     }
@@ -117,6 +122,14 @@ class WindowsProgram : public ::testing::Test {
         clickButton(dialog, IDC_CLEARED_ONLY);
         run.settle();
         EXPECT_TRUE(isChecked(dialog, IDC_CLEARED_ONLY));
+    }
+
+    // Points the 32nd record-list entry of the folder's transaction file past its end.
+    static void damageTransactionFile(const std::string& folder) {
+        std::fstream file(fs::path(folder) / "ZYNTransDB.pdb",
+                          std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(78 + 8 * 31);
+        file.write("\xFF\xFF\xFF\xFF", 4);
     }
 
     // The window stands in the middle of the desktop's work area.
@@ -177,6 +190,7 @@ TEST_F(WindowsProgram, MissingBackupFilesOfferTheFolderBrowserOnce) {
                         "Select the folder where you ZYN backup files (ZYNListDB.pdb and "
                         "ZYNTransDB.pdb) are located."),
               texts.end());
+    screenshot(browser, "folder-browser.bmp");
     postCommand(browser, IDCANCEL);
     EXPECT_EQ(run.waitForExit(), 1u);
     EXPECT_FALSE(fs::exists(optionsFile_));
@@ -223,7 +237,7 @@ TEST_F(WindowsProgram, ExportsWhatTheCommandLineProgramExports) {
 
     clickButton(dialog, IDC_CSV_EXPORT);
     ASSERT_TRUE(saveAs(run.processId(), out("export"))) << describeWindows(run.processId());
-    acknowledge(run, "Done", "Operation completed!");
+    acknowledge(run, "Done", "Operation completed!", "export-done.bmp");
     const std::string csv = readFile(out("export.csv"));
     EXPECT_FALSE(csv.empty());
     EXPECT_EQ(csv, expectedExport(false, listDb_.accounts[0].name));
@@ -259,18 +273,15 @@ TEST_F(WindowsProgram, ExportsWhatTheCommandLineProgramExports) {
 
     clickButton(dialog, IDC_EXIT);
     EXPECT_EQ(run.waitForExit(), 0u);
-    EXPECT_EQ(readFile(optionsFile_),
-              "-c\r\n-D ,\r\n-d day\r\n-y 4\r\n-s -\r\n-h .\r\n-l \"" + backup_ + "\\\"\r\n");
+    // The folder is written between quotes when it holds a blank.
+    const std::string folder = backup_ + "\\";
+    const bool blank = folder.find(' ') != std::string::npos;
+    EXPECT_EQ(readFile(optionsFile_), "-c\r\n-D ,\r\n-d day\r\n-y 4\r\n-s -\r\n-h .\r\n-l " +
+                                          (blank ? inQuotes(folder) : folder) + "\r\n");
 }
 
 TEST_F(WindowsProgram, WarnsOnceAboutADamagedBackupAndExportsTheRecordsThatLieWhole) {
-    // The 32nd record-list entry of the transaction file points past its end.
-    const fs::path transactions = fs::path(backup_) / "ZYNTransDB.pdb";
-    std::fstream file(transactions, std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp(78 + 8 * 31);
-    file.write("\xFF\xFF\xFF\xFF", 4);
-    file.close();
-
+    damageTransactionFile(backup_);
     ProgramRun run(program_, "-l " + inQuotes(backup_), work_.string());
     ASSERT_TRUE(run.started());
     acknowledge(run, "Warning",
@@ -284,6 +295,28 @@ TEST_F(WindowsProgram, WarnsOnceAboutADamagedBackupAndExportsTheRecordsThatLieWh
     ASSERT_TRUE(saveAs(run.processId(), out("damaged"))) << describeWindows(run.processId());
     acknowledge(run, "Done", "Operation completed!");
     EXPECT_EQ(readFile(out("damaged.csv")), expectedExport(false, "All", {}, 4));
+    clickButton(dialog, IDC_EXIT);
+    EXPECT_EQ(run.waitForExit(), 0u);
+}
+
+TEST_F(WindowsProgram, WarnsAboutADamagedBackupChosenWithBrowse) {
+    const std::string damaged = (work_ / "damaged backup").string();
+    fs::copy(backup_, damaged);
+    damageTransactionFile(damaged);
+    ProgramRun run(program_, "-l " + inQuotes(backup_), work_.string());
+    ASSERT_TRUE(run.started());
+    HWND dialog = waitForMainDialog(run);
+    ASSERT_NE(dialog, nullptr);
+
+    clickButton(dialog, IDC_BROWSE);
+    HWND browser = waitForWindow(run.processId(), "Browse for Folder");
+    ASSERT_NE(browser, nullptr) << describeWindows(run.processId());
+    ASSERT_TRUE(chooseFolder(run.process(), browser, damaged)) << describeChildren(browser);
+    acknowledge(run, "Warning",
+                "ZYNTransDB.pdb: 1 of 65 records is damaged. The export holds the other 64.");
+    run.settle();
+    EXPECT_EQ(itemText(dialog, IDC_BACKUP_FOLDER), damaged + "\\");
+    EXPECT_EQ(waitForWindow(run.processId(), "Warning", 500), nullptr) << "one warning only";
     clickButton(dialog, IDC_EXIT);
     EXPECT_EQ(run.waitForExit(), 0u);
 }
@@ -319,6 +352,49 @@ TEST_F(WindowsProgram, ReportsAnOutputFileThatCannotBeWritten) {
     postSystemCommand(dialog, SC_CLOSE);
     EXPECT_EQ(run.waitForExit(), 0u);
     EXPECT_TRUE(fs::exists(optionsFile_));
+}
+
+// A file that the export cannot replace, because another program holds it open, and
+// a backup database chosen as the output: the export fails and both keep their bytes.
+TEST_F(WindowsProgram, AnExportThatCannotBeCompletedLeavesTheOldFile) {
+    const std::string keep = out("keep.csv");
+    const std::string old = "an earlier export\r\n";
+    std::ofstream(keep, std::ios::binary) << old;
+    const std::string database = (fs::path(backup_) / "ZYNTransDB.pdb").string();
+    const std::string databaseBytes = readFile(database);
+    HANDLE held = CreateFileA(keep.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    ProgramRun run(program_, "-l " + inQuotes(backup_), work_.string());
+    ASSERT_TRUE(run.started());
+    HWND dialog = waitForMainDialog(run);
+    ASSERT_NE(dialog, nullptr);
+
+    clickButton(dialog, IDC_CSV_EXPORT);
+    ASSERT_TRUE(saveAs(run.processId(), keep, true)) << describeWindows(run.processId());
+    acknowledge(run, "Error", "Unable to write the output file");
+    EXPECT_EQ(readFile(keep), old);
+    CloseHandle(held);
+
+    clickButton(dialog, IDC_CSV_EXPORT);
+    ASSERT_TRUE(saveAs(run.processId(), database, true)) << describeWindows(run.processId());
+    acknowledge(run, "Error", "Unable to write the output file");
+    EXPECT_EQ(readFile(database), databaseBytes);
+
+    // Once the file is free, the export replaces it.
+    clickButton(dialog, IDC_CSV_EXPORT);
+    ASSERT_TRUE(saveAs(run.processId(), keep, true)) << describeWindows(run.processId());
+    acknowledge(run, "Done", "Operation completed!");
+    // The pickers start at today, so the new file holds no rows.
+    EXPECT_EQ(readFile(keep), "");
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(work_ / "out"))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"keep.csv"}) << "no temporary file stays";
+
+    postSystemCommand(dialog, SC_CLOSE);
+    EXPECT_EQ(run.waitForExit(), 0u);
 }
 
 }  // namespace
