@@ -197,11 +197,6 @@ void PalmDatabaseReader::readText(std::string_view& destination, std::size_t cap
     }
 }
 
-std::uint16_t PalmDatabaseReader::peekU16(std::size_t offset) const {
-    if (offset > size_ || size_ - offset < 2) return 0;
-    return static_cast<std::uint16_t>((bytes_[offset] << 8) | bytes_[offset + 1]);
-}
-
 void PalmDatabaseReader::skip(std::size_t count) {
     take(count);
 }

@@ -102,9 +102,6 @@ class PalmDatabaseReader {
 
     // The file's bytes, which the texts read as views refer into.
     const FileBytes& bytes() const { return file_; }
-    // The record type word of a record (the u16 six bytes into it) without moving;
-    // 0 when the file ends before it.
-    std::uint16_t peekU16(std::size_t offset) const;
 
     bool failed() const { return failed_; }
     std::size_t position() const { return position_; }

@@ -75,17 +75,10 @@ LoadResult TransactionDatabase::decode(PalmDatabaseReader& reader) {
         return start.result;
     }
 
-    // Each sequence gets its exact room at once: no growth, no copies. Entries at or
-    // past the end of the file store nothing; a record cut before its type is type 0.
-    std::array<std::size_t, 3> counts{};
-    for (const RecordEntry& entry : start.entries) {
-        if (entry.offset >= reader.size()) continue;
-        const std::uint16_t type = reader.peekU16(std::size_t{entry.offset} + 6);
-        if (type < counts.size()) ++counts[type];
-    }
-    typeZeroRecords.reserve(counts[0]);
-    openingBalances.reserve(counts[1]);
-    transactions.reserve(counts[2]);
+    // Nearly every record of a real file is an ordinary transaction: room for all of
+    // them is taken at once, so the sequence neither grows nor is copied. Room that
+    // records of other types leave unused is never written, so it is never given pages.
+    transactions.reserve(start.entries.size());
     fileBytes = reader.bytes();
     readRecords(reader, start.entries, start.result, [this, &reader](const RecordEntry&) {
         // A record cut off by the end of the file keeps zero in every field not read;
