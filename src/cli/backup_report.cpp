@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/command_run.h"
+#include "cli/quoted.h"
 #include "db/backup_folder.h"
 
 namespace zyn {

@@ -9,7 +9,7 @@ namespace zyn {
 
 enum ExitCode : int {
     kExitSuccess = 0,
-    kExitBackupUnusable = 1,  // backup files missing, or refused by a loader
+    kExitBackupUnusable = 1,  // a backup file missing, unreadable, or refused by a loader
     kExitBadCommandLine = 2,
     kExitOutputFailed = 3,   // an output file could not be created or written
     kExitBackupDamaged = 4,  // done, but records of the backup were damaged
@@ -26,9 +26,6 @@ struct ConsoleStreams {
 // One message line on the error stream, after the program's name; line breaks
 // inside the message become blanks so that every message stays on one line.
 void printMessage(std::ostream& errors, std::string_view message);
-
-// The text in double quotes, as messages name files.
-std::string quoted(std::string_view text);
 
 // The whole program for the arguments after its name; returns the exit code.
 // argumentsInCp1252 tells that the arguments come in Windows-1252, as a Windows
