@@ -1,5 +1,6 @@
 #include "db/transaction_database.h"
 
+#include <array>
 #include <utility>
 
 #include "db/database_start.h"
@@ -50,8 +51,10 @@ LoadResult decodeTransactionDatabase(PalmDatabaseReader& reader, TransactionData
     }
 
     // Nearly every record of a real file is an ordinary transaction: room for all of
-    // them at once spares the copies and the doubled memory of growing step by step.
+    // them is taken at once, so the sequence neither grows nor is copied. Room that
+    // records of other types leave unused is never written, so it is never given pages.
     database.transactions.reserve(start.entries.size());
+    database.fileBytes = reader.bytes();
     readRecords(reader, start.entries, start.result, [&database, &reader](const RecordEntry&) {
         // A record cut off by the end of the file keeps zero in every field not read;
         // one whose type was not read counts as type 0.
@@ -70,11 +73,15 @@ LoadResult decodeTransactionDatabase(PalmDatabaseReader& reader, TransactionData
                 break;
         }
     });
-    database.transactions.shrink_to_fit();
     return start.result;
 }
 
 }  // namespace
+
+std::string_view TransactionDatabase::keepText(std::string text) {
+    if (!keptTexts) keptTexts = std::make_shared<std::deque<std::string>>();
+    return keptTexts->emplace_back(std::move(text));
+}
 
 LoadResult TransactionDatabase::load(const std::string& path) {
     return loadDatabaseFile(*this, path, decodeTransactionDatabase);
