@@ -3,7 +3,7 @@
 #include <cctype>
 
 #include "export/export_driver.h"
-#include "ui/option_language.h"
+#include "options/option_grammar.h"
 
 namespace zyn {
 
@@ -31,7 +31,7 @@ std::string describePassedOver(const PassedOverOption& item, bool monthFirst) {
     return "invalid option " + item.option;
 }
 
-bool isHelpRequest(std::string_view argument) {
+bool isHelpOption(std::string_view argument) {
     return argument == "--help" || argument == "-?" || argument == "?";
 }
 
@@ -61,7 +61,7 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
 
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (isHelpRequest(argument)) {
+        if (isHelpOption(argument)) {
             choices.showHelp = true;
         } else if (argument == "--version") {
             choices.showVersion = true;
