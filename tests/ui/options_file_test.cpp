@@ -18,11 +18,6 @@ using Outcome = test::OptionOutcome;
 
 class OptionsFileTest : public ::testing::Test {
   protected:
-    static std::string fileText(const std::filesystem::path& path) {
-        const test::Bytes bytes = test::readFile(path);
-        return {bytes.begin(), bytes.end()};
-    }
-
     test::TempFolder folder_;
 };
 
@@ -35,7 +30,7 @@ TEST_F(OptionsFileTest, WritesCrLfLinesInBinaryModeAndReplacesOldContent) {
     ExportSettings settings;
     settings.clearedOnly = true;
     ASSERT_TRUE(writeOptionsFile(path.string(), settings, ""));
-    EXPECT_EQ(fileText(path), "-c\r\n-D .\r\n-d month\r\n-y 4\r\n-s /\r\n-h :\r\n-l \r\n");
+    EXPECT_EQ(test::readFileText(path), "-c\r\n-D .\r\n-d month\r\n-y 4\r\n-s /\r\n-h :\r\n-l \r\n");
 }
 
 TEST_F(OptionsFileTest, ReportsAFileThatCannotBeCreated) {

@@ -85,6 +85,4 @@ bool saveAs(DWORD processId, const std::string& fileName, bool replaceExisting =
 // Captures the window as it shows on the screen into a 24-bit BMP file.
 bool saveScreenshot(HWND window, const std::string& path);
 
-std::string readFile(const std::string& path);
-
 }  // namespace zyn::gui
