@@ -1,64 +1,77 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 
+#include "cli/quoted.h"
+#include "cli/strict_date.h"
+#include "db/backup_folder.h"
 #include "export/export_driver.h"
+#include "export/file_roles.h"
 #include "options/option_grammar.h"
 
 namespace zyn {
 
 namespace {
 
-std::string describePassedOver(const PassedOverOption& item, bool monthFirst) {
+// Options of the option language that may be given once only.
+constexpr std::array<std::string_view, 11> kOnceOnlyOptions = {
+    "-o", "-q", "-l", "-a", "-from", "-to", "-d", "-y", "-s", "-h", "-D"};
+
+// What the walk over the arguments found besides the program's own options.
+struct ArgumentWalk {
+    std::vector<std::string> optionTokens;  // for the option language
+    std::optional<std::string> fromText;
+    std::optional<std::string> toText;
+};
+
+std::string describePassedOver(const PassedOverOption& item) {
     using Reason = PassedOverOption::Reason;
     switch (item.reason) {
         case Reason::UnknownToken:
             if (!item.option.empty() && item.option.front() == '-' && item.option != "-") {
                 return "unknown option " + item.option;
             }
-            return "unexpected argument \"" + item.option + "\"";
+            return "unexpected argument " + quoted(item.option);
         case Reason::MissingArgument:
-            return "option " + item.option + " needs an argument";
+            // Someone typing -h may be looking for help rather than the time separator.
+            return "option " + item.option + " needs an argument" +
+                   (item.option == "-h" ? " (for help, use --help)" : "");
         case Reason::IgnoredValue:
             if (item.option == "-d") {
-                return "-d takes day or month, not \"" + item.argument + "\"";
+                return "-d takes day or month, not " + quoted(item.argument);
             }
-            return "-y takes 2 or 4, not \"" + item.argument + "\"";
+            return "-y takes 2 or 4, not " + quoted(item.argument);
         case Reason::InvalidDate:
-            return item.option + " takes a date written " +
-                   (monthFirst ? "MM/DD/YYYY" : "DD/MM/YYYY") + ", not \"" + item.argument + "\"";
+            break;  // the dates are read here, strictly
     }
     return "invalid option " + item.option;
+}
+
+// A symbol is one printable ASCII character, a blank included: any other byte would
+// stand alone in every date, time or amount.
+void checkSymbol(const std::string& option, const std::string& value,
+                 std::vector<std::string>& errors) {
+    if (value.empty()) {
+        errors.push_back("option " + option + " needs a character");
+    } else if (value.size() != 1 || value[0] < ' ' || value[0] > '~') {
+        errors.push_back(option + " takes one printable ASCII character, not " + quoted(value));
+    }
 }
 
 bool isHelpOption(std::string_view argument) {
     return argument == "--help" || argument == "-?" || argument == "?";
 }
 
-}  // namespace
-
-bool parseQifAccountType(std::string_view text, QifAccountType& type) {
-    std::string lower;
-    for (char ch : text) {
-        lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
-    }
-    if (lower == "bank") {
-        type = QifAccountType::Bank;
-    } else if (lower == "ccard") {
-        type = QifAccountType::CCard;
-    } else if (lower == "cash") {
-        type = QifAccountType::Cash;
-    } else {
-        return false;
-    }
-    return true;
-}
-
-CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
-    CommandLineParse parse;
+// Takes the program's own options into the choices; the option language's tokens go
+// to the walk, each option with its argument, so that an argument that looks like one
+// of the program's options stays an argument. The dates are kept aside: they are read
+// once the final -d is known.
+ArgumentWalk walkArguments(const std::vector<std::string>& arguments, CommandLineParse& parse) {
     CommandLineChoices& choices = parse.choices;
-    std::vector<std::string> optionTokens;
-
+    ArgumentWalk walk;
+    std::vector<std::string_view> given;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (isHelpOption(argument)) {
@@ -82,42 +95,84 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
             if (parseQifAccountType(typeName, choice.type)) {
                 choices.accountTypes.push_back(std::move(choice));
             } else {
-                parse.errors.push_back("-t takes the type bank, ccard or cash, not \"" + typeName +
-                                       "\"");
+                parse.errors.push_back("-t takes the type bank, ccard or cash, not " +
+                                       quoted(typeName));
             }
+        } else if (!optionTakesArgument(argument) || i + 1 == arguments.size()) {
+            walk.optionTokens.push_back(argument);  // the option language tells what is wrong
         } else {
-            // The option language's own tokens, each option with its argument, so that
-            // an argument that looks like one of the options above stays an argument.
-            optionTokens.push_back(argument);
-            if (optionTakesArgument(argument) && i + 1 < arguments.size()) {
-                optionTokens.push_back(arguments[++i]);
-                if ((argument == "-o" || argument == "-q") && arguments[i].empty()) {
-                    parse.errors.push_back("option " + argument + " needs a file name");
+            const std::string& value = arguments[++i];
+            const auto once = std::find(kOnceOnlyOptions.begin(), kOnceOnlyOptions.end(), argument);
+            if (once != kOnceOnlyOptions.end()) {
+                if (std::find(given.begin(), given.end(), *once) != given.end()) {
+                    parse.errors.push_back("option " + argument + " is given more than once");
+                    continue;
                 }
+                given.push_back(*once);
+            }
+            if ((argument == "-o" || argument == "-q") && value.empty()) {
+                parse.errors.push_back("option " + argument + " needs a file name");
+            }
+            if (argument == "-D" || argument == "-s" || argument == "-h") {
+                checkSymbol(argument, value, parse.errors);
+            }
+            if (argument == "-from") {
+                walk.fromText = value;
+            } else if (argument == "-to") {
+                walk.toText = value;
+            } else {
+                walk.optionTokens.push_back(argument);
+                walk.optionTokens.push_back(value);
             }
         }
     }
+    return walk;
+}
 
-    const std::vector<PassedOverOption> passedOver = applyOptionTokens(
-        optionTokens,
-        {choices.settings, choices.csvOutputPath, choices.qifOutputPath, choices.backupFolder});
-    for (const PassedOverOption& item : passedOver) {
-        parse.errors.push_back(describePassedOver(item, choices.settings.monthFirst));
-    }
-
-    // An empty symbol would silently drop the decimal point or the separators.
-    const struct {
-        const char* option;
-        const std::string& value;
-    } symbols[] = {{"-D", choices.settings.decimalSymbol},
-                   {"-s", choices.settings.dateSeparator},
-                   {"-h", choices.settings.timeSeparator}};
-    for (const auto& symbol : symbols) {
-        if (symbol.value.empty()) {
-            parse.errors.push_back(std::string("option ") + symbol.option + " needs a character");
+void readDates(const ArgumentWalk& walk, CommandLineParse& parse) {
+    ExportSettings& settings = parse.choices.settings;
+    const auto readDate = [&](const std::optional<std::string>& text, const char* option,
+                              std::uint32_t& date) {
+        if (!text) return;
+        if (const std::optional<std::uint32_t> day =
+                readCommandLineDate(*text, settings.monthFirst)) {
+            date = *day;
+            return;
         }
-    }
+        parse.errors.push_back(std::string(option) + " takes a date written " +
+                               (settings.monthFirst ? "MM/DD/YYYY" : "DD/MM/YYYY") + ", not " +
+                               quoted(*text));
+    };
+    readDate(walk.fromText, "-from", settings.fromDate);
+    readDate(walk.toText, "-to", settings.toDate);
+}
 
+bool somethingToDo(const CommandLineChoices& choices) {
+    return !choices.csvOutputPath.empty() || !choices.qifOutputPath.empty() || choices.listBackup ||
+           choices.showHelp || choices.showVersion;
+}
+
+}  // namespace
+
+bool parseQifAccountType(std::string_view text, QifAccountType& type) {
+    std::string lower;
+    for (char ch : text) {
+        lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
+    }
+    if (lower == "bank") {
+        type = QifAccountType::Bank;
+    } else if (lower == "ccard") {
+        type = QifAccountType::CCard;
+    } else if (lower == "cash") {
+        type = QifAccountType::Cash;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> checkOutputChoices(CommandLineChoices& choices) {
+    std::vector<std::string> errors;
     const bool csvToStdout = choices.csvOutputPath == kStandardOutputName;
     const bool qifToStdout = choices.qifOutputPath == kStandardOutputName;
     if (!choices.csvOutputPath.empty() && !csvToStdout) {
@@ -127,16 +182,45 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
         fixOutputFileName(choices.qifOutputPath, ".qif");
     }
     if (csvToStdout && qifToStdout) {
-        parse.errors.push_back("only one of -o and -q can write to standard output");
-    } else if (!choices.csvOutputPath.empty() && choices.csvOutputPath == choices.qifOutputPath) {
-        parse.errors.push_back("-o and -q name the same file \"" + choices.csvOutputPath + "\"");
+        errors.push_back("only one of -o and -q can write to standard output");
     }
     if (choices.listBackup && (csvToStdout || qifToStdout)) {
-        parse.errors.push_back("--list cannot share standard output with an export");
+        errors.push_back("--list cannot share standard output with an export");
     }
-    const bool somethingToDo = !choices.csvOutputPath.empty() || !choices.qifOutputPath.empty() ||
-                               choices.listBackup || choices.showHelp || choices.showVersion;
-    if (!somethingToDo && parse.errors.empty()) {
+
+    // One file, one role: neither output may be the other one or a backup database.
+    const std::vector<std::string> files = {csvToStdout ? std::string() : choices.csvOutputPath,
+                                            qifToStdout ? std::string() : choices.qifOutputPath};
+    std::string folder = choices.backupFolder;
+    appendFolderSeparator(folder);
+    if (const std::optional<FileRoleConflict> conflict = findFileRoleConflict(files, folder)) {
+        if (conflict->otherOutput) {
+            errors.push_back("-o and -q name the same file " + quoted(files[conflict->output]));
+        } else {
+            errors.push_back(std::string(conflict->output == 0 ? "-o" : "-q") +
+                             " names the backup database " + quoted(conflict->backupFile));
+        }
+    }
+
+    return errors;
+}
+
+CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLineParse parse;
+    CommandLineChoices& choices = parse.choices;
+    const ArgumentWalk walk = walkArguments(arguments, parse);
+
+    const std::vector<PassedOverOption> passedOver = applyOptionTokens(
+        walk.optionTokens,
+        {choices.settings, choices.csvOutputPath, choices.qifOutputPath, choices.backupFolder});
+    for (const PassedOverOption& item : passedOver) {
+        parse.errors.push_back(describePassedOver(item));
+    }
+    readDates(walk, parse);
+
+    const std::vector<std::string> outputErrors = checkOutputChoices(choices);
+    parse.errors.insert(parse.errors.end(), outputErrors.begin(), outputErrors.end());
+    if (!somethingToDo(choices) && parse.errors.empty()) {
         parse.errors.push_back("nothing to do: give -o, -q or --list (see --help)");
     }
     return parse;

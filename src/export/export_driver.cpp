@@ -11,8 +11,8 @@
 #include "export/list_lookup.h"
 #include "export/qif_type_positions.h"
 #include "export/qif_writer.h"
-#include "export/replacing_file.h"
 #include "export/record_dates.h"
+#include "export/replacing_file.h"
 
 namespace zyn {
 

@@ -9,8 +9,9 @@ namespace zyn {
 
 namespace {
 
-// Days in January to November; December's length is never needed.
-constexpr std::array<std::int32_t, 11> kMonthLengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30};
+// Days of a common year before the 1st of each month.
+constexpr std::array<std::int32_t, 12> kDaysBeforeMonth = {0,   31,  59,  90,  120, 151,
+                                                           181, 212, 243, 273, 304, 334};
 
 template <typename Integer>
 void appendInteger(std::string& out, Integer value) {
@@ -63,8 +64,7 @@ std::int32_t dayNumber(std::int8_t month, std::int8_t day, std::int32_t year) {
     // Every year divisible by 4 is a leap year: the years before this one hold
     // ceil(yearsSince / 4) leap days.
     std::int64_t result = 365 * yearsSince + (yearsSince + 3) / 4;
-    for (std::int32_t m = 1; m < month; ++m)
-        result += kMonthLengths[static_cast<std::size_t>(m - 1)];
+    result += kDaysBeforeMonth[static_cast<std::size_t>(month - 1)];
     if (month >= 3 && year % 4 == 0) result += 1;
     result += day;
     // Only years beyond five million leave the range; such a date cannot be placed.
