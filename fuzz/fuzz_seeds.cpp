@@ -13,7 +13,8 @@
 #include "support/long_text_databases.h"
 #include "support/record_encoders.h"
 #include "support/sample_backup.h"
-#include "ui/option_language.h"
+#include "options/options_file_text.h"
+#include "ui/usage_text.h"
 
 namespace {
 

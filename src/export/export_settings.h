@@ -25,6 +25,8 @@ struct ExportSettings {
     std::uint8_t openingBalanceMonth = 1;
     std::uint8_t openingBalanceDay = 1;
     std::int32_t openingBalanceYear = 1904;
+
+    bool operator==(const ExportSettings&) const = default;
 };
 
 enum class QifAccountType : std::int32_t { Bank = 0, CCard = 1, Cash = 2 };

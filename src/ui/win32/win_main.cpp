@@ -15,8 +15,11 @@
 #include "message_boxes.h"
 #include "program_state.h"
 #include "resource_ids.h"
-#include "ui/option_language.h"
+#include "options/option_grammar.h"
+#include "options/option_tokens.h"
+#include "ui/options_file.h"
 #include "ui/startup_logic.h"
+#include "ui/usage_text.h"
 
 namespace zyn::win {
 
@@ -59,7 +62,7 @@ int runGui(HINSTANCE instance) {
 
 int startProgram(HINSTANCE instance, std::string_view argumentText) {
     usageText = buildUsageText(programWord(GetCommandLineA()));
-    if (isHelpRequest(argumentText)) {
+    if (hasQuestionMarkFirstOrSecond(argumentText)) {
         showHelpMessage(usageText);
         return kExitHelpShown;
     }
