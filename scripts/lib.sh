@@ -23,7 +23,7 @@ zyn_install_packages() {
 }
 
 # Packages for the native build and its tests.
-ZYN_NATIVE_PACKAGES=(cmake make g++ googletest libgtest-dev python3 perl libfinance-qif-perl)
+ZYN_NATIVE_PACKAGES=(cmake make g++ googletest libgtest-dev python3 perl libfinance-qif-perl ofx hledger)
 # Packages for the Windows build, Wine and the tests in a real X window.
 ZYN_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick)
 # Packages for the fuzzers and the benchmark.

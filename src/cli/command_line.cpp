@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include <cctype>
+#include <iterator>
 
 #include "export/export_driver.h"
 #include "ui/option_language.h"
@@ -69,6 +70,13 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
             choices.listBackup = true;
         } else if (argument == "--utf8") {
             choices.utf8 = true;
+        } else if (argument == "--header") {
+            choices.settings.csvHeader = true;
+        } else if (argument == "--ofx") {
+            if (i + 1 < arguments.size()) choices.ofxOutputPath = arguments[++i];
+            if (choices.ofxOutputPath.empty()) {
+                parse.errors.push_back("option --ofx needs a file name");
+            }
         } else if (argument == "-b") {
             choices.settings.exportOpeningBalance = true;
         } else if (argument == "-t") {
@@ -118,26 +126,42 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
         }
     }
 
-    const bool csvToStdout = choices.csvOutputPath == kStandardOutputName;
-    const bool qifToStdout = choices.qifOutputPath == kStandardOutputName;
-    if (!choices.csvOutputPath.empty() && !csvToStdout) {
-        fixOutputFileName(choices.csvOutputPath, ".csv");
+    // The three outputs, each with the export's file-name rule unless it is "-".
+    const struct {
+        const char* option;
+        std::string& path;
+        std::string_view extension;
+    } outputs[] = {{"-o", choices.csvOutputPath, ".csv"},
+                   {"-q", choices.qifOutputPath, ".qif"},
+                   {"--ofx", choices.ofxOutputPath, ".ofx"}};
+    int toStdout = 0;
+    for (const auto& output : outputs) {
+        if (output.path == kStandardOutputName) {
+            ++toStdout;
+        } else if (!output.path.empty()) {
+            fixOutputFileName(output.path, output.extension);
+        }
     }
-    if (!choices.qifOutputPath.empty() && !qifToStdout) {
-        fixOutputFileName(choices.qifOutputPath, ".qif");
+    if (toStdout > 1) {
+        parse.errors.push_back("only one of -o, -q and --ofx can write to standard output");
     }
-    if (csvToStdout && qifToStdout) {
-        parse.errors.push_back("only one of -o and -q can write to standard output");
-    } else if (!choices.csvOutputPath.empty() && choices.csvOutputPath == choices.qifOutputPath) {
-        parse.errors.push_back("-o and -q name the same file \"" + choices.csvOutputPath + "\"");
+    for (std::size_t a = 0; a < std::size(outputs); ++a) {
+        for (std::size_t b = a + 1; b < std::size(outputs); ++b) {
+            const std::string& path = outputs[a].path;
+            if (!path.empty() && path != kStandardOutputName && path == outputs[b].path) {
+                parse.errors.push_back(std::string(outputs[a].option) + " and " +
+                                       outputs[b].option + " name the same file \"" + path + "\"");
+            }
+        }
     }
-    if (choices.listBackup && (csvToStdout || qifToStdout)) {
+    if (choices.listBackup && toStdout > 0) {
         parse.errors.push_back("--list cannot share standard output with an export");
     }
     const bool somethingToDo = !choices.csvOutputPath.empty() || !choices.qifOutputPath.empty() ||
-                               choices.listBackup || choices.showHelp || choices.showVersion;
+                               !choices.ofxOutputPath.empty() || choices.listBackup ||
+                               choices.showHelp || choices.showVersion;
     if (!somethingToDo && parse.errors.empty()) {
-        parse.errors.push_back("nothing to do: give -o, -q or --list (see --help)");
+        parse.errors.push_back("nothing to do: give -o, -q, --ofx or --list (see --help)");
     }
     return parse;
 }

@@ -136,18 +136,22 @@ int writeExports(const CommandLineChoices& choices, const ListDatabase& listDb,
                  ConsoleStreams streams) {
     ExportOutput csv(choices.csvOutputPath, streams.exportOut);
     ExportOutput qif(choices.qifOutputPath, streams.exportOut);
+    ExportOutput ofx(choices.ofxOutputPath, streams.exportOut);
     std::ostream* csvStream = csv.open(streams.errors);
     std::ostream* qifStream = qif.open(streams.errors);
+    std::ostream* ofxStream = ofx.open(streams.errors);
 
     ExportSettings settings = choices.settings;
     ExportResult result;
-    if (csvStream != nullptr || qifStream != nullptr) {
-        // A file that could not be created does not keep the other from being written.
-        result = runExportToStreams(listDb, transDb, settings, csvStream, qifStream, types);
+    if (csvStream != nullptr || qifStream != nullptr || ofxStream != nullptr) {
+        // A file that could not be created does not keep the others from being written.
+        result =
+            runExportToStreams(listDb, transDb, settings, csvStream, qifStream, ofxStream, types);
     }
     const bool csvOk = csv.finish(result.csvWritten, result.rowsWritten, streams.errors);
     const bool qifOk = qif.finish(result.qifWritten, result.rowsWritten, streams.errors);
-    return csvOk && qifOk ? kExitSuccess : kExitOutputFailed;
+    const bool ofxOk = ofx.finish(result.ofxWritten, result.rowsWritten, streams.errors);
+    return csvOk && qifOk && ofxOk ? kExitSuccess : kExitOutputFailed;
 }
 
 }  // namespace
@@ -194,6 +198,7 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
     }
     if (choices.utf8) {
         convertDatabasesToUtf8(listDb, transDb);
+        choices.settings.textEncoding = TextEncoding::Utf8;
         if (argumentsInCp1252) {
             choices.settings.accountName = cp1252ToUtf8(choices.settings.accountName);
             for (AccountTypeChoice& choice : choices.accountTypes) {
@@ -219,7 +224,8 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
             return kExitOutputFailed;
         }
     }
-    if (choices.csvOutputPath.empty() && choices.qifOutputPath.empty()) {
+    if (choices.csvOutputPath.empty() && choices.qifOutputPath.empty() &&
+        choices.ofxOutputPath.empty()) {
         return kExitSuccess;
     }
     return writeExports(choices, listDb, transDb, types, streams);

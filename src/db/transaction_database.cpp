@@ -76,6 +76,7 @@ bool TransactionDatabase::decode(PalmDatabaseReader& reader, Notifier& notifier)
         // A record cut off by the end of the file keeps zero in every field not read;
         // one whose type was not read counts as type 0.
         Transaction record = readTransaction(reader);
+        record.uniqueId = entry.uniqueId();
         switch (record.recordType) {
             case 0:
                 typeZeroRecords.push_back(std::move(record));

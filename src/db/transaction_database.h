@@ -42,6 +42,9 @@ struct Transaction {
     std::string payee;
     std::string number;
     std::string memo;
+    // The unique ID of the record's entry in the record list (not in the record's own
+    // bytes): stable from one backup of the handheld to the next.
+    std::uint32_t uniqueId = 0;
 };
 
 struct TransactionDatabase {
@@ -57,7 +60,7 @@ struct TransactionDatabase {
     bool loadFromBytes(std::vector<unsigned char> bytes, Notifier& notifier);
     void clear();
 
-private:
+  private:
     // The load after the file is open.
     bool decode(PalmDatabaseReader& reader, Notifier& notifier);
 };

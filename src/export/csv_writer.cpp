@@ -26,6 +26,27 @@ char* putQuoted(char* out, const std::string& field, std::size_t quotes) {
 
 }  // namespace
 
+void writeCsvHeader(std::ostream& out) {
+    const ExportRow names = {"Date",
+                             "Time",
+                             "Account",
+                             "Payee",
+                             "Debit/Credit",
+                             "Amount",
+                             "Currency",
+                             "Rate",
+                             "Account Amount",
+                             "Account Currency",
+                             "Number",
+                             "Category",
+                             "Transfer Account",
+                             "Tax",
+                             "Cleared",
+                             "Reconciled",
+                             "Memo"};
+    writeCsvRow(out, names);
+}
+
 void writeCsvRow(std::ostream& out, const ExportRow& row) {
     std::string line;
     writeCsvRow(out, row, line);

@@ -6,6 +6,7 @@
 #include "export/csv_writer.h"
 #include "export/export_row.h"
 #include "export/list_lookup.h"
+#include "export/ofx_writer.h"
 #include "export/qif_writer.h"
 #include "export/value_format.h"
 
@@ -68,22 +69,34 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
                                 ExportSettings& settings, std::ostream* csvOut,
                                 std::ostream* qifOut,
                                 std::vector<QifAccountType>& qifAccountTypes) {
+    return runExportToStreams(listDb, transDb, settings, csvOut, qifOut, nullptr, qifAccountTypes);
+}
+
+ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDatabase& transDb,
+                                ExportSettings& settings, std::ostream* csvOut,
+                                std::ostream* qifOut, std::ostream* ofxOut,
+                                std::vector<QifAccountType>& qifAccountTypes) {
     ExportResult result;
     const std::size_t transactionCount = transDb.transactions.size();
     const Currency home = homeCurrency(listDb);
+    if (settings.exportOpeningBalance)
+        deriveOpeningBalanceDate(transDb, transactionCount, settings);
+    if (qifOut != nullptr || ofxOut != nullptr) normaliseQifAccountTypes(qifAccountTypes, listDb);
 
     std::optional<QifWriter> qif;
     if (qifOut != nullptr) {
-        normaliseQifAccountTypes(qifAccountTypes, listDb);
         qif.emplace(*qifOut, listDb, qifAccountTypes, settings);
         qif->writeQifPreamble();
     }
+    if (csvOut != nullptr && settings.csvHeader) writeCsvHeader(*csvOut);
 
     // One row and one line serve every record, keeping their strings' room.
     const ListLookup lookup(listDb);
+    std::optional<OfxWriter> ofx;
+    if (ofxOut != nullptr) ofx.emplace(lookup, home, transDb, settings, qifAccountTypes);
     ExportRow row;
     std::string csvLine;
-    const auto writeRow = [&](bool openingBalance) {
+    const auto writeRow = [&](bool openingBalance, std::size_t index) {
         if (csvOut != nullptr) writeCsvRow(*csvOut, row, csvLine);
         if (qif) {
             if (openingBalance)
@@ -91,16 +104,22 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
             else
                 qif->writeQifTransaction(row);
         }
-        if (csvOut != nullptr || qif) ++result.rowsWritten;
+        if (ofx) {
+            if (openingBalance)
+                ofx->addOpeningBalance(index);
+            else
+                ofx->addTransaction(index);
+        }
+        if (csvOut != nullptr || qif || ofx) ++result.rowsWritten;
     };
 
     if (settings.exportOpeningBalance) {
-        deriveOpeningBalanceDate(transDb, transactionCount, settings);
         // Opening balances pass neither the date range nor the flag filters, only the
         // account filter.
-        for (const Transaction& balance : transDb.openingBalances) {
-            if (buildExportRow(lookup, home, kUnfiledCategoryText, settings, balance, row))
-                writeRow(true);
+        for (std::size_t i = 0; i < transDb.openingBalances.size(); ++i) {
+            if (buildExportRow(lookup, home, kUnfiledCategoryText, settings,
+                               transDb.openingBalances[i], row))
+                writeRow(true, i);
         }
     }
 
@@ -108,12 +127,14 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
         const Transaction& transaction = transDb.transactions[i];
         if (!passesDateAndFlagFilters(settings, transaction)) continue;
         if (buildExportRow(lookup, home, kUnfiledCategoryText, settings, transaction, row))
-            writeRow(false);
+            writeRow(false, i);
     }
 
     if (qifOut != nullptr) qifOut->flush();
+    if (ofx) ofx->write(*ofxOut);
     result.csvWritten = streamGood(csvOut);
     result.qifWritten = streamGood(qifOut);
+    result.ofxWritten = streamGood(ofxOut);
     return result;
 }
 

@@ -17,8 +17,9 @@ namespace zyn {
 struct ExportResult {
     bool csvWritten = true;
     bool qifWritten = true;
+    bool ofxWritten = true;
     std::size_t rowsWritten = 0;  // rows written to each requested output
-    bool ok() const { return csvWritten && qifWritten; }
+    bool ok() const { return csvWritten && qifWritten && ofxWritten; }
 };
 
 // Appends the extension (".csv", ".qif") unless the name already ends in a dot and
@@ -30,6 +31,11 @@ void fixOutputFileName(std::string& name, std::string_view extension);
 ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDatabase& transDb,
                                 ExportSettings& settings, std::ostream* csvOut,
                                 std::ostream* qifOut, std::vector<QifAccountType>& qifAccountTypes);
+// The same with the OFX file too; the account types then also tell the credit cards.
+ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDatabase& transDb,
+                                ExportSettings& settings, std::ostream* csvOut,
+                                std::ostream* qifOut, std::ostream* ofxOut,
+                                std::vector<QifAccountType>& qifAccountTypes);
 
 // The export of the dialogs: fixes the file names, creates the files, writes them
 // and closes them.

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "export/crlf_stream.h"
 #include "export/value_format.h"
 #include "export_fixture.h"
 #include "test_files.h"
@@ -299,6 +300,10 @@ struct SmallExport {
         badDate.payee = "never written";
 
         transDb.transactions = {salary, lunch, sushi, refund, transfer, unknown, badDate};
+        // The records' unique IDs in the order of a record list.
+        std::uint32_t uniqueId = 0x00E001;
+        for (Transaction& balance : transDb.openingBalances) balance.uniqueId = uniqueId++;
+        for (Transaction& transaction : transDb.transactions) transaction.uniqueId = uniqueId++;
     }
 };
 
@@ -343,6 +348,38 @@ TEST(RunExport, WritesTheGoldenQifFile) {
     EXPECT_TRUE(result.ok());
     EXPECT_EQ(qifPath, folder.file("small.qif"));
     expectGolden("small_export.qif", test::readBytes(qifPath));
+}
+
+// The export's bytes as a file receives them, with CR LF line ends.
+std::string exportedBytes(SmallExport& fixture, bool csv, bool ofx) {
+    std::stringbuf bytes;
+    {
+        CrlfStreamBuf crlf(&bytes);
+        std::ostream out(&crlf);
+        EXPECT_TRUE(runExportToStreams(fixture.db, fixture.transDb, fixture.settings,
+                                       csv ? &out : nullptr, nullptr, ofx ? &out : nullptr,
+                                       fixture.types)
+                        .ok());
+    }
+    return bytes.str();
+}
+
+TEST(RunExport, WritesTheGoldenOfxFileTheSameEveryTime) {
+    SmallExport fixture;
+    const std::string first = exportedBytes(fixture, false, true);
+    expectGolden("small_export.ofx", first);
+    SmallExport again;
+    EXPECT_EQ(exportedBytes(again, false, true), first);
+}
+
+TEST(RunExport, StartsTheCsvFileWithTheColumnNamesOnRequest) {
+    SmallExport fixture;
+    fixture.settings.csvHeader = true;
+    EXPECT_EQ(exportedBytes(fixture, true, false),
+              "\"Date\",\"Time\",\"Account\",\"Payee\",\"Debit/Credit\",\"Amount\",\"Currency\","
+              "\"Rate\",\"Account Amount\",\"Account Currency\",\"Number\",\"Category\","
+              "\"Transfer Account\",\"Tax\",\"Cleared\",\"Reconciled\",\"Memo\"\r\n" +
+                  test::readBytes(goldenFile("small_export.csv")));
 }
 
 TEST(RunExport, WritesBothFilesInOneRun) {
