@@ -1,10 +1,16 @@
-// Runs the benchmarks, then prints each case against its floor and the peak heap of
+// Runs the end-to-end cases (zynexport as a child process), then the in-process
+// benchmarks, then prints each in-process case against its floor and the peak heap of
 // one load with both exports against the input files' size.
+//
+// --process_runs=N sets the runs of each end-to-end case (9 unless given; 0 leaves
+// them out); every other argument goes to Google Benchmark.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +21,7 @@
 #include "db/notifier.h"
 #include "db/transaction_database.h"
 #include "heap_counter.h"
+#include "process_benchmarks.h"
 
 namespace zyn::bench {
 namespace {
@@ -96,10 +103,27 @@ void printSummary(const KeepingReporter& reporter) {
     std::printf("  (%zu transactions)\n", backup.transactionDb.transactions.size());
 }
 
+// Takes --process_runs=N out of the arguments; the runs it asks for.
+int takeProcessRuns(int& argc, char** argv) {
+    constexpr const char* kFlag = "--process_runs=";
+    int runs = 9;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], kFlag, std::strlen(kFlag)) == 0)
+            runs = std::atoi(argv[i] + std::strlen(kFlag));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return runs;
+}
+
 }  // namespace
 }  // namespace zyn::bench
 
 int main(int argc, char** argv) {
+    const int processRuns = zyn::bench::takeProcessRuns(argc, argv);
+    if (processRuns > 0) zyn::bench::runProcessBenchmarks(processRuns);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     zyn::bench::KeepingReporter reporter;

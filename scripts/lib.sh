@@ -26,6 +26,10 @@ zyn_install_packages() {
 ZYN_NATIVE_PACKAGES=(cmake make g++ googletest libgtest-dev python3 perl libfinance-qif-perl ofx hledger)
 # Packages for the Windows build, Wine and the tests in a real X window.
 ZYN_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick)
+# Packages for the release packages and their checks: CPack's Debian package needs
+# dpkg-shlibdeps (dpkg-dev) and file; the checks render the manual page, load the
+# bash completion and list the zip.
+ZYN_PACKAGE_PACKAGES=(dpkg-dev file gzip man-db bash-completion zip unzip)
 # Packages for the fuzzers and the benchmark.
 ZYN_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 ZYN_BENCH_PACKAGES=(libbenchmark-dev)
@@ -43,11 +47,15 @@ zyn_wine_env() {
         wineboot --init >/dev/null 2>&1 || wine wineboot --init >/dev/null 2>&1 || true
         wineserver -w || true
     fi
-    # Debian's Wine does not find its own TrueType fonts (Marlett draws the caption
-    # buttons); the prefix gets copies.
+    # Debian's Wine does not find its own fonts; the prefix gets copies. Marlett draws
+    # the caption buttons. The bitmap fonts matter as much: the prefix's registry names
+    # sserife.fon as "MS Sans Serif", the dialogs' font; without the file Wine draws
+    # them in Liberation Sans, whose labels come out a pixel or two wider than their
+    # rectangles (sized in units of the font's average width), so the last word of
+    # "Decimal Symbol:" or "ZYN Databases' Location:" wraps out of sight.
     local fonts="$WINEPREFIX/drive_c/windows/Fonts"
-    if [ -d /usr/share/wine/fonts ] && [ -d "$fonts" ] && [ ! -f "$fonts/marlett.ttf" ]; then
-        cp /usr/share/wine/fonts/*.ttf "$fonts/" 2>/dev/null || true
+    if [ -d /usr/share/wine/fonts ] && [ -d "$fonts" ] && [ ! -f "$fonts/sserife.fon" ]; then
+        cp /usr/share/wine/fonts/*.ttf /usr/share/wine/fonts/*.fon "$fonts/" 2>/dev/null || true
     fi
 }
 

@@ -66,11 +66,13 @@ class WindowsProgram : public ::testing::Test {
         optionsFile_ = (work_ / "program" / "ZYNExportWinOptions.txt").string();
         commandLineProgram_ = windowsPath(environmentValue("ZYN_CLI_PROGRAM"));
 
-        backup_ = (work_ / "sample backup").string();
+        // The sample backup, in the folder the screenshots name when they are taken.
+        backup_ = environmentValue("ZYN_BACKUP_FOLDER");
+        if (backup_.empty()) backup_ = (work_ / "sample backup").string();
         fs::create_directories(backup_);
         for (const char* name : {"ZYNListDB.pdb", "ZYNTransDB.pdb"})
             fs::copy_file(fs::path(sourceDir) / "samples" / "backup" / name,
-                          fs::path(backup_) / name);
+                          fs::path(backup_) / name, fs::copy_options::overwrite_existing);
         CollectingNotifier quiet;
         listDb_.load((fs::path(backup_) / "ZYNListDB.pdb").string(), quiet);
 
@@ -95,13 +97,16 @@ class WindowsProgram : public ::testing::Test {
         return readFile(path);
     }
 
-    // Reads the message box with this caption, checks its text, and presses OK.
-    void acknowledge(const ProgramRun& run, const char* caption, const std::string& text) {
+    // Reads the message box with this caption, checks its text, takes its screenshot
+    // when named, and presses OK.
+    void acknowledge(const ProgramRun& run, const char* caption, const std::string& text,
+                     const char* screenshotName = nullptr) {
         HWND box = waitForWindow(run.processId(), caption);
         ASSERT_NE(box, nullptr) << "no \"" << caption << "\" box; windows:\n"
                                 << describeWindows(run.processId());
         EXPECT_EQ(messageText(box), text);
         EXPECT_EQ(messageHasIcon(box), std::string(caption) == "Error") << caption;
+        if (screenshotName != nullptr) screenshot(box, screenshotName);
         postCommand(box, IDOK);
         EXPECT_TRUE(waitUntilClosed(box));
     }
@@ -164,6 +169,7 @@ TEST_F(WindowsProgram, MissingBackupFilesOfferTheFolderBrowserOnce) {
                         "Select the folder where you ZYN backup files (ZYNListDB.pdb and "
                         "ZYNTransDB.pdb) are located."),
               texts.end());
+    screenshot(browser, "folder-browser.bmp");
     postCommand(browser, IDCANCEL);
     EXPECT_EQ(run.waitForExit(), 1u);
     EXPECT_FALSE(fs::exists(optionsFile_));
@@ -217,7 +223,7 @@ TEST_F(WindowsProgram, ExportsWhatTheCommandLineProgramExports) {
 
     clickButton(dialog, IDC_CSV_EXPORT);
     ASSERT_TRUE(saveAs(run.processId(), out("export"))) << describeWindows(run.processId());
-    acknowledge(run, "Done", "Operation completed!");
+    acknowledge(run, "Done", "Operation completed!", "export-done.bmp");
     const std::string csv = readFile(out("export.csv"));
     EXPECT_FALSE(csv.empty());
     EXPECT_EQ(csv, expectedExport(false, listDb_.accounts[0].name));
@@ -253,8 +259,11 @@ TEST_F(WindowsProgram, ExportsWhatTheCommandLineProgramExports) {
 
     clickButton(dialog, IDC_EXIT);
     EXPECT_EQ(run.waitForExit(), 0u);
-    EXPECT_EQ(readFile(optionsFile_),
-              "-c\r\n-D ,\r\n-d day\r\n-y 4\r\n-s -\r\n-h .\r\n-l \"" + backup_ + "\\\"\r\n");
+    // The folder is written between quotes when it holds a blank.
+    const std::string folder = backup_ + "\\";
+    const bool blank = folder.find(' ') != std::string::npos;
+    EXPECT_EQ(readFile(optionsFile_), "-c\r\n-D ,\r\n-d day\r\n-y 4\r\n-s -\r\n-h .\r\n-l " +
+                                          (blank ? inQuotes(folder) : folder) + "\r\n");
 }
 
 TEST_F(WindowsProgram, ReportsAnOutputFileThatCannotBeWritten) {

@@ -1,0 +1,160 @@
+#include "process_benchmarks.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "backup_on_disk.h"
+#include "child_process.h"
+
+namespace zyn::bench {
+namespace {
+
+// One program measured over several runs.
+struct Measured {
+    explicit Measured(std::vector<std::string> programAndArguments)
+        : command(std::move(programAndArguments)) {}
+
+    std::vector<std::string> command;
+    std::vector<ChildRun> runs;
+    bool failed = false;
+
+    void run() {
+        const ChildRun one = runChild(command);
+        failed = failed || !one.exitedCleanly;
+        runs.push_back(one);
+    }
+    template <typename Value>
+    double median(Value ChildRun::*field) const {
+        std::vector<double> values;
+        for (const ChildRun& one : runs) values.push_back(static_cast<double>(one.*field));
+        std::sort(values.begin(), values.end());
+        const std::size_t middle = values.size() / 2;
+        return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    }
+    double peakMegabytes() const {
+        long largest = 0;
+        for (const ChildRun& one : runs) largest = std::max(largest, one.peakKilobytes);
+        return static_cast<double>(largest) * 1024.0 / 1e6;
+    }
+};
+
+struct ProcessCase {
+    const char* name;
+    const char* floorName;
+    double wallGoal;         // at most this many times the floor's median wall time
+    double peakGoal;         // a peak under this many times the input files' size
+    const char* outputFile;  // the file written, compared with the in-process export's
+    const char* referenceFile;
+    Measured program;
+    Measured floor;
+};
+
+std::vector<std::string> zynexport(const BackupOnDisk& backup, std::vector<std::string> options) {
+    std::vector<std::string> command = {ZYN_PROGRAM_PATH, "-l", backup.folder.withSeparator()};
+    command.insert(command.end(), options.begin(), options.end());
+    return command;
+}
+
+std::vector<std::string> floorProgram(const BackupOnDisk& backup, const char* mode,
+                                      const char* linesFile = nullptr,
+                                      const char* outputFile = nullptr) {
+    std::vector<std::string> command = {ZYN_FLOOR_PATH, mode, backup.listPath,
+                                        backup.transactionPath};
+    if (linesFile != nullptr) {
+        command.push_back(backup.outputPath(linesFile));
+        command.push_back(backup.outputPath(outputFile));
+    }
+    return command;
+}
+
+std::vector<ProcessCase> casesFor(const BackupOnDisk& backup) {
+    std::vector<ProcessCase> cases;
+    cases.push_back({"zynexport --list", "reads both files whole", 3.0, 1.5, nullptr, nullptr,
+                     Measured(zynexport(backup, {"--list"})),
+                     Measured(floorProgram(backup, "read"))});
+    cases.push_back({"zynexport -b -o x.csv", "writes the lines, one write each", 1.3, 2.0,
+                     "process.csv", "lines.csv",
+                     Measured(zynexport(backup, {"-b", "-o", backup.outputPath("process.csv")})),
+                     Measured(floorProgram(backup, "csv", "lines.csv", "floor-process.csv"))});
+    cases.push_back({"zynexport -b -q x.qif", "writes the bytes, buffered", 3.0, 2.0, "process.qif",
+                     "lines.qif",
+                     Measured(zynexport(backup, {"-b", "-q", backup.outputPath("process.qif")})),
+                     Measured(floorProgram(backup, "qif", "lines.qif", "floor-process.qif"))});
+    return cases;
+}
+
+void printRow(const char* name, const Measured& measured) {
+    std::printf(
+        "  %-38s %9.1f %9.1f %10.0f %9.1f%s\n", name, measured.median(&ChildRun::wallSeconds) * 1e3,
+        measured.median(&ChildRun::processorSeconds) * 1e3, measured.median(&ChildRun::minorFaults),
+        measured.peakMegabytes(), measured.failed ? "  FAILED" : "");
+}
+
+const char* verdict(bool met) {
+    return met ? "met" : "MISSED";
+}
+
+}  // namespace
+
+void runProcessBenchmarks(int runs) {
+    const BackupOnDisk& backup = backupOnDisk();
+    std::vector<ProcessCase> cases = casesFor(backup);
+    Measured alone({ZYN_PROGRAM_PATH, "--version"});
+
+    // One run of each first brings the programs and files into the page cache; the
+    // measured runs then alternate which of a pair goes first.
+    for (ProcessCase& one : cases) {
+        runChild(one.program.command);
+        runChild(one.floor.command);
+    }
+    for (int round = 0; round < runs; ++round) {
+        for (ProcessCase& one : cases) {
+            if (round % 2 == 0) {
+                one.program.run();
+                one.floor.run();
+            } else {
+                one.floor.run();
+                one.program.run();
+            }
+        }
+        alone.run();
+    }
+
+    std::printf(
+        "End to end: child processes on the maximum backup, %d runs each; medians, and\n"
+        "the largest peak resident set\n\n",
+        runs);
+    std::printf("  %-38s %9s %9s %10s %9s\n", "program", "wall ms", "cpu ms", "min. faults",
+                "peak MB");
+    for (const ProcessCase& one : cases) {
+        printRow(one.name, one.program);
+        printRow((std::string("  floor: ") + one.floorName).c_str(), one.floor);
+    }
+    printRow("zynexport --version (the program alone)", alone);
+
+    const double inputMegabytes = static_cast<double>(backup.inputBytes) / 1e6;
+    std::printf("\nEnd-to-end ratios (input files: %.2f MB):\n", inputMegabytes);
+    for (const ProcessCase& one : cases) {
+        const double wall =
+            one.program.median(&ChildRun::wallSeconds) / one.floor.median(&ChildRun::wallSeconds);
+        std::printf("  %-24s wall %5.2f x its floor (goal: at most %.1f) %s\n", one.name, wall,
+                    one.wallGoal, verdict(wall <= one.wallGoal));
+    }
+    for (const ProcessCase& one : cases) {
+        const double peak = one.program.peakMegabytes() / inputMegabytes;
+        std::printf("  %-24s peak %5.2f x the input files (goal: under %.1f) %s\n", one.name, peak,
+                    one.peakGoal, verdict(peak < one.peakGoal));
+    }
+    for (const ProcessCase& one : cases) {
+        if (one.outputFile == nullptr) continue;
+        const bool same = test::readFile(backup.outputPath(one.outputFile)) ==
+                          test::readFile(backup.outputPath(one.referenceFile));
+        if (!same) std::printf("  %s: the output differs from the in-process export's\n", one.name);
+    }
+    std::printf("\n");
+}
+
+}  // namespace zyn::bench

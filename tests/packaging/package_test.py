@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Checks what scripts/package made: the install trees of both release builds, the
+Debian package unpacked into a scratch root and run, and the Windows zip.
+
+Usage: package_test.py SOURCE_DIR   (after scripts/package)
+"""
+import gzip
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+ROOT = os.path.abspath(sys.argv[1])
+del sys.argv[1:]
+RELEASE = os.path.join(ROOT, "build", "release")
+WINDOWS_RELEASE = os.path.join(ROOT, "build", "windows-release")
+
+
+def project_version():
+    with open(os.path.join(RELEASE, "CMakeCache.txt")) as cache:
+        return re.search(r"^CMAKE_PROJECT_VERSION:STATIC=(.*)$", cache.read(), re.M).group(1)
+
+
+VERSION = project_version()
+ARCHITECTURE = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True,
+                              check=True).stdout.strip()
+DEB = os.path.join(ROOT, "dist", f"zynexport_{VERSION}_{ARCHITECTURE}.deb")
+ZIP = os.path.join(ROOT, "dist", f"zynexport-{VERSION}-windows-x86_64.zip")
+ZIP_FOLDER = f"zynexport-{VERSION}-windows-x86_64"
+
+# What a Unix installation holds, under its prefix.
+UNIX_FILES = {
+    "bin/zynexport",
+    "share/man/man1/zynexport.1.gz",
+    "share/bash-completion/completions/zynexport",
+    "share/doc/zynexport/README.md",
+    "share/doc/zynexport/LICENSE",
+    "share/doc/zynexport/importing.md",
+    "share/doc/zynexport/hledger.rules",
+}
+# What the Windows installation and the zip hold.
+WINDOWS_FILES = {"ZYNExportWin.exe", "zynexport.exe", "README.txt", "LICENSE.txt"}
+
+
+def files_under(folder):
+    return {os.path.relpath(os.path.join(base, name), folder)
+            for base, _, names in os.walk(folder) for name in names}
+
+
+def run(command, **options):
+    return subprocess.run(command, capture_output=True, text=True, **options)
+
+
+def scratch(test):
+    folder = tempfile.mkdtemp()
+    test.addCleanup(shutil.rmtree, folder)
+    return folder
+
+
+def installed(test, build):
+    prefix = scratch(test)
+    result = run(["cmake", "--install", build, "--prefix", prefix])
+    test.assertEqual(result.returncode, 0, result.stderr)
+    return prefix
+
+
+def assert_windows_text(test, name, data):
+    test.assertTrue(data.endswith(b"\r\n"), name)
+    test.assertNotIn(b"\n", data.replace(b"\r\n", b""), f"{name}: a line feed without CR")
+
+
+class InstallTrees(unittest.TestCase):
+    def test_unix_install_holds_the_program_its_manual_completion_and_documents(self):
+        prefix = installed(self, RELEASE)
+        self.assertEqual(files_under(prefix), UNIX_FILES)
+        self.assertTrue(os.access(os.path.join(prefix, "bin", "zynexport"), os.X_OK))
+
+    def test_windows_install_holds_both_programs_and_texts_with_windows_line_ends(self):
+        prefix = installed(self, WINDOWS_RELEASE)
+        self.assertEqual(files_under(prefix), WINDOWS_FILES)
+        for name in ("README.txt", "LICENSE.txt"):
+            with open(os.path.join(prefix, name), "rb") as file:
+                assert_windows_text(self, name, file.read())
+
+
+class DebianPackage(unittest.TestCase):
+    def field(self, name):
+        result = run(["dpkg-deb", "--field", DEB, name])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        return result.stdout.strip()
+
+    def test_control_fields_come_from_the_project(self):
+        self.assertEqual(self.field("Package"), "zynexport")
+        self.assertEqual(self.field("Version"), VERSION)
+        self.assertEqual(self.field("Architecture"), ARCHITECTURE)
+        self.assertEqual(self.field("Maintainer"), "The zynexport developers")
+        self.assertIn("libc6", self.field("Depends"))
+        summary, _, description = self.field("Description").partition("\n")
+        self.assertIn("CSV or QIF", summary)
+        self.assertIn("MIT License", description)
+
+    def test_unpacked_package_runs_and_holds_its_manual_page(self):
+        root = scratch(self)
+        result = run(["dpkg", "-x", DEB, root])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertEqual(files_under(root), {"usr/" + name for name in UNIX_FILES})
+
+        result = run([os.path.join(root, "usr", "bin", "zynexport"), "--version"])
+        self.assertEqual((result.returncode, result.stdout), (0, f"zynexport {VERSION}\n"))
+
+        manual = os.path.join(root, "usr", "share", "man", "man1", "zynexport.1.gz")
+        result = run(["man", "--warnings", "-l", manual],
+                     env=dict(os.environ, MANWIDTH="80", LC_ALL="C.UTF-8"))
+        self.assertEqual((result.returncode, result.stderr), (0, ""))
+        self.assertIn(f"zynexport {VERSION}", result.stdout)
+        with gzip.open(manual) as page:
+            self.assertTrue(page.read().startswith(b".TH ZYNEXPORT 1"))
+
+
+class WindowsZip(unittest.TestCase):
+    def test_lists_both_programs_and_the_texts_in_one_folder(self):
+        result = run(["unzip", "-Z1", ZIP])
+        self.assertEqual(result.returncode, 0, result.stderr)
+        names = {name for name in result.stdout.splitlines() if not name.endswith("/")}
+        self.assertEqual(names, {f"{ZIP_FOLDER}/{name}" for name in WINDOWS_FILES})
+
+    def test_texts_have_windows_line_ends_and_name_version_and_licence(self):
+        texts = {}
+        for name in ("README.txt", "LICENSE.txt"):
+            result = subprocess.run(["unzip", "-p", ZIP, f"{ZIP_FOLDER}/{name}"],
+                                    capture_output=True, check=True)
+            assert_windows_text(self, name, result.stdout)
+            texts[name] = result.stdout.decode("ascii")
+        self.assertIn(f"zynexport {VERSION}", texts["README.txt"])
+        self.assertIn("MIT License", texts["README.txt"])
+        self.assertTrue(texts["LICENSE.txt"].startswith("MIT License"))
+
+    @unittest.skipUnless(shutil.which("wine"), "Wine runs the Windows program")
+    def test_zipped_program_prints_the_project_version(self):
+        folder = scratch(self)
+        subprocess.run(["unzip", "-q", ZIP, "-d", folder], check=True)
+        # Output through a file: helper processes that Wine starts may keep a pipe open.
+        with tempfile.TemporaryFile() as out:
+            subprocess.run(["wine", os.path.join(folder, ZIP_FOLDER, "zynexport.exe"),
+                            "--version"], stdout=out, stderr=subprocess.DEVNULL,
+                           stdin=subprocess.DEVNULL, timeout=300, check=True)
+            out.seek(0)
+            self.assertEqual(out.read(), f"zynexport {VERSION}\r\n".encode())
+
+
+if __name__ == "__main__":
+    unittest.main()
