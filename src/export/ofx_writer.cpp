@@ -291,14 +291,14 @@ std::vector<std::string> OfxWriter::ledgerBalances() const {
     // Each sum written as the amounts of its account are: through a row of its own.
     std::vector<std::string> texts;
     ExportRow row;
+    ExportSettings settings = settings_;
+    settings.accountName = "All";
     for (std::size_t i = 0; i < statements_.size(); ++i) {
         Transaction total;
         total.recordType = 2;
         total.accountId = statements_[i].accountKey;
         total.amount = sums[i];
         total.accountAmount = sums[i];
-        ExportSettings settings = settings_;
-        settings.accountName = "All";
         buildExportRow(lookup_, defaultCurrency_, kUnfiledCategoryText, settings, total, row);
         texts.push_back(row.accountAmount);
     }
