@@ -35,8 +35,8 @@ std::string_view cutToCharacters(std::string_view text, std::size_t maxCharacter
 // no random number goes into the file.
 class OfxWriter {
   public:
-    // accountTypes holds one entry per account plus one for the unfiled account (a
-    // shorter sequence makes every account a bank account). The opening-balance date
+    // accountTypes holds one entry per account plus one for the unfiled account; an
+    // account the sequence does not reach is a bank account. The opening-balance date
     // in settings must be final.
     OfxWriter(const ListLookup& lookup, const Currency& defaultCurrency,
               const TransactionDatabase& transDb, const ExportSettings& settings,
