@@ -54,12 +54,12 @@ const BackupOnDisk& backupOnDisk() {
 
 bool exportBackup(const BackupOnDisk& backup, ExportRequest request, const char* fileName) {
     ExportSettings settings;
-    std::string csvPath = backup.outputPath(fileName);
-    std::string qifPath = csvPath;
+    const std::string path = backup.outputPath(fileName);
+    ExportTargets targets;
+    if (request.csv) targets.csv.path = path;
+    if (request.qif) targets.qif.path = path;
     std::vector<QifAccountType> qifTypes;
-    return runExport(backup.listDb, backup.transactionDb, settings, request.csv, csvPath,
-                     request.qif, qifPath, qifTypes)
-        .ok();
+    return runExport(backup.listDb, backup.transactionDb, settings, targets, qifTypes).ok();
 }
 
 }  // namespace zyn::bench

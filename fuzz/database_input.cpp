@@ -132,13 +132,15 @@ ExportOutput exportToMemory(const ListDatabase& listDb, const TransactionDatabas
     CrlfStreamBuf csvCrlf(&csvBytes);
     CrlfStreamBuf qifCrlf(&qifBytes);
     CrlfStreamBuf ofxCrlf(&ofxBytes);
+    std::ostream ofxOut(&ofxCrlf);
     std::ostream csvOut(&csvCrlf);
     std::ostream qifOut(&qifCrlf);
-    std::ostream ofxOut(&ofxCrlf);
     ExportOutput output;
-    output.result = runExportToStreams(
-        listDb, transDb, request.settings, request.outputs == Outputs::QifOnly ? nullptr : &csvOut,
-        request.outputs == Outputs::CsvOnly ? nullptr : &qifOut, &ofxOut, request.qifTypes);
+    output.result =
+        runExportToStreams(listDb, transDb, request.settings,
+                           {request.outputs == Outputs::QifOnly ? nullptr : &csvOut,
+                            request.outputs == Outputs::CsvOnly ? nullptr : &qifOut, &ofxOut},
+                           request.qifTypes);
     csvOut.flush();
     qifOut.flush();
     ofxOut.flush();

@@ -1,28 +1,19 @@
 #include "cli/account_type_choices.h"
 
+#include "export/qif_type_positions.h"
+
 namespace zyn {
 
 std::vector<std::string> applyAccountTypeChoices(const std::vector<AccountTypeChoice>& choices,
                                                  const ListDatabase& listDb,
                                                  std::vector<QifAccountType>& types) {
-    normaliseQifAccountTypes(types, listDb);
-    const std::string unfiledLabel = unfiledAccountLabel(listDb);
+    const QifTypePositions positions(listDb);
+    positions.normalise(types);
     std::vector<std::string> unmatched;
     for (const AccountTypeChoice& choice : choices) {
-        bool matched = false;
-        for (std::size_t i = 0; i < listDb.accounts.size(); ++i) {
-            if (listDb.accounts[i].name == choice.accountName) {
-                types[i] = choice.type;
-                matched = true;
-            }
-        }
-        if (choice.accountName == unfiledLabel) {
-            types[listDb.accounts.size()] = choice.type;
-            matched = true;
-        }
-        if (!matched) {
-            unmatched.push_back(choice.accountName);
-        }
+        const std::vector<std::size_t> named = positions.positionsNamed(choice.accountName);
+        for (const std::size_t position : named) types[position] = choice.type;
+        if (named.empty()) unmatched.push_back(choice.accountName);
     }
     return unmatched;
 }

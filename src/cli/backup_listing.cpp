@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "export/currency_choice.h"
+#include "export/record_dates.h"
 #include "export/value_format.h"
 
 namespace zyn {
@@ -9,26 +11,14 @@ namespace zyn {
 namespace {
 
 std::int32_t transactionDay(const Transaction& transaction) {
-    return dayNumber(static_cast<std::int8_t>(transaction.month),
-                     static_cast<std::int8_t>(transaction.day),
-                     static_cast<std::int16_t>(transaction.year));
-}
-
-std::string transactionDate(const Transaction& transaction, const ExportSettings& settings) {
-    return formatDate(static_cast<std::int8_t>(transaction.month),
-                      static_cast<std::int8_t>(transaction.day),
-                      static_cast<std::int16_t>(transaction.year), settings.monthFirst,
-                      settings.dateSeparator, settings.twoDigitYear);
+    return dayNumber(transactionDate(transaction));
 }
 
 void writeAccounts(std::ostream& out, const ListDatabase& listDb, const ExportSettings& settings) {
     out << "Accounts: " << listDb.accounts.size() << '\n';
     for (std::size_t i = 0; i < listDb.accounts.size(); ++i) {
         const Account& account = listDb.accounts[i];
-        const std::size_t currencyIndex = listDb.findCurrencyIndex(account.currencyId);
-        const Currency currency = currencyIndex < listDb.currencies.size()
-                                      ? listDb.currencies[currencyIndex]
-                                      : builtInDefaultCurrency();
+        const Currency& currency = currencyOrBuiltIn(listDb, account.currencyId);
         out << "  " << i + 1 << ". " << account.name << " (" << currency.codeText()
             << "), credit limit "
             << formatAmount(account.creditLimit, currency, settings.decimalSymbol) << '\n';
@@ -67,8 +57,8 @@ void writeTransactions(std::ostream& out, const TransactionDatabase& transDb,
         }
     }
     if (earliest != nullptr) {
-        out << ", from " << transactionDate(*earliest, settings) << " to "
-            << transactionDate(*latest, settings);
+        out << ", from " << formatDate(transactionDate(*earliest), settings) << " to "
+            << formatDate(transactionDate(*latest), settings);
     }
     out << '\n';
 }

@@ -1,7 +1,6 @@
 #include "cli/command_run.h"
 
-#include <cerrno>
-#include <cstring>
+#include <optional>
 
 #include "cli/account_type_choices.h"
 #include "cli/backup_listing.h"
@@ -14,6 +13,7 @@
 #include "db/transaction_database.h"
 #include "export/crlf_stream.h"
 #include "export/export_driver.h"
+#include "export/file_roles.h"
 
 namespace zyn {
 
@@ -70,87 +70,68 @@ std::string rowsText(std::size_t rows) {
     return std::to_string(rows) + (rows == 1 ? " row" : " rows");
 }
 
-// One requested output: a file, or standard output behind a line-end converter.
-class ExportOutput {
-  public:
-    ExportOutput(const std::string& path, std::ostream& standardOutput)
-        : path_(path),
-          toStandardOutput_(path == kStandardOutputName),
-          standardBuf_(standardOutput.rdbuf()) {}
+std::string outputName(const std::string& path) {
+    return path == kStandardOutputName ? std::string("standard output") : quoted(path);
+}
 
-    bool requested() const { return !path_.empty(); }
-    std::string name() const {
-        return toStandardOutput_ ? std::string("standard output") : quoted(path_);
+// A file is replaced as a whole when its export is complete; "-" is standard output,
+// written as the export goes behind a line-end converter.
+ExportTarget exportTarget(const std::string& path, std::ostream& standardStream) {
+    ExportTarget target;
+    if (path == kStandardOutputName)
+        target.stream = &standardStream;
+    else
+        target.path = path;
+    return target;
+}
+
+// Tells what became of one output; false when it was requested and failed.
+bool reportOutcome(const std::string& path, const OutputOutcome& outcome, std::size_t rows,
+                   std::ostream& errors) {
+    if (outcome.written()) {
+        printMessage(errors, "wrote " + rowsText(rows) + " to " + outputName(path));
+    } else if (outcome.failed()) {
+        printMessage(errors, "cannot write " + outputName(path) +
+                                 (outcome.reason.empty() ? "" : ": " + outcome.reason));
     }
+    return !outcome.failed();
+}
 
-    // The stream to write to, or null when the file cannot be created (reported).
-    std::ostream* open(std::ostream& errors) {
-        if (!requested()) {
-            return nullptr;
-        }
-        if (toStandardOutput_) {
-            return &standardStream_;
-        }
-        errno = 0;
-        if (!file_.open(path_)) {
-            const int error = errno;
-            printMessage(errors, "cannot create " + name() +
-                                     (error != 0 ? std::string(": ") + std::strerror(error) : ""));
-            createFailed_ = true;
-            return nullptr;
-        }
-        return &file_.stream();
-    }
-
-    // Flushes and closes; reports the outcome. False when the output is incomplete.
-    bool finish(bool writtenByExport, std::size_t rows, std::ostream& errors) {
-        if (!requested() || createFailed_) {
-            return !createFailed_;
-        }
-        bool complete = writtenByExport;
-        if (toStandardOutput_) {
-            standardStream_.flush();
-            complete = complete && standardStream_.good();
-        } else {
-            complete = file_.close() && complete;
-        }
-        if (complete) {
-            printMessage(errors, "wrote " + rowsText(rows) + " to " + name());
-        } else {
-            printMessage(errors, "could not write " + name());
-        }
-        return complete;
-    }
-
-  private:
-    std::string path_;
-    bool toStandardOutput_;
-    bool createFailed_ = false;
-    CrlfOutputFile file_;
-    CrlfStreamBuf standardBuf_;
-    std::ostream standardStream_{&standardBuf_};
-};
+// The message when an output would write over a backup database or over another
+// output; nothing when each file keeps one role.
+std::optional<std::string> fileRoleProblem(const CommandLineChoices& choices,
+                                           const std::string& folder) {
+    const auto fileOf = [](const std::string& path) {
+        return path == kStandardOutputName ? std::string() : path;
+    };
+    const std::vector<std::string> outputs = {fileOf(choices.csvOutputPath),
+                                              fileOf(choices.qifOutputPath),
+                                              fileOf(choices.ofxOutputPath)};
+    const char* const options[] = {"-o", "-q", "--ofx"};
+    const std::optional<FileRoleConflict> conflict = findFileRoleConflict(outputs, folder);
+    if (!conflict) return std::nullopt;
+    if (conflict->otherOutput)
+        return std::string(options[*conflict->otherOutput]) + " and " + options[conflict->output] +
+               " name the same file " + quoted(outputs[conflict->output]);
+    return std::string(options[conflict->output]) + " names the backup database " +
+           quoted(conflict->backupFile);
+}
 
 int writeExports(const CommandLineChoices& choices, const ListDatabase& listDb,
                  const TransactionDatabase& transDb, std::vector<QifAccountType>& types,
                  ConsoleStreams streams) {
-    ExportOutput csv(choices.csvOutputPath, streams.exportOut);
-    ExportOutput qif(choices.qifOutputPath, streams.exportOut);
-    ExportOutput ofx(choices.ofxOutputPath, streams.exportOut);
-    std::ostream* csvStream = csv.open(streams.errors);
-    std::ostream* qifStream = qif.open(streams.errors);
-    std::ostream* ofxStream = ofx.open(streams.errors);
-
-    ExportSettings settings = choices.settings;
-    ExportResult result;
-    if (csvStream != nullptr || qifStream != nullptr || ofxStream != nullptr) {
-        // A file that could not be created does not keep the others from being written.
-        result =
-            runExportToStreams(listDb, transDb, settings, csvStream, qifStream, ofxStream, types);
-    }
-    const bool csvOk = csv.finish(result.csvWritten, result.rowsWritten, streams.errors);
-    const bool qifOk = qif.finish(result.qifWritten, result.rowsWritten, streams.errors);
-    const bool ofxOk = ofx.finish(result.ofxWritten, result.rowsWritten, streams.errors);
+    CrlfStreamBuf standardBuf(streams.exportOut.rdbuf());
+    std::ostream standardStream(&standardBuf);
+    ExportTargets targets{exportTarget(choices.csvOutputPath, standardStream),
+                          exportTarget(choices.qifOutputPath, standardStream),
+                          exportTarget(choices.ofxOutputPath, standardStream)};
+    const ExportResult result = runExport(listDb, transDb, choices.settings, targets, types);
+    const bool csvOk =
+        reportOutcome(choices.csvOutputPath, result.csv, result.rowsWritten, streams.errors);
+    const bool qifOk =
+        reportOutcome(choices.qifOutputPath, result.qif, result.rowsWritten, streams.errors);
+    const bool ofxOk =
+        reportOutcome(choices.ofxOutputPath, result.ofx, result.rowsWritten, streams.errors);
     return csvOk && qifOk && ofxOk ? kExitSuccess : kExitOutputFailed;
 }
 
@@ -186,6 +167,10 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
 
     std::string folder = choices.backupFolder;
     appendFolderSeparator(folder);
+    if (const std::optional<std::string> problem = fileRoleProblem(choices, folder)) {
+        printMessage(streams.errors, *problem);
+        return kExitBadCommandLine;
+    }
     if (!backupFilesPresent(folder)) {
         printMessage(streams.errors,
                      std::string(kBackupFilesMissingMessage) + " in " + folderDescription(folder));

@@ -51,18 +51,4 @@ int CrlfStreamBuf::sync() {
     return drain() && target_->pubsync() == 0 ? 0 : -1;
 }
 
-bool CrlfOutputFile::open(const std::string& path) {
-    if (file_.is_open()) file_.close();
-    stream_.clear();
-    return file_.open(path, std::ios::out | std::ios::binary | std::ios::trunc) != nullptr;
-}
-
-bool CrlfOutputFile::close() {
-    if (!file_.is_open()) return false;
-    stream_.flush();
-    const bool written = !stream_.fail();
-    const bool closed = file_.close() != nullptr;
-    return written && closed;
-}
-
 }  // namespace zyn

@@ -44,12 +44,8 @@ void writeCsvHeader(std::ostream& out) {
                              "Cleared",
                              "Reconciled",
                              "Memo"};
-    writeCsvRow(out, names);
-}
-
-void writeCsvRow(std::ostream& out, const ExportRow& row) {
     std::string line;
-    writeCsvRow(out, row, line);
+    writeCsvRow(out, names, line);
 }
 
 void writeCsvRow(std::ostream& out, const ExportRow& row, std::string& line) {

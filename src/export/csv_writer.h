@@ -1,6 +1,7 @@
 #pragma once
 
 #include <ostream>
+#include <string>
 
 #include "export/export_row.h"
 
@@ -10,9 +11,7 @@ namespace zyn {
 void writeCsvHeader(std::ostream& out);
 
 // One line of 17 quoted fields, then a flush. A double quote inside a field is
-// written twice.
-void writeCsvRow(std::ostream& out, const ExportRow& row);
-// The same, building the line in a string the caller keeps from row to row.
+// written twice. The line is built in a string the caller keeps from row to row.
 void writeCsvRow(std::ostream& out, const ExportRow& row, std::string& line);
 
 }  // namespace zyn

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -12,36 +13,75 @@
 
 namespace zyn {
 
-// What one export achieved. A requested file counts as written only when it was
-// created, and every write, the flush and the close succeeded.
-struct ExportResult {
-    bool csvWritten = true;
-    bool qifWritten = true;
-    bool ofxWritten = true;
-    std::size_t rowsWritten = 0;  // rows written to each requested output
-    bool ok() const { return csvWritten && qifWritten && ofxWritten; }
+enum class OutputStatus { NotRequested, Written, Failed };
+
+// What became of one output of an export. An output counts as written only when it
+// was created and every write, the flush, the close and (for a file) the move over
+// the old file succeeded.
+struct OutputOutcome {
+    OutputStatus status = OutputStatus::NotRequested;
+    std::string reason;  // for a failed output: the system's reason, when it gave one
+
+    bool written() const { return status == OutputStatus::Written; }
+    bool failed() const { return status == OutputStatus::Failed; }
 };
 
-// Appends the extension (".csv", ".qif") unless the name already ends in a dot and
+struct OpeningBalanceDate {
+    std::uint8_t month = 1;
+    std::uint8_t day = 1;
+    std::int32_t year = 1904;
+};
+
+// What one export achieved, output by output.
+struct ExportResult {
+    OutputOutcome csv;
+    OutputOutcome qif;
+    OutputOutcome ofx;
+    std::size_t rowsWritten = 0;  // rows written to each requested output
+    // The date the opening balances carry: derived from the first transaction, or the
+    // settings' date when there is none. A caller keeps it for its next export.
+    OpeningBalanceDate openingBalanceDate;
+    bool ok() const { return !csv.failed() && !qif.failed() && !ofx.failed(); }
+};
+
+// Appends the extension (".csv", ".qif", ".ofx") unless the name already ends in a dot and
 // three characters.
 void fixOutputFileName(std::string& name, std::string_view extension);
 
-// Writes the export to streams the caller has opened (either may be null when that
-// output is not requested); the streams are expected to turn line feeds into CR LF.
+// Streams that the caller has opened, null for an output not requested; the streams
+// are expected to turn line feeds into CR LF.
+struct ExportStreams {
+    std::ostream* csv = nullptr;
+    std::ostream* qif = nullptr;
+    std::ostream* ofx = nullptr;
+};
+
+// The QIF account types also tell which accounts the OFX file gives credit-card
+// statements.
 ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDatabase& transDb,
-                                ExportSettings& settings, std::ostream* csvOut,
-                                std::ostream* qifOut, std::vector<QifAccountType>& qifAccountTypes);
-// The same with the OFX file too; the account types then also tell the credit cards.
-ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDatabase& transDb,
-                                ExportSettings& settings, std::ostream* csvOut,
-                                std::ostream* qifOut, std::ostream* ofxOut,
+                                const ExportSettings& settings, ExportStreams streams,
                                 std::vector<QifAccountType>& qifAccountTypes);
 
-// The export of the dialogs: fixes the file names, creates the files, writes them
-// and closes them.
+// One output of runExport: a file that the export replaces as a whole once it is
+// complete, or a stream it writes as it goes (standard output, behind a CR LF
+// converter). Neither: the output is not requested.
+struct ExportTarget {
+    std::string path;
+    std::ostream* stream = nullptr;
+    bool requested() const { return stream != nullptr || !path.empty(); }
+};
+
+struct ExportTargets {
+    ExportTarget csv;
+    ExportTarget qif;
+    ExportTarget ofx;
+};
+
+// The export of both programs: fixes the file names (written back into the targets),
+// writes every output that can be written, and tells each output's outcome. A file
+// that cannot be written keeps its old content and does not stop the other outputs.
 ExportResult runExport(const ListDatabase& listDb, const TransactionDatabase& transDb,
-                       ExportSettings& settings, bool csvRequested, std::string& csvOutputPath,
-                       bool qifRequested, std::string& qifOutputPath,
+                       const ExportSettings& settings, ExportTargets& targets,
                        std::vector<QifAccountType>& qifAccountTypes);
 
 }  // namespace zyn

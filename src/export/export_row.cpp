@@ -2,18 +2,14 @@
 
 #include <algorithm>
 
+#include "export/currency_choice.h"
 #include "export/list_lookup.h"
+#include "export/record_dates.h"
 #include "export/value_format.h"
 
 namespace zyn {
 
 namespace {
-
-const Currency* findCurrency(const ListLookup& lookup, std::uint32_t key) {
-    const std::vector<Currency>& currencies = lookup.listDb().currencies;
-    const std::size_t index = lookup.currencyIndex(key);
-    return index < currencies.size() ? &currencies[index] : nullptr;
-}
 
 // The account with the key; null for key 0 (the unfiled account) and unknown keys.
 const Account* findAccount(const ListLookup& lookup, std::uint32_t key) {
@@ -30,12 +26,44 @@ std::string_view accountNameFor(const ListLookup& lookup, std::uint32_t key,
     return account != nullptr ? std::string_view(account->name) : kMissingRecordText;
 }
 
+std::string_view categoryNameFor(const ListLookup& lookup, std::uint32_t key,
+                                 std::string_view unfiledCategoryText) {
+    if (key == 0) return unfiledCategoryText;
+    const std::vector<Category>& categories = lookup.listDb().categories;
+    const std::size_t index = lookup.categoryIndex(key);
+    return index < categories.size() ? std::string_view(categories[index].name)
+                                     : kMissingRecordText;
+}
+
 // Rows of the unfiled account match both its name and the label the dialogs show.
 bool passesAccountFilter(const ListLookup& lookup, const ExportSettings& settings,
                          const Transaction& transaction, const std::string& account) {
     if (isAllAccounts(settings.accountName)) return true;
     if (settings.accountName == account) return true;
     return transaction.accountId == 0 && settings.accountName == lookup.unfiledLabel();
+}
+
+// The list records a transaction that passed the account filter refers to.
+struct RowRecords {
+    const Currency* accountCurrency = nullptr;
+    const Currency* transactionCurrency = nullptr;
+    std::string_view transferAccount;
+    std::string_view category;
+};
+
+RowRecords findRowRecords(const ListLookup& lookup, const Currency& defaultCurrency,
+                          std::string_view unfiledCategoryText, const Transaction& transaction,
+                          const Account* account) {
+    RowRecords records;
+    // The unfiled account and unknown accounts take the home currency; a known account
+    // whose currency is missing takes the built-in one.
+    records.accountCurrency =
+        account != nullptr ? &currencyOrBuiltIn(lookup, account->currencyId) : &defaultCurrency;
+    records.transactionCurrency = &currencyOrBuiltIn(lookup, transaction.currencyId);
+    const std::uint32_t transferKey = transaction.transferAccountId;
+    records.transferAccount = accountNameFor(lookup, transferKey, findAccount(lookup, transferKey));
+    records.category = categoryNameFor(lookup, transaction.categoryId, unfiledCategoryText);
+    return records;
 }
 
 void assignFlag(std::string& text, std::uint8_t flag, std::string_view word) {
@@ -45,67 +73,21 @@ void assignFlag(std::string& text, std::uint8_t flag, std::string_view word) {
         text.clear();
 }
 
-}  // namespace
+// Every text but the account's, which the filter has already set.
+void fillRowTexts(const ExportSettings& settings, const Transaction& transaction,
+                  const RowRecords& records, ExportRow& row) {
+    row.transferAccount.assign(records.transferAccount);
+    row.category.assign(records.category);
 
-bool buildExportRow(const ListDatabase& listDb, const Currency& defaultCurrency,
-                    std::string_view unfiledCategoryText, const ExportSettings& settings,
-                    const Transaction& transaction, ExportRow& row) {
-    return buildExportRow(ListLookup(listDb), defaultCurrency, unfiledCategoryText, settings,
-                          transaction, row);
-}
-
-bool buildExportRow(const ListLookup& lookup, const Currency& defaultCurrency,
-                    std::string_view unfiledCategoryText, const ExportSettings& settings,
-                    const Transaction& transaction, ExportRow& row) {
-    const Account* account = findAccount(lookup, transaction.accountId);
-    row.account.assign(accountNameFor(lookup, transaction.accountId, account));
-    if (!passesAccountFilter(lookup, settings, transaction, row.account)) return false;
-
-    // The unfiled account and unknown accounts take the home currency; a known account
-    // whose currency is missing takes the built-in one.
-    const Currency builtIn = builtInDefaultCurrency();
-    const Currency* accountCurrency = &defaultCurrency;
-    if (account != nullptr) {
-        const Currency* found = findCurrency(lookup, account->currencyId);
-        accountCurrency = found != nullptr ? found : &builtIn;
-    }
-
-    const std::uint32_t transferKey = transaction.transferAccountId;
-    row.transferAccount.assign(
-        accountNameFor(lookup, transferKey, findAccount(lookup, transferKey)));
-
-    const Currency* found = findCurrency(lookup, transaction.currencyId);
-    const Currency& transactionCurrency = found != nullptr ? *found : builtIn;
-
-    if (transaction.categoryId == 0) {
-        row.category.assign(unfiledCategoryText);
-    } else {
-        const std::vector<Category>& categories = lookup.listDb().categories;
-        const std::size_t index = lookup.categoryIndex(transaction.categoryId);
-        if (index < categories.size())
-            row.category.assign(categories[index].name);
-        else
-            row.category.assign(kMissingRecordText);
-    }
-
-    // Record dates are bytes and a 16-bit year as the handheld stores them, all read
-    // as signed numbers.
     row.date.clear();
-    if (transaction.recordType == 1) {
-        appendDate(row.date, static_cast<std::int8_t>(settings.openingBalanceMonth),
-                   static_cast<std::int8_t>(settings.openingBalanceDay),
-                   settings.openingBalanceYear, settings.monthFirst, settings.dateSeparator,
-                   settings.twoDigitYear);
-    } else {
-        appendDate(row.date, static_cast<std::int8_t>(transaction.month),
-                   static_cast<std::int8_t>(transaction.day),
-                   static_cast<std::int16_t>(transaction.year), settings.monthFirst,
-                   settings.dateSeparator, settings.twoDigitYear);
-    }
+    appendDate(
+        row.date,
+        transaction.recordType == 1 ? openingBalanceDate(settings) : transactionDate(transaction),
+        settings);
     row.time.clear();
-    appendTime(row.time, static_cast<std::int8_t>(transaction.hour),
-               static_cast<std::int8_t>(transaction.minute), settings.timeSeparator);
+    appendTime(row.time, transactionTime(transaction), settings);
 
+    const Currency& transactionCurrency = *records.transactionCurrency;
     row.payee.assign(transaction.payee);
     row.debitCredit.assign(transaction.isDebit != 0 ? "Debit" : "Credit");
     row.amount.clear();
@@ -117,9 +99,9 @@ bool buildExportRow(const ListLookup& lookup, const Currency& defaultCurrency,
     row.rate.clear();
     appendRate(row.rate, rate, settings.decimalSymbol);
     row.accountAmount.clear();
-    appendAmount(row.accountAmount, transaction.accountAmount, *accountCurrency,
+    appendAmount(row.accountAmount, transaction.accountAmount, *records.accountCurrency,
                  settings.decimalSymbol);
-    row.accountCurrency.assign(accountCurrency->codeText());
+    row.accountCurrency.assign(records.accountCurrency->codeText());
 
     row.number.assign(transaction.number);
     assignFlag(row.tax, transaction.isTax, "Tax");
@@ -129,6 +111,19 @@ bool buildExportRow(const ListLookup& lookup, const Currency& defaultCurrency,
     // The memo becomes one line; carriage returns stay as they are.
     row.memo.assign(transaction.memo);
     std::replace(row.memo.begin(), row.memo.end(), '\n', ' ');
+}
+
+}  // namespace
+
+bool buildExportRow(const ListLookup& lookup, const Currency& defaultCurrency,
+                    std::string_view unfiledCategoryText, const ExportSettings& settings,
+                    const Transaction& transaction, ExportRow& row) {
+    const Account* account = findAccount(lookup, transaction.accountId);
+    row.account.assign(accountNameFor(lookup, transaction.accountId, account));
+    if (!passesAccountFilter(lookup, settings, transaction, row.account)) return false;
+    fillRowTexts(settings, transaction,
+                 findRowRecords(lookup, defaultCurrency, unfiledCategoryText, transaction, account),
+                 row);
     return true;
 }
 

@@ -33,15 +33,11 @@ struct ExportRow {
     std::string memo;
 };
 
-// Fills the row; false when the account filter rejects the transaction (the row is
-// then incomplete and must not be written).
-bool buildExportRow(const ListDatabase& listDb, const Currency& defaultCurrency,
-                    std::string_view unfiledCategoryText, const ExportSettings& settings,
-                    const Transaction& transaction, ExportRow& row);
-
 class ListLookup;
-// The same with the key searches of one export prepared beforehand. Every text of the
-// row is rewritten, so one row can serve a whole export and keep its strings' room.
+
+// Fills the row; false when the account filter rejects the transaction (the row is
+// then incomplete and must not be written). Every text of the row is rewritten, so one
+// row can serve a whole export and keep its strings' room.
 bool buildExportRow(const ListLookup& lookup, const Currency& defaultCurrency,
                     std::string_view unfiledCategoryText, const ExportSettings& settings,
                     const Transaction& transaction, ExportRow& row);

@@ -11,10 +11,4 @@ std::string unfiledAccountLabel(const ListDatabase& listDb) {
     return listDb.unfiledAccountName;
 }
 
-void normaliseQifAccountTypes(std::vector<QifAccountType>& types, const ListDatabase& listDb) {
-    const std::size_t wanted = listDb.accounts.size() + 1;
-    if (types.size() == wanted) return;
-    types.assign(wanted, QifAccountType::Bank);
-}
-
 }  // namespace zyn

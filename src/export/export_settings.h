@@ -4,7 +4,6 @@
 #include <limits>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "db/list_database.h"
 
@@ -41,9 +40,5 @@ bool isAllAccounts(std::string_view accountName);
 
 // The unfiled account's name, with " Account" appended when it is exactly "Unfiled".
 std::string unfiledAccountLabel(const ListDatabase& listDb);
-
-// Unless the sequence holds exactly one entry per account plus one for the unfiled
-// account, it is resized to that length and every entry becomes Bank.
-void normaliseQifAccountTypes(std::vector<QifAccountType>& types, const ListDatabase& listDb);
 
 }  // namespace zyn

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "export/qif_type_positions.h"
+#include "export/record_dates.h"
 #include "export/value_format.h"
 
 namespace zyn {
@@ -105,12 +107,6 @@ std::int32_t ofxDay(std::int32_t dayNumberOfRecord) {
     return std::clamp(dayNumberOfRecord, 1, lastOfxDay());
 }
 
-// Record dates are bytes and a 16-bit year as the handheld stores them, read signed.
-std::int32_t recordDayNumber(const Transaction& record) {
-    return dayNumber(static_cast<std::int8_t>(record.month), static_cast<std::int8_t>(record.day),
-                     static_cast<std::int16_t>(record.year));
-}
-
 // A rate in plain decimal notation: the row's text, or its value written out in full
 // where the row uses an exponent. Empty for a rate that is not a number.
 std::string ofxRate(const std::string& rowRate) {
@@ -196,10 +192,11 @@ std::string OfxWriter::uniqueAccountId(std::string_view name) {
 }
 
 bool OfxWriter::isCreditCard(std::uint32_t accountKey) const {
+    // Each account's type sits at the account's position, the unfiled account's last.
     const std::size_t accountCount = lookup_.listDb().accounts.size();
     const std::size_t position = accountKey == 0 ? accountCount : lookup_.accountIndex(accountKey);
     if (accountKey != 0 && position == accountCount) return false;  // names no account
-    return position < accountTypes_.size() && accountTypes_[position] == QifAccountType::CCard;
+    return qifTypeAt(accountTypes_, position) == QifAccountType::CCard;
 }
 
 OfxWriter::Statement& OfxWriter::statementFor(std::uint32_t accountKey, const ExportRow& row) {
@@ -241,11 +238,8 @@ void OfxWriter::add(const Transaction& record, std::uint32_t occurrence, bool op
 
     Statement& statement = statementFor(record.accountId, row_);
     Entry entry;
-    entry.day = openingBalance
-                    ? ofxDay(dayNumber(static_cast<std::int8_t>(settings_.openingBalanceMonth),
-                                       static_cast<std::int8_t>(settings_.openingBalanceDay),
-                                       settings_.openingBalanceYear))
-                    : ofxDay(recordDayNumber(record));
+    entry.day =
+        ofxDay(dayNumber(openingBalance ? openingBalanceDate(settings_) : transactionDate(record)));
 
     const std::uint32_t transferKey = record.transferAccountId;
     const bool transfer = transferKey != 0 && transferKey != record.accountId &&
@@ -279,7 +273,7 @@ std::vector<std::string> OfxWriter::ledgerBalances() const {
         const auto found = statementIndex_.find(record.accountId);
         if (found == statementIndex_.end() || !std::isfinite(record.accountAmount)) return;
         if (dated) {
-            const std::int32_t day = recordDayNumber(record);
+            const std::int32_t day = dayNumber(transactionDate(record));
             // A record without a valid date is never exported, nor counted.
             if (day == 0 || ofxDay(day) > statements_[found->second].lastDay) return;
         }

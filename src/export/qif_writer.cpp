@@ -26,10 +26,6 @@ QifTypeNames namesOf(QifAccountType type) {
     }
 }
 
-QifAccountType typeAt(const std::vector<QifAccountType>& types, std::size_t index) {
-    return index < types.size() ? types[index] : QifAccountType::Bank;
-}
-
 // One QIF line: its code and its value. A line break inside the value would start a
 // line that a reader takes for another field, so CR and LF become blanks.
 void appendLine(std::string& out, std::string_view code, std::string_view value = {}) {
@@ -56,12 +52,6 @@ void write(std::ostream& out, const std::string& text) {
 
 }  // namespace
 
-std::size_t qifTypeIndexFor(const ListDatabase& listDb, std::string_view accountName) {
-    for (std::size_t i = 0; i < listDb.accounts.size(); ++i)
-        if (listDb.accounts[i].name == accountName) return i;
-    return listDb.accounts.size();
-}
-
 QifWriter::QifWriter(std::ostream& out, const ListDatabase& listDb,
                      const std::vector<QifAccountType>& accountTypes,
                      const ExportSettings& settings)
@@ -70,38 +60,28 @@ QifWriter::QifWriter(std::ostream& out, const ListDatabase& listDb,
       accountTypes_(accountTypes),
       allAccounts_(isAllAccounts(settings.accountName)),
       accountName_(settings.accountName),
-      unfiledLabel_(unfiledAccountLabel(listDb)) {
-    // A later account of the same name leaves the first one's position.
-    for (std::size_t i = 0; i < listDb.accounts.size(); ++i)
-        typeIndexByName_.emplace(listDb.accounts[i].name, i);
-}
-
-std::size_t QifWriter::typeIndexOf(std::string_view accountName) const {
-    const auto found = typeIndexByName_.find(accountName);
-    return found != typeIndexByName_.end() ? found->second : listDb_.accounts.size();
-}
+      positions_(listDb) {}
 
 void QifWriter::writeAccountHeader(std::string_view account) {
     text_.clear();
-    appendAccountHeader(text_, typeAt(accountTypes_, typeIndexOf(account)), account);
+    appendAccountHeader(text_, qifTypeAt(accountTypes_, positions_.positionOf(account)), account);
     write(out_, text_);
 }
 
 void QifWriter::writeQifPreamble() {
     std::string text;
     if (!allAccounts_) {
-        const QifAccountType type = typeAt(accountTypes_, qifTypeIndexFor(listDb_, accountName_));
+        const QifAccountType type = qifTypeAt(accountTypes_, positions_.positionOf(accountName_));
         appendLine(text, namesOf(type).typeHeader);
         write(out_, text);
         return;
     }
     appendLine(text, "!Option:AutoSwitch");
     appendLine(text, "!Account");
-    const std::size_t accountCount = listDb_.accounts.size();
-    for (std::size_t i = 0; i <= accountCount; ++i) {  // the last position is the unfiled account
-        const bool realAccount = i < accountCount;
-        const QifAccountType type = typeAt(accountTypes_, i);
-        appendLine(text, "N", realAccount ? listDb_.accounts[i].name : unfiledLabel_);
+    for (std::size_t i = 0; i < positions_.count(); ++i) {
+        const bool realAccount = i != positions_.unfiledPosition();
+        const QifAccountType type = qifTypeAt(accountTypes_, i);
+        appendLine(text, "N", positions_.nameAt(i));
         appendLine(text, namesOf(type).accountLine);
         if (realAccount && type == QifAccountType::CCard && listDb_.accounts[i].creditLimit != 0.0)
             appendLine(text, "L", formatRate(listDb_.accounts[i].creditLimit, "."));
@@ -113,14 +93,14 @@ void QifWriter::writeQifPreamble() {
 }
 
 void QifWriter::writeQifOpeningBalance(ExportRow& row) {
-    if (row.account == listDb_.unfiledAccountName) row.account = unfiledLabel_;
+    if (row.account == listDb_.unfiledAccountName) row.account = positions_.unfiledLabel();
     row.category = "[" + row.account + "]";
     if (allAccounts_) writeAccountHeader(row.account);
     writeQifEntry(row);
 }
 
 void QifWriter::writeQifTransaction(ExportRow& row) {
-    if (row.account == listDb_.unfiledAccountName) row.account = unfiledLabel_;
+    if (row.account == listDb_.unfiledAccountName) row.account = positions_.unfiledLabel();
     if (allAccounts_ && row.account != previousAccount_) writeAccountHeader(row.account);
     writeQifEntry(row);
     previousAccount_ = row.account;

@@ -4,21 +4,17 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "db/list_database.h"
 #include "export/export_row.h"
 #include "export/export_settings.h"
+#include "export/qif_type_positions.h"
 
 namespace zyn {
 
-// Position in qifAccountTypes of the first account with exactly this name, or the
-// number of accounts (the unfiled account's entry) when none has it.
-std::size_t qifTypeIndexFor(const ListDatabase& listDb, std::string_view accountName);
-
 class QifWriter {
-public:
+  public:
     // accountTypes must already hold one entry per account plus one.
     QifWriter(std::ostream& out, const ListDatabase& listDb,
               const std::vector<QifAccountType>& accountTypes, const ExportSettings& settings);
@@ -28,9 +24,7 @@ public:
     void writeQifTransaction(ExportRow& row);
     void writeQifEntry(const ExportRow& row);
 
-private:
-    // qifTypeIndexFor without walking the accounts for every header.
-    std::size_t typeIndexOf(std::string_view accountName) const;
+  private:
     void writeAccountHeader(std::string_view account);
 
     std::ostream& out_;
@@ -38,10 +32,8 @@ private:
     const std::vector<QifAccountType>& accountTypes_;
     bool allAccounts_;
     std::string accountName_;
-    std::string unfiledLabel_;
+    QifTypePositions positions_;
     std::string previousAccount_;
-    // Each account name with the position of its first account.
-    std::unordered_map<std::string_view, std::size_t> typeIndexByName_;
     // The text of the entry being written, kept for its room.
     std::string text_;
 };

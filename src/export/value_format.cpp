@@ -203,12 +203,6 @@ std::string formatDate(std::int8_t month, std::int8_t day, std::int32_t year, bo
     return out;
 }
 
-std::string formatTime(std::int8_t hour, std::int8_t minute, std::string_view separator) {
-    std::string out;
-    appendTime(out, hour, minute, separator);
-    return out;
-}
-
 std::string formatAmount(double value, const Currency& currency, std::string_view decimalSymbol) {
     std::string out;
     appendAmount(out, value, currency, decimalSymbol);

@@ -23,7 +23,6 @@ std::int32_t parseOptionDate(std::string_view text, bool monthFirst);
 
 std::string formatDate(std::int8_t month, std::int8_t day, std::int32_t year, bool monthFirst,
                        std::string_view separator, bool twoDigitYear);
-std::string formatTime(std::int8_t hour, std::int8_t minute, std::string_view separator);
 std::string formatAmount(double value, const Currency& currency, std::string_view decimalSymbol);
 std::string formatRate(double value, std::string_view decimalSymbol);
 

@@ -1,10 +1,11 @@
 #include "ui/dialog_logic.h"
 
-#include <algorithm>
 #include <cstddef>
 
 #include "db/backup_folder.h"
 #include "export/export_driver.h"
+#include "export/file_roles.h"
+#include "export/qif_type_positions.h"
 
 namespace zyn {
 
@@ -103,31 +104,22 @@ ScreenPoint centredPosition(const ScreenRect& workArea, const ScreenRect& window
 
 QifDialogView openQifAccountTypeDialog(const ListDatabase& listDb, std::string_view accountName,
                                        std::vector<QifAccountType>& types, int& selectedAccount) {
-    const std::size_t accountCount = listDb.accounts.size();
-    const int unfiledPosition = static_cast<int>(accountCount);
-    if (types.size() != accountCount + 1 || selectedAccount < 0 ||
-        selectedAccount > unfiledPosition) {
+    const QifTypePositions positions(listDb);
+    if (!positions.fits(types) || !isValidPosition(selectedAccount, positions.count())) {
         selectedAccount = 0;
-        types.assign(accountCount + 1, QifAccountType::Bank);
+        positions.reset(types);
     }
 
     QifDialogView view;
     view.allAccounts = isAllAccounts(accountName);
     if (view.allAccounts) {
-        for (const Account& account : listDb.accounts) view.accountEntries.push_back(account.name);
-        view.accountEntries.push_back(unfiledAccountLabel(listDb));
+        for (std::size_t i = 0; i < positions.count(); ++i)
+            view.accountEntries.emplace_back(positions.nameAt(i));
         view.accountSelection = selectedAccount;
     } else {
-        const auto named =
-            std::find_if(listDb.accounts.begin(), listDb.accounts.end(),
-                         [&](const Account& account) { return account.name == accountName; });
-        if (named != listDb.accounts.end()) {
-            selectedAccount = static_cast<int>(named - listDb.accounts.begin());
-            view.accountEntries.push_back(named->name);
-        } else {
-            selectedAccount = unfiledPosition;
-            view.accountEntries.push_back(unfiledAccountLabel(listDb));
-        }
+        const std::size_t position = positions.positionOf(accountName);
+        selectedAccount = static_cast<int>(position);
+        view.accountEntries.emplace_back(positions.nameAt(position));
         view.accountSelection = 0;
     }
     view.typeSelection = static_cast<int>(types[static_cast<std::size_t>(selectedAccount)]);
@@ -181,10 +173,22 @@ ExportOutcome runExportButton(ExportContext& context, ExportPrompts& prompts, bo
         return ExportOutcome::NoFileName;
     }
 
+    fixOutputFileName(outputPath, qif ? ".qif" : ".csv");
+    // A backup database is never written over: the export fails as any unwritable file.
+    if (findFileRoleConflict({outputPath}, context.backupFolder)) {
+        prompts.showError(kWriteFailedMessage);
+        return ExportOutcome::WriteFailed;
+    }
+
+    ExportTargets targets;
+    (qif ? targets.qif : targets.csv).path = outputPath;
     std::vector<QifAccountType> noTypes;
-    const ExportResult result =
-        runExport(context.listDb, context.transDb, context.settings, !qif, context.csvOutputPath,
-                  qif, context.qifOutputPath, qif ? context.qifAccountTypes : noTypes);
+    const ExportResult result = runExport(context.listDb, context.transDb, context.settings,
+                                          targets, qif ? context.qifAccountTypes : noTypes);
+    // The next export falls back on this date when its backup has no first transaction.
+    context.settings.openingBalanceMonth = result.openingBalanceDate.month;
+    context.settings.openingBalanceDay = result.openingBalanceDate.day;
+    context.settings.openingBalanceYear = result.openingBalanceDate.year;
     if (!result.ok()) {
         prompts.showError(kWriteFailedMessage);
         return ExportOutcome::WriteFailed;

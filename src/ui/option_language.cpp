@@ -75,31 +75,121 @@ std::vector<std::string> readOptionTokens(std::istream& input) {
     return tokens;
 }
 
+namespace {
+
+// What the options write while the tokens are read; the date texts wait for the end.
+struct OptionState {
+    OptionTargets& targets;
+    std::string fromText;
+    std::string toText;
+};
+
+// Sets the option's target from its argument; false when the argument is not one of
+// the option's listed values (nothing is set then).
+using ArgumentSetter = bool (*)(OptionState& state, const std::string& argument);
+
+struct ArgumentOption {
+    std::string_view name;
+    ArgumentSetter set;
+};
+
+struct FlagOption {
+    std::string_view name;
+    bool ExportSettings::*flag;
+};
+
+constexpr FlagOption kFlagOptions[] = {
+    {"-c", &ExportSettings::clearedOnly},
+    {"-r", &ExportSettings::reconciledOnly},
+};
+
+constexpr ArgumentOption kArgumentOptions[] = {
+    {"-from",
+     [](OptionState& state, const std::string& argument) {
+         state.fromText = argument;
+         return true;
+     }},
+    {"-to",
+     [](OptionState& state, const std::string& argument) {
+         state.toText = argument;
+         return true;
+     }},
+    {"-a",
+     [](OptionState& state, const std::string& argument) {
+         state.targets.settings.accountName = argument;
+         return true;
+     }},
+    {"-D",
+     [](OptionState& state, const std::string& argument) {
+         state.targets.settings.decimalSymbol = firstCharacter(argument);
+         return true;
+     }},
+    {"-d",
+     [](OptionState& state, const std::string& argument) {
+         if (argument != "day" && argument != "month") return false;
+         state.targets.settings.monthFirst = argument == "month";
+         return true;
+     }},
+    {"-y",
+     [](OptionState& state, const std::string& argument) {
+         if (argument != "2" && argument != "4") return false;
+         state.targets.settings.twoDigitYear = argument == "2";
+         return true;
+     }},
+    {"-s",
+     [](OptionState& state, const std::string& argument) {
+         state.targets.settings.dateSeparator = firstCharacter(argument);
+         return true;
+     }},
+    {"-h",
+     [](OptionState& state, const std::string& argument) {
+         state.targets.settings.timeSeparator = firstCharacter(argument);
+         return true;
+     }},
+    {"-o",
+     [](OptionState& state, const std::string& argument) {
+         state.targets.csvOutputPath = argument;
+         return true;
+     }},
+    {"-q",
+     [](OptionState& state, const std::string& argument) {
+         state.targets.qifOutputPath = argument;
+         return true;
+     }},
+    {"-l",
+     [](OptionState& state, const std::string& argument) {
+         state.targets.backupFolder = argument;
+         return true;
+     }},
+};
+
+template <typename Option, std::size_t count>
+const Option* findOption(const Option (&options)[count], std::string_view name) {
+    for (const Option& option : options)
+        if (option.name == name) return &option;
+    return nullptr;
+}
+
+}  // namespace
+
 bool optionTakesArgument(std::string_view token) {
-    return token == "-from" || token == "-to" || token == "-a" || token == "-D" || token == "-d" ||
-           token == "-y" || token == "-s" || token == "-h" || token == "-o" || token == "-q" ||
-           token == "-l";
+    return findOption(kArgumentOptions, token) != nullptr;
 }
 
 std::vector<PassedOverOption> applyOptionTokens(const std::vector<std::string>& tokens,
                                                 OptionTargets targets) {
     using Reason = PassedOverOption::Reason;
     std::vector<PassedOverOption> passedOver;
-    ExportSettings& settings = targets.settings;
-    std::string fromText;
-    std::string toText;
+    OptionState state{targets, {}, {}};
 
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const std::string& option = tokens[i];
-        if (option == "-c") {
-            settings.clearedOnly = true;
+        if (const FlagOption* flag = findOption(kFlagOptions, option)) {
+            targets.settings.*(flag->flag) = true;
             continue;
         }
-        if (option == "-r") {
-            settings.reconciledOnly = true;
-            continue;
-        }
-        if (!optionTakesArgument(option)) {
+        const ArgumentOption* valued = findOption(kArgumentOptions, option);
+        if (valued == nullptr) {
             passedOver.push_back({Reason::UnknownToken, option, {}});
             continue;
         }
@@ -108,44 +198,12 @@ std::vector<PassedOverOption> applyOptionTokens(const std::vector<std::string>& 
             continue;
         }
         const std::string& argument = tokens[++i];
-        if (option == "-from") {
-            fromText = argument;
-        } else if (option == "-to") {
-            toText = argument;
-        } else if (option == "-a") {
-            settings.accountName = argument;
-        } else if (option == "-D") {
-            settings.decimalSymbol = firstCharacter(argument);
-        } else if (option == "-s") {
-            settings.dateSeparator = firstCharacter(argument);
-        } else if (option == "-h") {
-            settings.timeSeparator = firstCharacter(argument);
-        } else if (option == "-d") {
-            if (argument == "day") {
-                settings.monthFirst = false;
-            } else if (argument == "month") {
-                settings.monthFirst = true;
-            } else {
-                passedOver.push_back({Reason::IgnoredValue, option, argument});
-            }
-        } else if (option == "-y") {
-            if (argument == "2") {
-                settings.twoDigitYear = true;
-            } else if (argument == "4") {
-                settings.twoDigitYear = false;
-            } else {
-                passedOver.push_back({Reason::IgnoredValue, option, argument});
-            }
-        } else if (option == "-o") {
-            targets.csvOutputPath = argument;
-        } else if (option == "-q") {
-            targets.qifOutputPath = argument;
-        } else if (option == "-l") {
-            targets.backupFolder = argument;
-        }
+        if (!valued->set(state, argument))
+            passedOver.push_back({Reason::IgnoredValue, option, argument});
     }
 
     // The dates are read last so that -d counts wherever it stands.
+    ExportSettings& settings = targets.settings;
     auto convertDate = [&](const std::string& text, const char* option, std::uint32_t& date) {
         if (text.empty()) {
             return;
@@ -156,8 +214,8 @@ std::vector<PassedOverOption> applyOptionTokens(const std::vector<std::string>& 
             passedOver.push_back({Reason::InvalidDate, option, text});
         }
     };
-    convertDate(fromText, "-from", settings.fromDate);
-    convertDate(toText, "-to", settings.toDate);
+    convertDate(state.fromText, "-from", settings.fromDate);
+    convertDate(state.toText, "-to", settings.toDate);
     return passedOver;
 }
 

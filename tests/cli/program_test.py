@@ -6,7 +6,9 @@ Usage: program_test.py PROGRAM SOURCE_DIR [EMULATOR...]
 """
 import contextlib
 import os
+import resource
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -25,15 +27,21 @@ SEPARATOR = "\\" if WINDOWS else "/"
 GOLDEN_OPTIONS = ["-b", "-t", "Visa", "ccard"]
 
 
-def run(arguments, cwd=None, stdout=None):
+def run(arguments, cwd=None, stdout=None, file_size_limit=None):
     """Runs the program; returns its exit code, standard output and standard error.
 
     The outputs go through files rather than pipes: helper processes that Wine
-    starts may keep a pipe open long after the program has ended.
+    starts may keep a pipe open long after the program has ended. With a file-size
+    limit, writes past it fail (File too large) instead of ending the program.
     """
+    def limit_file_size():
+        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+        resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, resource.RLIM_INFINITY))
+
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
         completed = subprocess.run(EMULATOR + [PROGRAM] + arguments, cwd=cwd,
                                    stdin=subprocess.DEVNULL, stdout=stdout or out, stderr=err,
+                                   preexec_fn=limit_file_size if file_size_limit else None,
                                    timeout=300)
         out.seek(0)
         err.seek(0)
@@ -206,7 +214,7 @@ class OutputErrorTest(ProgramTestCase):
         target = self.path("missing", "out.csv")
         code, out, errors = run(["-l", SAMPLE, "-o", target])
         self.assertEqual((code, out), (3, b""))
-        self.assertMessages(errors, ['cannot create "%s"' % target])
+        self.assertMessages(errors, ['cannot write "%s": No such file or directory' % target])
 
     def test_a_read_only_file_exits_with_3_and_keeps_its_content(self):
         target = self.path("locked.csv")
@@ -217,14 +225,14 @@ class OutputErrorTest(ProgramTestCase):
                 self.skipTest("no file is read-only for this user")
             code, out, errors = run(["-l", SAMPLE, "-o", target])
         self.assertEqual((code, out), (3, b""))
-        self.assertMessages(errors, ['cannot create "%s"' % target])
+        self.assertMessages(errors, ['cannot write "%s": ' % target])
         self.assertEqual(read(target), b"old")
 
     def test_the_other_file_is_still_written_completely(self):
         code, out, errors = run(["-l", SAMPLE] + GOLDEN_OPTIONS +
                                 ["-o", self.path("missing", "x.csv"), "-q", self.path("ok.qif")])
         self.assertEqual(code, 3)
-        self.assertMessages(errors, ["cannot create", "wrote "])
+        self.assertMessages(errors, ["cannot write", "wrote "])
         self.assertEqual(read(self.path("ok.qif")), golden("sample.qif"))
 
     @unittest.skipIf(WINDOWS or not os.path.exists("/dev/full"), "needs /dev/full")
@@ -232,15 +240,83 @@ class OutputErrorTest(ProgramTestCase):
         os.symlink("/dev/full", self.path("full.csv"))
         code, out, errors = run(["-l", SAMPLE, "-o", self.path("full.csv")])
         self.assertEqual(code, 3)
-        self.assertMessages(errors, ['could not write "%s"' % self.path("full.csv")])
+        self.assertMessages(errors, ['cannot write "%s": No space left on device'
+                                     % self.path("full.csv")])
         with open("/dev/full", "wb") as full:
             code, out, errors = run(["-l", SAMPLE, "-q", "-"], stdout=full)
         self.assertEqual(code, 3)
-        self.assertMessages(errors, ["could not write standard output"])
+        self.assertMessages(errors, ["cannot write standard output: No space left on device"])
         with open("/dev/full", "wb") as full:
             code, out, errors = run(["-l", SAMPLE, "--list"], stdout=full)
         self.assertEqual(code, 3)
         self.assertMessages(errors, ["could not write standard output"])
+
+
+class FileSafetyTest(ProgramTestCase):
+    """Runs that must leave every file as it was: the backup and an earlier export."""
+
+    def setUp(self):
+        super().setUp()
+        self.copySample()
+        with open(self.path("keep.csv"), "wb") as file:
+            file.write(b"an earlier export\r\n" * 1000)
+        # An old time, so that any write would show.
+        for name in ("keep.csv", "backup/ZYNListDB.pdb", "backup/ZYNTransDB.pdb"):
+            os.utime(self.path(name), (1000000000, 1000000000))
+
+    def snapshot(self):
+        """Every file below the folder with its content and modification time."""
+        files = {}
+        for root, _, names in os.walk(self.folder):
+            for name in names:
+                path = os.path.join(root, name)
+                files[os.path.relpath(path, self.folder)] = (read(path),
+                                                             os.stat(path).st_mtime_ns)
+        return files
+
+    def assertNothingChanges(self, arguments, code, messages, **options):
+        before = self.snapshot()
+        result, out, errors = run(["-l", "backup"] + arguments, cwd=self.folder, **options)
+        self.assertEqual(result, code, (arguments, errors))
+        self.assertEqual(out, b"", arguments)
+        self.assertMessages(errors, messages)
+        self.assertEqual(self.snapshot(), before, arguments)
+
+    def test_an_output_never_takes_the_role_of_another_file(self):
+        os.symlink("keep.csv", self.path("symbolic.csv"))
+        os.link(self.path("keep.csv"), self.path("hard.csv"))
+        cases = [
+            (["-o", "./y.csv", "-q", "y.csv"], ['-o and -q name the same file "y.csv"']),
+            (["-o", "keep.csv", "-q", "symbolic.csv"], ["-o and -q name the same file"]),
+            (["-o", "hard.csv", "-q", "keep.csv"], ["-o and -q name the same file"]),
+            (["-o", os.path.join("backup", "ZYNTransDB.pdb")],
+             ["-o names the backup database"]),
+            (["-q", os.path.join(".", "backup", "ZYNListDB.pdb")],
+             ["-q names the backup database"]),
+            (["-o", "keep.csv", "--ofx", "symbolic.csv"], ["-o and --ofx name the same file"]),
+            (["--ofx", os.path.join("backup", "ZYNListDB.pdb")],
+             ["--ofx names the backup database"]),
+        ]
+        if WINDOWS:
+            cases.append((["-o", "Y.csv", "-q", "y.csv"], ["-o and -q name the same file"]))
+        for arguments, messages in cases:
+            self.assertNothingChanges(arguments, 2, messages)
+
+    def test_an_export_that_cannot_be_completed_keeps_the_earlier_file(self):
+        # Wine has its own word for a write past the limit.
+        reason = "" if WINDOWS else "File too large"
+        self.assertNothingChanges(["-o", "keep.csv"], 3,
+                                  ['cannot write "keep.csv": ' + reason],
+                                  file_size_limit=4096)
+
+    def test_a_complete_export_replaces_the_file_and_keeps_its_permission_bits(self):
+        os.chmod(self.path("keep.csv"), 0o640)
+        code, _, _ = run(["-l", "backup", "-o", "keep.csv"], cwd=self.folder)
+        self.assertEqual(code, 0)
+        self.assertEqual(read(self.path("keep.csv"))[:1], b'"')
+        if not WINDOWS:
+            self.assertEqual(os.stat(self.path("keep.csv")).st_mode & 0o777, 0o640)
+        self.assertEqual(sorted(os.listdir(self.folder)), ["backup", "keep.csv"])
 
 
 class ExportTest(ProgramTestCase):

@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <sstream>
 #include <string>
-
-#include "test_files.h"
 
 namespace zyn {
 namespace {
@@ -73,39 +70,6 @@ TEST(CrlfStreamBuf, ATargetThatRefusesBytesFailsTheStream) {
         out.flush();
         EXPECT_TRUE(out.bad()) << length;
     }
-}
-
-TEST(CrlfOutputFile, CreatesTruncatesAndWritesBinaryBytes) {
-    const test::ScratchFolder folder("crlf_file");
-    const std::string path = folder.file("out.txt");
-    test::writeBytes(path, std::string(100, 'x'));
-
-    CrlfOutputFile file;
-    ASSERT_TRUE(file.open(path));
-    EXPECT_TRUE(file.isOpen());
-    file.stream() << "one\ntwo\n";
-    EXPECT_TRUE(file.close());
-    EXPECT_EQ(test::readBytes(path), "one\r\ntwo\r\n");
-}
-
-TEST(CrlfOutputFile, ReportsFilesThatCannotBeCreated) {
-    const test::ScratchFolder folder("crlf_missing");
-    CrlfOutputFile file;
-    EXPECT_FALSE(file.open(folder.file("no such folder/out.txt")));
-    file.stream() << "lost\n";
-    EXPECT_FALSE(file.close());
-    EXPECT_FALSE(std::filesystem::exists(folder.path() / "no such folder"));
-
-    CrlfOutputFile neverOpened;
-    EXPECT_FALSE(neverOpened.close());
-}
-
-TEST(CrlfOutputFile, ReportsAFullDisk) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-    CrlfOutputFile file;
-    ASSERT_TRUE(file.open("/dev/full"));
-    file.stream() << "does not fit\n";
-    EXPECT_FALSE(file.close());
 }
 
 }  // namespace

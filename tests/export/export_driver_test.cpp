@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "export/crlf_stream.h"
 #include "export/value_format.h"
 #include "export_fixture.h"
 #include "test_files.h"
@@ -48,7 +47,7 @@ std::vector<std::string> exportedPayees(const ListDatabase& db, const Transactio
                                         ExportSettings& settings) {
     std::ostringstream csv;
     std::vector<QifAccountType> types;
-    const ExportResult result = runExportToStreams(db, transDb, settings, &csv, nullptr, types);
+    const ExportResult result = runExportToStreams(db, transDb, settings, {&csv, nullptr}, types);
     EXPECT_TRUE(result.ok());
     std::vector<std::string> payees;
     std::istringstream lines(csv.str());
@@ -168,7 +167,7 @@ TEST(RunExport, DatesOpeningBalancesBeforeTheFirstTransaction) {
 
         std::ostringstream csv;
         std::vector<QifAccountType> types;
-        runExportToStreams(test::smallListDatabase(), transDb, settings, &csv, nullptr, types);
+        runExportToStreams(test::smallListDatabase(), transDb, settings, {&csv, nullptr}, types);
         EXPECT_EQ(csv.str().substr(0, 12), std::string("\"") + c.expected + "\"") << c.expected;
     }
 }
@@ -184,18 +183,27 @@ TEST(RunExport, KeepsTheOpeningBalanceDateForTheNextExport) {
     settings.exportOpeningBalance = true;
     std::vector<QifAccountType> types;
     std::ostringstream csv;
-    runExportToStreams(db, noTransactions, settings, &csv, nullptr, types);
+    runExportToStreams(db, noTransactions, settings, {&csv, nullptr}, types);
     EXPECT_EQ(csv.str().substr(0, 12), "\"01/01/1904\"");
 
+    // The export tells the date; the caller keeps it in its settings, as the Windows
+    // program does between exports.
     std::ostringstream ignored;
-    runExportToStreams(db, first, settings, &ignored, nullptr, types);
-    EXPECT_EQ(settings.openingBalanceMonth, 12);
-    EXPECT_EQ(settings.openingBalanceDay, 1);
-    EXPECT_EQ(settings.openingBalanceYear, 2002);
+    const OpeningBalanceDate date =
+        runExportToStreams(db, first, settings, {&ignored, nullptr}, types).openingBalanceDate;
+    EXPECT_EQ(date.month, 12);
+    EXPECT_EQ(date.day, 1);
+    EXPECT_EQ(date.year, 2002);
+    EXPECT_EQ(settings.openingBalanceYear, 1904) << "the export leaves the settings alone";
+    settings.openingBalanceMonth = date.month;
+    settings.openingBalanceDay = date.day;
+    settings.openingBalanceYear = date.year;
 
     csv.str("");
-    runExportToStreams(db, noTransactions, settings, &csv, nullptr, types);
+    const ExportResult result =
+        runExportToStreams(db, noTransactions, settings, {&csv, nullptr}, types);
     EXPECT_EQ(csv.str().substr(0, 12), "\"12/01/2002\"");
+    EXPECT_EQ(result.openingBalanceDate.year, 2002);
 }
 
 TEST(RunExport, WritesOpeningBalancesOfTheChosenAccountWhateverTheirDateAndFlags) {
@@ -325,57 +333,74 @@ void expectGolden(const std::string& name, const std::string& bytes) {
     EXPECT_EQ(bytes, test::readBytes(path)) << name;
 }
 
+// The targets of a file export; an empty name leaves that output out.
+ExportTargets files(std::string csvPath, std::string qifPath) {
+    ExportTargets targets;
+    targets.csv.path = std::move(csvPath);
+    targets.qif.path = std::move(qifPath);
+    return targets;
+}
+
 TEST(RunExport, WritesTheGoldenCsvFile) {
     const test::ScratchFolder folder("golden_csv");
     SmallExport fixture;
-    std::string csvPath = folder.file("small");
-    std::string qifPath;
-    const ExportResult result = runExport(fixture.db, fixture.transDb, fixture.settings, true,
-                                          csvPath, false, qifPath, fixture.types);
+    ExportTargets targets = files(folder.file("small"), "");
+    const ExportResult result =
+        runExport(fixture.db, fixture.transDb, fixture.settings, targets, fixture.types);
     EXPECT_TRUE(result.ok());
+    EXPECT_TRUE(result.csv.written());
+    EXPECT_EQ(result.qif.status, OutputStatus::NotRequested);
     EXPECT_EQ(result.rowsWritten, 9u);
-    EXPECT_EQ(csvPath, folder.file("small.csv"));
-    expectGolden("small_export.csv", test::readBytes(csvPath));
+    EXPECT_EQ(targets.csv.path, folder.file("small.csv"));
+    expectGolden("small_export.csv", test::readBytes(targets.csv.path));
 }
 
 TEST(RunExport, WritesTheGoldenQifFile) {
     const test::ScratchFolder folder("golden_qif");
     SmallExport fixture;
-    std::string csvPath;
-    std::string qifPath = folder.file("small");
-    const ExportResult result = runExport(fixture.db, fixture.transDb, fixture.settings, false,
-                                          csvPath, true, qifPath, fixture.types);
+    ExportTargets targets = files("", folder.file("small"));
+    const ExportResult result =
+        runExport(fixture.db, fixture.transDb, fixture.settings, targets, fixture.types);
     EXPECT_TRUE(result.ok());
-    EXPECT_EQ(qifPath, folder.file("small.qif"));
-    expectGolden("small_export.qif", test::readBytes(qifPath));
-}
-
-// The export's bytes as a file receives them, with CR LF line ends.
-std::string exportedBytes(SmallExport& fixture, bool csv, bool ofx) {
-    std::stringbuf bytes;
-    {
-        CrlfStreamBuf crlf(&bytes);
-        std::ostream out(&crlf);
-        EXPECT_TRUE(runExportToStreams(fixture.db, fixture.transDb, fixture.settings,
-                                       csv ? &out : nullptr, nullptr, ofx ? &out : nullptr,
-                                       fixture.types)
-                        .ok());
-    }
-    return bytes.str();
+    EXPECT_EQ(result.csv.status, OutputStatus::NotRequested);
+    EXPECT_TRUE(result.qif.written());
+    EXPECT_EQ(targets.qif.path, folder.file("small.qif"));
+    expectGolden("small_export.qif", test::readBytes(targets.qif.path));
 }
 
 TEST(RunExport, WritesTheGoldenOfxFileTheSameEveryTime) {
-    SmallExport fixture;
-    const std::string first = exportedBytes(fixture, false, true);
-    expectGolden("small_export.ofx", first);
-    SmallExport again;
-    EXPECT_EQ(exportedBytes(again, false, true), first);
+    const test::ScratchFolder folder("golden_ofx");
+    std::string first;
+    for (const char* name : {"small", "again.ofx"}) {
+        SmallExport fixture;
+        ExportTargets targets;
+        targets.ofx.path = folder.file(name);
+        const ExportResult result =
+            runExport(fixture.db, fixture.transDb, fixture.settings, targets, fixture.types);
+        EXPECT_TRUE(result.ok());
+        EXPECT_TRUE(result.ofx.written());
+        EXPECT_EQ(result.csv.status, OutputStatus::NotRequested);
+        EXPECT_EQ(result.rowsWritten, 9u);
+        if (first.empty()) {
+            EXPECT_EQ(targets.ofx.path, folder.file("small.ofx"));
+            first = test::readBytes(targets.ofx.path);
+            expectGolden("small_export.ofx", first);
+        } else {
+            EXPECT_EQ(test::readBytes(targets.ofx.path), first);
+        }
+    }
 }
 
 TEST(RunExport, StartsTheCsvFileWithTheColumnNamesOnRequest) {
+    const test::ScratchFolder folder("header");
     SmallExport fixture;
     fixture.settings.csvHeader = true;
-    EXPECT_EQ(exportedBytes(fixture, true, false),
+    ExportTargets targets = files(folder.file("small.csv"), "");
+    const ExportResult result =
+        runExport(fixture.db, fixture.transDb, fixture.settings, targets, fixture.types);
+    EXPECT_TRUE(result.ok());
+    EXPECT_EQ(result.rowsWritten, 9u);
+    EXPECT_EQ(test::readBytes(targets.csv.path),
               "\"Date\",\"Time\",\"Account\",\"Payee\",\"Debit/Credit\",\"Amount\",\"Currency\","
               "\"Rate\",\"Account Amount\",\"Account Currency\",\"Number\",\"Category\","
               "\"Transfer Account\",\"Tax\",\"Cleared\",\"Reconciled\",\"Memo\"\r\n" +
@@ -386,39 +411,56 @@ TEST(RunExport, WritesBothFilesInOneRun) {
     const test::ScratchFolder folder("both");
     SmallExport fixture;
     fixture.types.clear();  // normalised to Bank for every account
-    std::string csvPath = folder.file("both.csv");
-    std::string qifPath = folder.file("both.qif");
-    const ExportResult result = runExport(fixture.db, fixture.transDb, fixture.settings, true,
-                                          csvPath, true, qifPath, fixture.types);
+    ExportTargets targets = files(folder.file("both.csv"), folder.file("both.qif"));
+    const ExportResult result =
+        runExport(fixture.db, fixture.transDb, fixture.settings, targets, fixture.types);
     EXPECT_TRUE(result.ok());
     EXPECT_EQ(result.rowsWritten, 9u);
     EXPECT_EQ(fixture.types, std::vector<QifAccountType>(3, QifAccountType::Bank));
-    EXPECT_EQ(test::readBytes(csvPath), test::readBytes(goldenFile("small_export.csv")));
-    const std::string qif = test::readBytes(qifPath);
+    EXPECT_EQ(test::readBytes(targets.csv.path), test::readBytes(goldenFile("small_export.csv")));
+    const std::string qif = test::readBytes(targets.qif.path);
     EXPECT_NE(qif.find("NTravel\r\nTBank\r\n"), std::string::npos);
     EXPECT_NE(qif.find("LFood\r\n^\r\n"), std::string::npos);
+}
+
+TEST(RunExport, WritesToAStreamAsItGoes) {
+    SmallExport fixture;
+    std::ostringstream csv;
+    ExportTargets targets;
+    targets.csv.stream = &csv;
+    const ExportResult result =
+        runExport(fixture.db, fixture.transDb, fixture.settings, targets, fixture.types);
+    EXPECT_TRUE(result.csv.written());
+    EXPECT_EQ(result.qif.status, OutputStatus::NotRequested);
+    // A plain stream: the line ends are the caller's business.
+    std::string expected = test::readBytes(goldenFile("small_export.csv"));
+    std::erase(expected, '\r');
+    EXPECT_EQ(csv.str(), expected);
+
+    csv.setstate(std::ios::badbit);
+    EXPECT_TRUE(runExport(fixture.db, fixture.transDb, fixture.settings, targets, fixture.types)
+                    .csv.failed());
 }
 
 TEST(RunExport, ReportsAFileThatCannotBeCreatedAndStillWritesTheOther) {
     const test::ScratchFolder folder("missing_folder");
     SmallExport fixture;
-    std::string csvPath = folder.file("no such folder/out.csv");
-    std::string qifPath = folder.file("out.qif");
-    const ExportResult result = runExport(fixture.db, fixture.transDb, fixture.settings, true,
-                                          csvPath, true, qifPath, fixture.types);
+    ExportTargets targets = files(folder.file("no such folder/out.csv"), folder.file("out.qif"));
+    const ExportResult result =
+        runExport(fixture.db, fixture.transDb, fixture.settings, targets, fixture.types);
     EXPECT_FALSE(result.ok());
-    EXPECT_FALSE(result.csvWritten);
-    EXPECT_TRUE(result.qifWritten);
+    EXPECT_TRUE(result.csv.failed());
+    EXPECT_EQ(result.csv.reason, "No such file or directory");
+    EXPECT_TRUE(result.qif.written());
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "no such folder"));
-    EXPECT_EQ(test::readBytes(qifPath), test::readBytes(goldenFile("small_export.qif")));
+    EXPECT_EQ(test::readBytes(targets.qif.path), test::readBytes(goldenFile("small_export.qif")));
 }
 
 TEST(RunExport, ReportsAFileThatCannotBeWritten) {
     const test::ScratchFolder folder("unwritable");
     SmallExport fixture;
-    std::string qifPath;
 
-    std::string readOnly = folder.file("read only.csv");
+    const std::string readOnly = folder.file("read only.csv");
     test::writeBytes(readOnly, "old");
     std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read |
                                                std::filesystem::perms::group_read |
@@ -426,9 +468,10 @@ TEST(RunExport, ReportsAFileThatCannotBeWritten) {
     if (std::ofstream(readOnly, std::ios::app).is_open()) {
         std::cout << "read-only files are writable for this user; that case is not checked\n";
     } else {
-        EXPECT_FALSE(runExport(fixture.db, fixture.transDb, fixture.settings, true, readOnly, false,
-                               qifPath, fixture.types)
-                         .csvWritten);
+        ExportTargets targets = files(readOnly, "");
+        EXPECT_FALSE(
+            runExport(fixture.db, fixture.transDb, fixture.settings, targets, fixture.types)
+                .csv.written());
         EXPECT_EQ(test::readBytes(readOnly), "old");
     }
     std::filesystem::permissions(readOnly, std::filesystem::perms::owner_write,
@@ -438,16 +481,17 @@ TEST(RunExport, ReportsAFileThatCannotBeWritten) {
     if (std::filesystem::exists("/dev/full")) {
         const std::string full = folder.file("full.csv");
         std::filesystem::create_symlink("/dev/full", full);
-        std::string path = full;
-        EXPECT_FALSE(runExport(fixture.db, fixture.transDb, fixture.settings, true, path, false,
-                               qifPath, fixture.types)
-                         .csvWritten);
-        std::string qifFull = folder.file("full.qif");
+        ExportTargets csvTargets = files(full, "");
+        const ExportResult csvResult =
+            runExport(fixture.db, fixture.transDb, fixture.settings, csvTargets, fixture.types);
+        EXPECT_FALSE(csvResult.csv.written());
+        EXPECT_EQ(csvResult.csv.reason, "No space left on device");
+        const std::string qifFull = folder.file("full.qif");
         std::filesystem::create_symlink("/dev/full", qifFull);
-        std::string csvPath;
-        EXPECT_FALSE(runExport(fixture.db, fixture.transDb, fixture.settings, false, csvPath, true,
-                               qifFull, fixture.types)
-                         .qifWritten);
+        ExportTargets qifTargets = files("", qifFull);
+        EXPECT_FALSE(
+            runExport(fixture.db, fixture.transDb, fixture.settings, qifTargets, fixture.types)
+                .qif.written());
     }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "export/csv_writer.h"
+#include "export/list_lookup.h"
 #include "export_fixture.h"
 
 namespace zyn {
@@ -32,8 +33,8 @@ struct RowBuild {
 
 RowBuild build(const ListDatabase& db, const ExportSettings& settings, const Transaction& t) {
     RowBuild result;
-    result.passed =
-        buildExportRow(db, homeCurrency(), kUnfiledCategoryText, settings, t, result.row);
+    result.passed = buildExportRow(ListLookup(db), homeCurrency(), kUnfiledCategoryText, settings,
+                                   t, result.row);
     return result;
 }
 
@@ -98,15 +99,18 @@ TEST(BuildExportRow, RewritesEveryColumnOfARowUsedBefore) {
     full.memo = "a memo\nof two lines";
     const Transaction plain = test::makeTransaction(1, 2, 2004, 0, 3.0);
 
+    const ListLookup lookup(db);
     ExportRow reused;
-    ASSERT_TRUE(
-        buildExportRow(db, homeCurrency(), kUnfiledCategoryText, ExportSettings{}, full, reused));
-    ASSERT_TRUE(
-        buildExportRow(db, homeCurrency(), kUnfiledCategoryText, ExportSettings{}, plain, reused));
+    ASSERT_TRUE(buildExportRow(lookup, homeCurrency(), kUnfiledCategoryText, ExportSettings{}, full,
+                               reused));
+    ASSERT_TRUE(buildExportRow(lookup, homeCurrency(), kUnfiledCategoryText, ExportSettings{},
+                               plain, reused));
+    std::string line;
     std::ostringstream reusedLine;
-    writeCsvRow(reusedLine, reused);
+    writeCsvRow(reusedLine, reused, line);
     std::ostringstream freshLine;
-    writeCsvRow(freshLine, build(db, ExportSettings{}, plain).row);
+    std::string freshLineText;
+    writeCsvRow(freshLine, build(db, ExportSettings{}, plain).row, freshLineText);
     EXPECT_EQ(reusedLine.str(), freshLine.str());
 }
 
@@ -261,7 +265,8 @@ ExportRow rowOfTexts() {
 
 TEST(WriteCsvRow, QuotesEveryFieldAndDoublesInnerQuotes) {
     std::ostringstream out;
-    writeCsvRow(out, rowOfTexts());
+    std::string line;
+    writeCsvRow(out, rowOfTexts(), line);
     EXPECT_EQ(out.str(),
               "\"03/15/2003\",\"14:05\",\"Checking\",\"Joe's \"\"Diner\"\"\",\"Debit\",\"12.50\","
               "\"USD\",\"1\",\"12.50\",\"USD\",\"\",\"Food, drink\",\"Unfiled\",\"\",\"Cleared\","
@@ -283,9 +288,10 @@ class CountingBuf : public std::stringbuf {
 TEST(WriteCsvRow, FlushesAfterEveryLine) {
     CountingBuf buffer;
     std::ostream out(&buffer);
-    writeCsvRow(out, ExportRow{});
+    std::string line;
+    writeCsvRow(out, ExportRow{}, line);
     EXPECT_EQ(buffer.syncs, 1);
-    writeCsvRow(out, ExportRow{});
+    writeCsvRow(out, ExportRow{}, line);
     EXPECT_EQ(buffer.syncs, 2);
     // An empty row is seventeen pairs of quotes.
     std::string emptyLine = "\"\"";

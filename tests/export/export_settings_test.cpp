@@ -31,26 +31,5 @@ TEST(UnfiledAccountLabel, AppendsAccountToTheExactNameUnfiled) {
     }
 }
 
-TEST(NormaliseQifAccountTypes, KeepsARightLengthAndResetsAnyOther) {
-    const ListDatabase db = test::smallListDatabase();  // two accounts
-    std::vector<QifAccountType> types = {QifAccountType::Cash, QifAccountType::CCard,
-                                         QifAccountType::Cash};
-    normaliseQifAccountTypes(types, db);
-    EXPECT_EQ(types, (std::vector<QifAccountType>{QifAccountType::Cash, QifAccountType::CCard,
-                                                  QifAccountType::Cash}));
-
-    types.pop_back();
-    normaliseQifAccountTypes(types, db);
-    EXPECT_EQ(types, std::vector<QifAccountType>(3, QifAccountType::Bank));
-
-    types = std::vector<QifAccountType>(5, QifAccountType::Cash);
-    normaliseQifAccountTypes(types, db);
-    EXPECT_EQ(types, std::vector<QifAccountType>(3, QifAccountType::Bank));
-
-    types.clear();
-    normaliseQifAccountTypes(types, ListDatabase{});
-    EXPECT_EQ(types, std::vector<QifAccountType>(1, QifAccountType::Bank));
-}
-
 }  // namespace
 }  // namespace zyn

@@ -67,7 +67,7 @@ TEST(QifExport, WritesTheAllAccountsExampleByteForByte) {
     std::stringbuf bytes;
     CrlfStreamBuf crlf(&bytes);
     std::ostream qif(&crlf);
-    const ExportResult result = runExportToStreams(db, transDb, settings, nullptr, &qif, types);
+    const ExportResult result = runExportToStreams(db, transDb, settings, {nullptr, &qif}, types);
     EXPECT_TRUE(result.ok());
     EXPECT_EQ(result.rowsWritten, 1u);
     EXPECT_EQ(bytes.str(),
@@ -142,16 +142,6 @@ TEST(QifPreamble, WritesOneTypeHeaderForOneAccount) {
         qif.settings.accountName = c.accountName;
         EXPECT_EQ(qif.preamble(), c.expected) << c.accountName;
     }
-}
-
-TEST(QifTypeIndexFor, FindsTheFirstAccountWithTheExactName) {
-    ListDatabase db = test::smallListDatabase();
-    db.accounts.push_back(test::makeAccount(3, "Travel", 0));
-    EXPECT_EQ(qifTypeIndexFor(db, "Checking"), 0u);
-    EXPECT_EQ(qifTypeIndexFor(db, "Travel"), 1u);
-    EXPECT_EQ(qifTypeIndexFor(db, "Unfiled Account"), 3u);
-    EXPECT_EQ(qifTypeIndexFor(db, "???"), 3u);
-    EXPECT_EQ(qifTypeIndexFor(ListDatabase{}, "Travel"), 0u);
 }
 
 TEST(QifEntry, WritesAmountSignStatusNumberAndTexts) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace zyn {
 namespace {
@@ -67,11 +68,17 @@ TEST(FormatDate, WritesEveryDateFormatAndOddValues) {
     }
 }
 
-TEST(FormatTime, WritesTwoDigitHourAndMinute) {
-    EXPECT_EQ(formatTime(9, 5, "."), "09.05");
-    EXPECT_EQ(formatTime(23, 59, ":"), "23:59");
-    EXPECT_EQ(formatTime(0, 0, ","), "00,00");
-    EXPECT_EQ(formatTime(-1, 100, ":"), "-1:100");
+std::string timeText(std::int8_t hour, std::int8_t minute, std::string_view separator) {
+    std::string text;
+    appendTime(text, hour, minute, separator);
+    return text;
+}
+
+TEST(AppendTime, WritesTwoDigitHourAndMinute) {
+    EXPECT_EQ(timeText(9, 5, "."), "09.05");
+    EXPECT_EQ(timeText(23, 59, ":"), "23:59");
+    EXPECT_EQ(timeText(0, 0, ","), "00,00");
+    EXPECT_EQ(timeText(-1, 100, ":"), "-1:100");
 }
 
 struct DayCase {

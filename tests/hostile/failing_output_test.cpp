@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <iostream>
@@ -22,6 +23,10 @@
 #include "support/sample_backup.h"
 #include "support/temp_files.h"
 
+#ifdef __linux__
+#include <sys/resource.h>
+#endif
+
 namespace zyn::test {
 namespace {
 
@@ -29,11 +34,11 @@ namespace fs = std::filesystem;
 
 ExportResult exportTo(bool csv, std::string path) {
     ExportSettings settings;
-    std::string csvPath = csv ? path : "";
-    std::string qifPath = csv ? "" : path;
+    ExportTargets targets;
+    (csv ? targets.csv : targets.qif).path = std::move(path);
     std::vector<QifAccountType> qifTypes;
-    return runExport(loadedSample().listDb, loadedSample().transactionDb, settings, csv, csvPath,
-                     !csv, qifPath, qifTypes);
+    return runExport(loadedSample().listDb, loadedSample().transactionDb, settings, targets,
+                     qifTypes);
 }
 
 // An output place prepared in a fresh folder; `usable` is false when this system
@@ -98,8 +103,93 @@ TEST(FailingOutput, AnExportThatCannotWriteItsFileReportsTheFailure) {
             }
             const ExportResult result = exportTo(csv, target.path);
             EXPECT_FALSE(result.ok());
-            EXPECT_EQ(result.csvWritten, !csv);
-            EXPECT_EQ(result.qifWritten, csv);
+            EXPECT_EQ(result.csv.failed(), csv);
+            EXPECT_EQ(result.qif.failed(), !csv);
+            EXPECT_FALSE((csv ? result.csv : result.qif).reason.empty());
+        }
+    }
+}
+
+#ifdef __linux__
+// A file-size limit for the life of the object: writes past it fail with "File too
+// large" instead of ending the process.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+#endif
+
+// Ways to stop an export before its file is complete; each returns what keeps the
+// obstacle in place, or null when this system cannot offer it.
+struct IncompleteCase {
+    const char* what;
+    std::function<std::shared_ptr<void>(const TempFolder&, const fs::path& oldFile)> obstruct;
+};
+
+const IncompleteCase kIncompleteCases[] = {
+#ifdef __linux__
+    {"a file-size limit",
+     [](const TempFolder&, const fs::path&) -> std::shared_ptr<void> {
+         return std::make_shared<FileSizeLimit>(4096);
+     }},
+#endif
+    {"a read-only folder",
+     [](const TempFolder& folder, const fs::path&) -> std::shared_ptr<void> {
+         auto readOnly = std::make_shared<ReadOnlyFile>(folder.path());
+         return readOnly->effective() ? readOnly : nullptr;
+     }},
+    {"a read-only file",
+     [](const TempFolder&, const fs::path& oldFile) -> std::shared_ptr<void> {
+         auto readOnly = std::make_shared<ReadOnlyFile>(oldFile);
+         return readOnly->effective() ? readOnly : nullptr;
+     }},
+};
+
+TEST(FailingOutput, AnExportThatCannotBeCompletedLeavesTheOldFileAsItWas) {
+    for (const IncompleteCase& incomplete : kIncompleteCases) {
+        for (const bool csv : {true, false}) {
+            SCOPED_TRACE(std::string(csv ? "CSV" : "QIF") + " export stopped by " +
+                         incomplete.what);
+            const TempFolder folder;
+            const Bytes old(10000, 'o');
+            const fs::path oldFile = folder.write(csv ? "old.csv" : "old.qif", old);
+            const fs::file_time_type oldTime =
+                fs::last_write_time(oldFile) - std::chrono::hours(24);
+            fs::last_write_time(oldFile, oldTime);
+
+            ExportResult result;
+            {
+                const std::shared_ptr<void> obstacle = incomplete.obstruct(folder, oldFile);
+                if (!obstacle) {
+                    std::cout << "[ SKIPPED  ] this system cannot offer " << incomplete.what
+                              << "\n";
+                    continue;
+                }
+                result = exportTo(csv, oldFile.string());
+            }
+            const OutputOutcome& outcome = csv ? result.csv : result.qif;
+            EXPECT_TRUE(outcome.failed());
+            EXPECT_FALSE(outcome.reason.empty());
+            EXPECT_EQ(readFile(oldFile), old);
+            EXPECT_EQ(fs::last_write_time(oldFile), oldTime);
+            EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 1)
+                << "no temporary file stays";
         }
     }
 }
@@ -138,12 +228,11 @@ TEST(BackupFiles, StayUnchangedByLoadsAndExports) {
             backupFilePath(folder.withSeparator(), kTransactionDatabaseFileName), notifier));
         ExportSettings settings;
         settings.exportOpeningBalance = true;
-        std::string csvPath = (folder.path() / "export").string();
-        std::string qifPath = csvPath;
+        ExportTargets targets;
+        targets.csv.path = (folder.path() / "export").string();
+        targets.qif.path = targets.csv.path;
         std::vector<QifAccountType> qifTypes;
-        ASSERT_TRUE(
-            runExport(listDb, transactionDb, settings, true, csvPath, true, qifPath, qifTypes)
-                .ok());
+        ASSERT_TRUE(runExport(listDb, transactionDb, settings, targets, qifTypes).ok());
     }
 
     EXPECT_EQ(readFile(listPath), sample.listFile);

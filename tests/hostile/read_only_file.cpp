@@ -16,8 +16,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Opening for appending changes nothing, and fails where writing is refused.
+// Opening for appending changes nothing, and fails where writing is refused; a folder
+// is writable when a file can be made in it.
 bool writable(const fs::path& path) {
+    if (fs::is_directory(path)) {
+        const fs::path probe = path / "probe.tmp";
+        std::FILE* file = std::fopen(probe.string().c_str(), "wb");
+        if (file == nullptr) return false;
+        std::fclose(file);
+        std::error_code ignored;
+        fs::remove(probe, ignored);
+        return true;
+    }
     std::FILE* file = std::fopen(path.string().c_str(), "ab");
     if (file == nullptr) return false;
     std::fclose(file);

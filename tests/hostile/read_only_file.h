@@ -5,8 +5,9 @@
 namespace zyn::test {
 
 // Makes an existing file read-only for the life of the object, so that opening it for
-// writing fails. Where file permissions do not bind the process (an administrator
-// account) the file is made immutable instead, when the system allows that.
+// writing fails; a folder made read-only takes no new files. Where file permissions do not bind the
+// process (an administrator account) the file is made immutable instead, when the system allows
+// that.
 class ReadOnlyFile {
   public:
     explicit ReadOnlyFile(std::filesystem::path path);

@@ -356,7 +356,7 @@ BOOL CALLBACK findEdit(HWND child, LPARAM parameter) {
 
 }  // namespace
 
-bool saveAs(DWORD processId, const std::string& fileName) {
+bool saveAs(DWORD processId, const std::string& fileName, bool replaceExisting) {
     HWND dialog = waitForWindow(processId, "Save As");
     if (dialog == nullptr) return false;
     // The file name box: the edit inside control 0x47C (a combo box), or edit 0x480.
@@ -373,6 +373,31 @@ bool saveAs(DWORD processId, const std::string& fileName) {
     }
     SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(fileName.c_str()));
     clickButton(dialog, IDOK);
+    if (replaceExisting) {
+        // The dialog asks in a box of its own title whether to replace the file.
+        struct Question {
+            DWORD processId;
+            HWND dialog;
+            HWND found = nullptr;
+        } question{processId, dialog};
+        const auto findQuestion = [](HWND window, LPARAM parameter) -> BOOL {
+            auto& search = *reinterpret_cast<Question*>(parameter);
+            DWORD owner = 0;
+            GetWindowThreadProcessId(window, &owner);
+            if (owner == search.processId && window != search.dialog && IsWindowVisible(window) &&
+                GetDlgItem(window, IDYES) != nullptr)
+                search.found = window;
+            return TRUE;
+        };
+        if (!waitFor(
+                [&] {
+                    EnumWindows(findQuestion, reinterpret_cast<LPARAM>(&question));
+                    return question.found != nullptr;
+                },
+                15000))
+            return false;
+        postCommand(question.found, IDYES);
+    }
     return waitUntilClosed(dialog);
 }
 

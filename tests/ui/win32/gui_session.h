@@ -79,8 +79,8 @@ void setPickerDate(HANDLE process, HWND picker, WORD year, WORD month, WORD day)
 SYSTEMTIME pickerDate(HANDLE process, HWND picker);
 
 // The common save dialog of the process: types the name into its file name box
-// and presses Save.
-bool saveAs(DWORD processId, const std::string& fileName);
+// and presses Save; with replaceExisting, answers Yes when asked to replace the file.
+bool saveAs(DWORD processId, const std::string& fileName, bool replaceExisting = false);
 
 // Captures the window as it shows on the screen into a 24-bit BMP file.
 bool saveScreenshot(HWND window, const std::string& path);

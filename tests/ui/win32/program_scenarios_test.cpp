@@ -299,5 +299,48 @@ TEST_F(WindowsProgram, ReportsAnOutputFileThatCannotBeWritten) {
     EXPECT_TRUE(fs::exists(optionsFile_));
 }
 
+// A file that the export cannot replace, because another program holds it open, and
+// a backup database chosen as the output: the export fails and both keep their bytes.
+TEST_F(WindowsProgram, AnExportThatCannotBeCompletedLeavesTheOldFile) {
+    const std::string keep = out("keep.csv");
+    const std::string old = "an earlier export\r\n";
+    std::ofstream(keep, std::ios::binary) << old;
+    const std::string database = (fs::path(backup_) / "ZYNTransDB.pdb").string();
+    const std::string databaseBytes = readFile(database);
+    HANDLE held = CreateFileA(keep.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    ProgramRun run(program_, "-l " + inQuotes(backup_), work_.string());
+    ASSERT_TRUE(run.started());
+    HWND dialog = waitForMainDialog(run);
+    ASSERT_NE(dialog, nullptr);
+
+    clickButton(dialog, IDC_CSV_EXPORT);
+    ASSERT_TRUE(saveAs(run.processId(), keep, true)) << describeWindows(run.processId());
+    acknowledge(run, "Error", "Unable to write the output file");
+    EXPECT_EQ(readFile(keep), old);
+    CloseHandle(held);
+
+    clickButton(dialog, IDC_CSV_EXPORT);
+    ASSERT_TRUE(saveAs(run.processId(), database, true)) << describeWindows(run.processId());
+    acknowledge(run, "Error", "Unable to write the output file");
+    EXPECT_EQ(readFile(database), databaseBytes);
+
+    // Once the file is free, the export replaces it.
+    clickButton(dialog, IDC_CSV_EXPORT);
+    ASSERT_TRUE(saveAs(run.processId(), keep, true)) << describeWindows(run.processId());
+    acknowledge(run, "Done", "Operation completed!");
+    // The pickers start at today, so the new file holds no rows.
+    EXPECT_EQ(readFile(keep), "");
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(work_ / "out"))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"keep.csv"}) << "no temporary file stays";
+
+    postSystemCommand(dialog, SC_CLOSE);
+    EXPECT_EQ(run.waitForExit(), 0u);
+}
+
 }  // namespace
 }  // namespace zyn::gui

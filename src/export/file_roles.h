@@ -1,0 +1,31 @@
+#pragma once
+
+// One file, one role: an export never writes over a backup database, and two outputs
+// of one export never name the same file.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zyn {
+
+// True when both names lead to one file: the same existing file (symbolic and hard
+// links included), or the same place once the names are made absolute and normalised
+// (letter case ignored where the system's names ignore it).
+bool isSameFile(const std::string& first, const std::string& second);
+
+struct FileRoleConflict {
+    std::size_t output = 0;  // the output at fault, by its position in the list given
+    // The other output's position, or nothing when the output is a backup database.
+    std::optional<std::size_t> otherOutput;
+    std::string backupFile;  // the backup database's path when otherOutput is empty
+};
+
+// The first output that is a backup database of the folder or the same file as an
+// earlier output; nothing when every output has a file of its own. Empty names (outputs
+// not requested) are passed over.
+std::optional<FileRoleConflict> findFileRoleConflict(const std::vector<std::string>& outputs,
+                                                     const std::string& backupFolder);
+
+}  // namespace zyn

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdio>
+#include <ostream>
+#include <streambuf>
+#include <string>
+
+#include "export/crlf_stream.h"
+
+namespace zyn {
+
+// A stream buffer writing straight to a C file; it keeps the system's error number of
+// the first write that failed, so that the failure can be told with its reason.
+class StdioFileBuf : public std::streambuf {
+  public:
+    explicit StdioFileBuf(std::FILE* file = nullptr) : file_(file) {}
+    void attach(std::FILE* file) { file_ = file; }
+    // The error number of the first failed write or flush; 0 while none failed.
+    int error() const { return error_; }
+    void noteError(int error);
+
+  protected:
+    int_type overflow(int_type ch) override;
+    std::streamsize xsputn(const char* text, std::streamsize count) override;
+    int sync() override;
+
+  private:
+    std::FILE* file_;
+    int error_ = 0;
+};
+
+// An export file that replaces its target only when it is complete. The bytes go
+// to a new file beside the target (same folder, so the move is one step) with every
+// line feed written as CR LF; commit() moves it over the target. Until then, and
+// whenever a step fails, a file of the target's name stays exactly as it was.
+// A target reached through a symbolic link is the file the link points to. A target
+// that is no regular file (a device, a pipe) is written in place, as a stream.
+class ReplacingFile {
+  public:
+    ReplacingFile() = default;
+    ~ReplacingFile();  // removes a temporary file that was not committed
+    ReplacingFile(const ReplacingFile&) = delete;
+    ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+    // Prepares the writing (once per object); false, with the reason, when the target is a folder
+    // or an existing file that may not be written, or when no new file can be made beside it.
+    bool open(const std::string& target);
+    bool isOpen() const { return file_ != nullptr; }
+    std::ostream& stream() { return stream_; }
+    // Flushes and closes the new file and moves it over the target; false, with the
+    // reason, when any step failed. The new file is then removed.
+    bool commit();
+    // The system's reason for the last failure ("No space left on device").
+    const std::string& reason() const { return reason_; }
+
+  private:
+    bool fail(const std::string& reason);
+    void discard();
+
+    std::string target_;
+    std::string temporary_;  // empty when the target is written in place
+    std::FILE* file_ = nullptr;
+    std::string reason_;
+    StdioFileBuf sink_;
+    CrlfStreamBuf crlf_{&sink_};
+    std::ostream stream_{&crlf_};
+};
+
+// The system's text for an error number, such as "Permission denied".
+std::string systemErrorText(int error);
+
+}  // namespace zyn

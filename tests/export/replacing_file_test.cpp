@@ -1,0 +1,188 @@
+#include "export/replacing_file.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "export/file_roles.h"
+#include "export/platform_files.h"
+#include "test_files.h"
+
+namespace zyn {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folder's entries, to see that no temporary file stays behind.
+std::vector<std::string> entriesOf(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(ReplacingFile, WritesANewFileWithCrLfLineEnds) {
+    const test::ScratchFolder folder("replacing_new");
+    ReplacingFile file;
+    ASSERT_TRUE(file.open(folder.file("out.txt")));
+    EXPECT_TRUE(file.isOpen());
+    file.stream() << "one\ntwo\n";
+    EXPECT_TRUE(file.commit());
+    EXPECT_EQ(test::readBytes(folder.file("out.txt")), "one\r\ntwo\r\n");
+    EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{"out.txt"});
+}
+
+TEST(ReplacingFile, ReplacesAnExistingFileOnlyWhenCommitted) {
+    const test::ScratchFolder folder("replacing_old");
+    const std::string path = folder.file("out.txt");
+    test::writeBytes(path, std::string(100, 'x'));
+    {
+        ReplacingFile file;
+        ASSERT_TRUE(file.open(path));
+        file.stream() << "unfinished\n";
+        file.stream().flush();
+        EXPECT_EQ(test::readBytes(path), std::string(100, 'x')) << "written beside the file";
+    }
+    EXPECT_EQ(test::readBytes(path), std::string(100, 'x')) << "never committed";
+    EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{"out.txt"});
+
+    ReplacingFile file;
+    ASSERT_TRUE(file.open(path));
+    file.stream() << "new\n";
+    EXPECT_TRUE(file.commit());
+    EXPECT_EQ(test::readBytes(path), "new\r\n");
+    EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{"out.txt"});
+}
+
+TEST(ReplacingFile, TellsWhyATargetCannotBeWritten) {
+    const test::ScratchFolder folder("replacing_missing");
+    ReplacingFile file;
+    EXPECT_FALSE(file.open(folder.file("no such folder/out.txt")));
+    EXPECT_EQ(file.reason(), "No such file or directory");
+    file.stream() << "lost\n";
+    EXPECT_FALSE(file.commit());
+    EXPECT_FALSE(fs::exists(folder.path() / "no such folder"));
+
+    fs::create_directory(folder.path() / "a folder");
+    ReplacingFile onFolder;
+    EXPECT_FALSE(onFolder.open(folder.file("a folder")));
+    EXPECT_EQ(onFolder.reason(), "Is a directory");
+
+    ReplacingFile neverOpened;
+    EXPECT_FALSE(neverOpened.commit());
+}
+
+#ifndef _WIN32
+TEST(ReplacingFile, WritesADeviceInPlaceAndTellsWhyItIsFull) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    ReplacingFile file;
+    ASSERT_TRUE(file.open("/dev/full"));
+    file.stream() << "does not fit\n";
+    EXPECT_FALSE(file.commit());
+    EXPECT_EQ(file.reason(), "No space left on device");
+}
+
+TEST(ReplacingFile, KeepsThePermissionBitsOfTheFileItReplaces) {
+    const test::ScratchFolder folder("replacing_modes");
+    for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                                 fs::perms::owner_all | fs::perms::group_read}) {
+        const std::string path = folder.file("out.txt");
+        test::writeBytes(path, "old");
+        fs::permissions(path, mode);
+        ReplacingFile file;
+        ASSERT_TRUE(file.open(path));
+        file.stream() << "new";
+        ASSERT_TRUE(file.commit());
+        EXPECT_EQ(fs::status(path).permissions(), mode);
+    }
+}
+
+TEST(ReplacingFile, WritesTheFileASymbolicLinkPointsToAndLeavesHardLinksTheOldContent) {
+    const test::ScratchFolder folder("replacing_links");
+    fs::create_directory(folder.path() / "real");
+    const std::string real = folder.file("real/out.txt");
+    test::writeBytes(real, "old");
+    const std::string hardLink = folder.file("hard.txt");
+    fs::create_hard_link(real, hardLink);
+    const std::string symbolicLink = folder.file("link.txt");
+    fs::create_symlink(real, symbolicLink);
+
+    ReplacingFile file;
+    ASSERT_TRUE(file.open(symbolicLink));
+    file.stream() << "new";
+    ASSERT_TRUE(file.commit());
+    EXPECT_TRUE(fs::is_symlink(symbolicLink));
+    EXPECT_EQ(test::readBytes(real), "new");
+    EXPECT_EQ(test::readBytes(hardLink), "old") << "a new file, not the old one rewritten";
+    EXPECT_EQ(entriesOf(folder.path() / "real"), std::vector<std::string>{"out.txt"});
+}
+#endif
+
+TEST(IsSameFile, ComparesFilesByWhatTheyAre) {
+    const test::ScratchFolder folder("same_file");
+    fs::create_directory(folder.path() / "sub");
+    test::writeBytes(folder.file("a.csv"), "a");
+    const fs::path previous = fs::current_path();
+    fs::current_path(folder.path());
+    const struct {
+        const char* first;
+        const char* second;
+        bool same;
+    } cases[] = {
+        {"a.csv", "./a.csv", true},
+        {"a.csv", "sub/../a.csv", true},
+        {"new.csv", "./new.csv", true},  // not there yet
+        {"sub/new.csv", "sub//new.csv", true},
+        {"a.csv", "b.csv", false},
+        {"a.csv", "sub/a.csv", false},
+        {"a.csv", "A.csv", kFileNamesIgnoreCase},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isSameFile(c.first, c.second), c.same) << c.first << " " << c.second;
+        EXPECT_EQ(isSameFile(c.second, c.first), c.same) << c.second << " " << c.first;
+    }
+#ifndef _WIN32
+    fs::create_symlink("a.csv", "symbolic.csv");
+    fs::create_hard_link("a.csv", "hard.csv");
+    fs::create_symlink("sub", "linked");
+    EXPECT_TRUE(isSameFile("a.csv", "symbolic.csv"));
+    EXPECT_TRUE(isSameFile("hard.csv", "symbolic.csv"));
+    EXPECT_TRUE(isSameFile("linked/new.csv", "sub/new.csv"));
+#endif
+    fs::current_path(previous);
+}
+
+TEST(FindFileRoleConflict, FindsAnOutputThatIsABackupDatabaseOrAnotherOutput) {
+    const test::ScratchFolder folder("file_roles");
+    const std::string backup = folder.file("backup") + "/";
+    fs::create_directory(backup);
+    test::writeBytes(backup + "ZYNListDB.pdb", "list");
+    test::writeBytes(backup + "ZYNTransDB.pdb", "transactions");
+    const std::string out = folder.file("out.csv");
+
+    const auto conflict = [&](std::vector<std::string> outputs) {
+        return findFileRoleConflict(outputs, backup);
+    };
+    EXPECT_FALSE(conflict({out, folder.file("out.qif")}));
+    EXPECT_FALSE(conflict({"", ""}));
+    EXPECT_FALSE(conflict({"", out}));
+
+    const auto onBackup = conflict({out, folder.file("backup/./ZYNTransDB.pdb")});
+    ASSERT_TRUE(onBackup);
+    EXPECT_EQ(onBackup->output, 1u);
+    EXPECT_FALSE(onBackup->otherOutput);
+    EXPECT_EQ(onBackup->backupFile, backup + "ZYNTransDB.pdb");
+    EXPECT_TRUE(conflict({backup + "ZYNListDB.pdb", ""}));
+
+    const auto twice = conflict({out, folder.file("./out.csv")});
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(twice->output, 1u);
+    EXPECT_EQ(twice->otherOutput, 0u);
+}
+
+}  // namespace
+}  // namespace zyn
