@@ -44,16 +44,20 @@ void writeTransactions(std::ostream& out, const TransactionDatabase& transDb,
     const Transaction* earliest = nullptr;
     const Transaction* latest = nullptr;
     // Day numbers compare as unsigned, as the export's date filter does.
-    auto day = [](const Transaction* t) { return static_cast<std::uint32_t>(transactionDay(*t)); };
+    std::uint32_t earliestDay = 0;
+    std::uint32_t latestDay = 0;
     for (const Transaction& transaction : transDb.transactions) {
-        if (transactionDay(transaction) == 0) {
+        const auto day = static_cast<std::uint32_t>(transactionDay(transaction));
+        if (day == 0) {
             continue;
         }
-        if (earliest == nullptr || day(&transaction) < day(earliest)) {
+        if (earliest == nullptr || day < earliestDay) {
             earliest = &transaction;
+            earliestDay = day;
         }
-        if (latest == nullptr || day(&transaction) > day(latest)) {
+        if (latest == nullptr || day > latestDay) {
             latest = &transaction;
+            latestDay = day;
         }
     }
     if (earliest != nullptr) {

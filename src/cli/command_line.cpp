@@ -1,39 +1,167 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
+#include <array>
 #include <cctype>
-#include <iterator>
 
+#include "cli/quoted.h"
+#include "cli/strict_date.h"
+#include "db/backup_folder.h"
 #include "export/export_driver.h"
+#include "export/file_roles.h"
 #include "ui/option_language.h"
 
 namespace zyn {
 
 namespace {
 
-std::string describePassedOver(const PassedOverOption& item, bool monthFirst) {
+// Options with an argument that may be given once only.
+constexpr std::array<std::string_view, 12> kOnceOnlyOptions = {
+    "-o", "-q", "--ofx", "-l", "-a", "-from", "-to", "-d", "-y", "-s", "-h", "-D"};
+
+// What the walk over the arguments found besides the program's own options.
+struct ArgumentWalk {
+    std::vector<std::string> optionTokens;  // for the option language
+    std::optional<std::string> fromText;
+    std::optional<std::string> toText;
+};
+
+std::string describePassedOver(const PassedOverOption& item) {
     using Reason = PassedOverOption::Reason;
     switch (item.reason) {
         case Reason::UnknownToken:
             if (!item.option.empty() && item.option.front() == '-' && item.option != "-") {
                 return "unknown option " + item.option;
             }
-            return "unexpected argument \"" + item.option + "\"";
+            return "unexpected argument " + quoted(item.option);
         case Reason::MissingArgument:
-            return "option " + item.option + " needs an argument";
+            // Someone typing -h may be looking for help rather than the time separator.
+            return "option " + item.option + " needs an argument" +
+                   (item.option == "-h" ? " (for help, use --help)" : "");
         case Reason::IgnoredValue:
             if (item.option == "-d") {
-                return "-d takes day or month, not \"" + item.argument + "\"";
+                return "-d takes day or month, not " + quoted(item.argument);
             }
-            return "-y takes 2 or 4, not \"" + item.argument + "\"";
+            return "-y takes 2 or 4, not " + quoted(item.argument);
         case Reason::InvalidDate:
-            return item.option + " takes a date written " +
-                   (monthFirst ? "MM/DD/YYYY" : "DD/MM/YYYY") + ", not \"" + item.argument + "\"";
+            break;  // the dates are read here, strictly
     }
     return "invalid option " + item.option;
 }
 
+// A symbol is one printable ASCII character, a blank included: any other byte would
+// stand alone in every date, time or amount.
+void checkSymbol(const std::string& option, const std::string& value,
+                 std::vector<std::string>& errors) {
+    if (value.empty()) {
+        errors.push_back("option " + option + " needs a character");
+    } else if (value.size() != 1 || value[0] < ' ' || value[0] > '~') {
+        errors.push_back(option + " takes one printable ASCII character, not " + quoted(value));
+    }
+}
+
 bool isHelpRequest(std::string_view argument) {
     return argument == "--help" || argument == "-?" || argument == "?";
+}
+
+// The option language's options with an argument, and the program's --ofx.
+bool takesArgument(std::string_view argument) {
+    return argument == "--ofx" || optionTakesArgument(argument);
+}
+
+// Takes the program's own options into the choices; the option language's tokens go
+// to the walk, each option with its argument, so that an argument that looks like one
+// of the program's options stays an argument. The dates are kept aside: they are read
+// once the final -d is known.
+ArgumentWalk walkArguments(const std::vector<std::string>& arguments, CommandLineParse& parse) {
+    CommandLineChoices& choices = parse.choices;
+    ArgumentWalk walk;
+    std::vector<std::string_view> given;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (isHelpRequest(argument)) {
+            choices.showHelp = true;
+        } else if (argument == "--version") {
+            choices.showVersion = true;
+        } else if (argument == "--list") {
+            choices.listBackup = true;
+        } else if (argument == "--utf8") {
+            choices.utf8 = true;
+        } else if (argument == "--header") {
+            choices.settings.csvHeader = true;
+        } else if (argument == "-b") {
+            choices.settings.exportOpeningBalance = true;
+        } else if (argument == "-t") {
+            if (i + 2 >= arguments.size()) {
+                parse.errors.push_back("option -t needs an account name and a type");
+                break;
+            }
+            AccountTypeChoice choice{arguments[i + 1], QifAccountType::Bank};
+            const std::string& typeName = arguments[i + 2];
+            i += 2;
+            if (parseQifAccountType(typeName, choice.type)) {
+                choices.accountTypes.push_back(std::move(choice));
+            } else {
+                parse.errors.push_back("-t takes the type bank, ccard or cash, not " +
+                                       quoted(typeName));
+            }
+        } else if (argument == "--ofx" && i + 1 == arguments.size()) {
+            parse.errors.push_back("option --ofx needs a file name");
+        } else if (!takesArgument(argument) || i + 1 == arguments.size()) {
+            walk.optionTokens.push_back(argument);  // the option language tells what is wrong
+        } else {
+            const std::string& value = arguments[++i];
+            const auto once = std::find(kOnceOnlyOptions.begin(), kOnceOnlyOptions.end(), argument);
+            if (once != kOnceOnlyOptions.end()) {
+                if (std::find(given.begin(), given.end(), *once) != given.end()) {
+                    parse.errors.push_back("option " + argument + " is given more than once");
+                    continue;
+                }
+                given.push_back(*once);
+            }
+            if ((argument == "-o" || argument == "-q" || argument == "--ofx") && value.empty()) {
+                parse.errors.push_back("option " + argument + " needs a file name");
+            }
+            if (argument == "-D" || argument == "-s" || argument == "-h") {
+                checkSymbol(argument, value, parse.errors);
+            }
+            if (argument == "--ofx") {
+                choices.ofxOutputPath = value;
+            } else if (argument == "-from") {
+                walk.fromText = value;
+            } else if (argument == "-to") {
+                walk.toText = value;
+            } else {
+                walk.optionTokens.push_back(argument);
+                walk.optionTokens.push_back(value);
+            }
+        }
+    }
+    return walk;
+}
+
+void readDates(const ArgumentWalk& walk, CommandLineParse& parse) {
+    ExportSettings& settings = parse.choices.settings;
+    const auto readDate = [&](const std::optional<std::string>& text, const char* option,
+                              std::uint32_t& date) {
+        if (!text) return;
+        if (const std::optional<std::uint32_t> day =
+                readCommandLineDate(*text, settings.monthFirst)) {
+            date = *day;
+            return;
+        }
+        parse.errors.push_back(std::string(option) + " takes a date written " +
+                               (settings.monthFirst ? "MM/DD/YYYY" : "DD/MM/YYYY") + ", not " +
+                               quoted(*text));
+    };
+    readDate(walk.fromText, "-from", settings.fromDate);
+    readDate(walk.toText, "-to", settings.toDate);
+}
+
+bool somethingToDo(const CommandLineChoices& choices) {
+    return !choices.csvOutputPath.empty() || !choices.qifOutputPath.empty() ||
+           !choices.ofxOutputPath.empty() || choices.listBackup || choices.showHelp ||
+           choices.showVersion;
 }
 
 }  // namespace
@@ -55,112 +183,69 @@ bool parseQifAccountType(std::string_view text, QifAccountType& type) {
     return true;
 }
 
-CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
-    CommandLineParse parse;
-    CommandLineChoices& choices = parse.choices;
-    std::vector<std::string> optionTokens;
-
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
-        if (isHelpRequest(argument)) {
-            choices.showHelp = true;
-        } else if (argument == "--version") {
-            choices.showVersion = true;
-        } else if (argument == "--list") {
-            choices.listBackup = true;
-        } else if (argument == "--utf8") {
-            choices.utf8 = true;
-        } else if (argument == "--header") {
-            choices.settings.csvHeader = true;
-        } else if (argument == "--ofx") {
-            if (i + 1 < arguments.size()) choices.ofxOutputPath = arguments[++i];
-            if (choices.ofxOutputPath.empty()) {
-                parse.errors.push_back("option --ofx needs a file name");
-            }
-        } else if (argument == "-b") {
-            choices.settings.exportOpeningBalance = true;
-        } else if (argument == "-t") {
-            if (i + 2 >= arguments.size()) {
-                parse.errors.push_back("option -t needs an account name and a type");
-                break;
-            }
-            AccountTypeChoice choice{arguments[i + 1], QifAccountType::Bank};
-            const std::string& typeName = arguments[i + 2];
-            i += 2;
-            if (parseQifAccountType(typeName, choice.type)) {
-                choices.accountTypes.push_back(std::move(choice));
-            } else {
-                parse.errors.push_back("-t takes the type bank, ccard or cash, not \"" + typeName +
-                                       "\"");
-            }
-        } else {
-            // The option language's own tokens, each option with its argument, so that
-            // an argument that looks like one of the options above stays an argument.
-            optionTokens.push_back(argument);
-            if (optionTakesArgument(argument) && i + 1 < arguments.size()) {
-                optionTokens.push_back(arguments[++i]);
-                if ((argument == "-o" || argument == "-q") && arguments[i].empty()) {
-                    parse.errors.push_back("option " + argument + " needs a file name");
-                }
-            }
-        }
-    }
-
-    const std::vector<PassedOverOption> passedOver = applyOptionTokens(
-        optionTokens,
-        {choices.settings, choices.csvOutputPath, choices.qifOutputPath, choices.backupFolder});
-    for (const PassedOverOption& item : passedOver) {
-        parse.errors.push_back(describePassedOver(item, choices.settings.monthFirst));
-    }
-
-    // An empty symbol would silently drop the decimal point or the separators.
-    const struct {
-        const char* option;
-        const std::string& value;
-    } symbols[] = {{"-D", choices.settings.decimalSymbol},
-                   {"-s", choices.settings.dateSeparator},
-                   {"-h", choices.settings.timeSeparator}};
-    for (const auto& symbol : symbols) {
-        if (symbol.value.empty()) {
-            parse.errors.push_back(std::string("option ") + symbol.option + " needs a character");
-        }
-    }
-
-    // The three outputs, each with the export's file-name rule unless it is "-".
-    const struct {
+std::vector<std::string> checkOutputChoices(CommandLineChoices& choices) {
+    std::vector<std::string> errors;
+    struct Output {
         const char* option;
         std::string& path;
         std::string_view extension;
-    } outputs[] = {{"-o", choices.csvOutputPath, ".csv"},
-                   {"-q", choices.qifOutputPath, ".qif"},
-                   {"--ofx", choices.ofxOutputPath, ".ofx"}};
-    int toStdout = 0;
-    for (const auto& output : outputs) {
-        if (output.path == kStandardOutputName) {
+        bool toStdout() const { return path == kStandardOutputName; }
+    };
+    const Output outputs[] = {{"-o", choices.csvOutputPath, ".csv"},
+                              {"-q", choices.qifOutputPath, ".qif"},
+                              {"--ofx", choices.ofxOutputPath, ".ofx"}};
+    std::size_t toStdout = 0;
+    for (const Output& output : outputs) {
+        if (output.toStdout()) {
             ++toStdout;
         } else if (!output.path.empty()) {
             fixOutputFileName(output.path, output.extension);
         }
     }
     if (toStdout > 1) {
-        parse.errors.push_back("only one of -o, -q and --ofx can write to standard output");
-    }
-    for (std::size_t a = 0; a < std::size(outputs); ++a) {
-        for (std::size_t b = a + 1; b < std::size(outputs); ++b) {
-            const std::string& path = outputs[a].path;
-            if (!path.empty() && path != kStandardOutputName && path == outputs[b].path) {
-                parse.errors.push_back(std::string(outputs[a].option) + " and " +
-                                       outputs[b].option + " name the same file \"" + path + "\"");
-            }
-        }
+        errors.push_back("only one of -o, -q and --ofx can write to standard output");
     }
     if (choices.listBackup && toStdout > 0) {
-        parse.errors.push_back("--list cannot share standard output with an export");
+        errors.push_back("--list cannot share standard output with an export");
     }
-    const bool somethingToDo = !choices.csvOutputPath.empty() || !choices.qifOutputPath.empty() ||
-                               !choices.ofxOutputPath.empty() || choices.listBackup ||
-                               choices.showHelp || choices.showVersion;
-    if (!somethingToDo && parse.errors.empty()) {
+
+    // One file, one role: no output may be another one or a backup database.
+    std::vector<std::string> files;
+    for (const Output& output : outputs) {
+        files.push_back(output.toStdout() ? std::string() : output.path);
+    }
+    std::string folder = choices.backupFolder;
+    appendFolderSeparator(folder);
+    if (const std::optional<FileRoleConflict> conflict = findFileRoleConflict(files, folder)) {
+        const char* option = outputs[conflict->output].option;
+        if (conflict->otherOutput) {
+            errors.push_back(std::string(outputs[*conflict->otherOutput].option) + " and " +
+                             option + " name the same file " + quoted(files[conflict->output]));
+        } else {
+            errors.push_back(std::string(option) + " names the backup database " +
+                             quoted(conflict->backupFile));
+        }
+    }
+
+    return errors;
+}
+
+CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
+    CommandLineParse parse;
+    CommandLineChoices& choices = parse.choices;
+    const ArgumentWalk walk = walkArguments(arguments, parse);
+
+    const std::vector<PassedOverOption> passedOver = applyOptionTokens(
+        walk.optionTokens,
+        {choices.settings, choices.csvOutputPath, choices.qifOutputPath, choices.backupFolder});
+    for (const PassedOverOption& item : passedOver) {
+        parse.errors.push_back(describePassedOver(item));
+    }
+    readDates(walk, parse);
+
+    const std::vector<std::string> outputErrors = checkOutputChoices(choices);
+    parse.errors.insert(parse.errors.end(), outputErrors.begin(), outputErrors.end());
+    if (!somethingToDo(choices) && parse.errors.empty()) {
         parse.errors.push_back("nothing to do: give -o, -q, --ofx or --list (see --help)");
     }
     return parse;

@@ -40,8 +40,14 @@ struct CommandLineParse {
 bool parseQifAccountType(std::string_view text, QifAccountType& type);
 
 // Walks the arguments (the program name excluded): the program's own options are
-// taken here, the rest goes through the option language. Every problem becomes an
-// error; a help or version request makes the other problems irrelevant to the caller.
+// taken here, the rest goes through the option language, the dates are read strictly,
+// then the outputs are checked. Every problem becomes an error; a help or version
+// request makes the other problems irrelevant to the caller.
 CommandLineParse parseCommandLine(const std::vector<std::string>& arguments);
+
+// Gives the output files their extensions, then checks that standard output has one
+// use and that each file has one role (no output is another one or a backup database
+// of the chosen folder). One message per problem.
+std::vector<std::string> checkOutputChoices(CommandLineChoices& choices);
 
 }  // namespace zyn

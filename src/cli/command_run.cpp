@@ -1,11 +1,13 @@
 #include "cli/command_run.h"
 
-#include <optional>
+#include <cerrno>
 
+#include "cli/account_names.h"
 #include "cli/account_type_choices.h"
 #include "cli/backup_listing.h"
 #include "cli/command_line.h"
 #include "cli/cp1252_to_utf8.h"
+#include "cli/quoted.h"
 #include "cli/usage_text.h"
 #include "db/backup_folder.h"
 #include "db/list_database.h"
@@ -13,7 +15,7 @@
 #include "db/transaction_database.h"
 #include "export/crlf_stream.h"
 #include "export/export_driver.h"
-#include "export/file_roles.h"
+#include "export/replacing_file.h"
 
 namespace zyn {
 
@@ -31,15 +33,6 @@ class PrintingNotifier : public Notifier {
   private:
     std::ostream& errors_;
 };
-
-std::string quoted(std::string_view text) {
-    std::string result;
-    result.reserve(text.size() + 2);
-    result.push_back('"');
-    result.append(text);
-    result.push_back('"');
-    return result;
-}
 
 std::string folderDescription(const std::string& folder) {
     return folder.empty() ? "the current folder" : quoted(folder);
@@ -97,24 +90,56 @@ bool reportOutcome(const std::string& path, const OutputOutcome& outcome, std::s
     return !outcome.failed();
 }
 
-// The message when an output would write over a backup database or over another
-// output; nothing when each file keeps one role.
-std::optional<std::string> fileRoleProblem(const CommandLineChoices& choices,
-                                           const std::string& folder) {
-    const auto fileOf = [](const std::string& path) {
-        return path == kStandardOutputName ? std::string() : path;
-    };
-    const std::vector<std::string> outputs = {fileOf(choices.csvOutputPath),
-                                              fileOf(choices.qifOutputPath),
-                                              fileOf(choices.ofxOutputPath)};
-    const char* const options[] = {"-o", "-q", "--ofx"};
-    const std::optional<FileRoleConflict> conflict = findFileRoleConflict(outputs, folder);
-    if (!conflict) return std::nullopt;
-    if (conflict->otherOutput)
-        return std::string(options[*conflict->otherOutput]) + " and " + options[conflict->output] +
-               " name the same file " + quoted(outputs[conflict->output]);
-    return std::string(options[conflict->output]) + " names the backup database " +
-           quoted(conflict->backupFile);
+// Flushes the text written to standard output; false, after saying why, when it
+// could not be written.
+bool textWritten(ConsoleStreams streams) {
+    errno = 0;
+    if (streams.text.flush().good()) return true;
+    const int error = errno;
+    printMessage(streams.errors, "cannot write standard output" +
+                                     (error != 0 ? ": " + systemErrorText(error) : ""));
+    return false;
+}
+
+// The chosen folder's databases; an exit code other than success when they are
+// missing or refused (the loaders say why).
+int loadChosenBackup(const std::string& folder, ListDatabase& listDb, TransactionDatabase& transDb,
+                     std::ostream& errors) {
+    if (!backupFilesPresent(folder)) {
+        printMessage(errors,
+                     std::string(kBackupFilesMissingMessage) + " in " + folderDescription(folder));
+        return kExitBackupUnusable;
+    }
+    return loadBackup(folder, listDb, transDb, errors) ? kExitSuccess : kExitBackupUnusable;
+}
+
+// --utf8: the database texts become UTF-8; account names that came in Windows-1252
+// too, so that they still match.
+void convertTexts(CommandLineChoices& choices, bool argumentsInCp1252, ListDatabase& listDb,
+                  TransactionDatabase& transDb) {
+    convertDatabasesToUtf8(listDb, transDb);
+    choices.settings.textEncoding = TextEncoding::Utf8;
+    if (!argumentsInCp1252) return;
+    choices.settings.accountName = cp1252ToUtf8(choices.settings.accountName);
+    for (AccountTypeChoice& choice : choices.accountTypes) {
+        choice.accountName = cp1252ToUtf8(choice.accountName);
+    }
+}
+
+// A name given to -a or -t must name an account: a typo would otherwise give an
+// empty export or a type that goes nowhere. Sets the QIF types of the -t choices.
+bool accountNamesExist(const CommandLineChoices& choices, const ListDatabase& listDb,
+                       std::vector<QifAccountType>& types, std::ostream& errors) {
+    bool exist = true;
+    if (!accountFilterSelectsAnAccount(listDb, choices.settings.accountName)) {
+        printMessage(errors, unknownAccountMessage("-a", choices.settings.accountName, listDb));
+        exist = false;
+    }
+    for (const std::string& name : applyAccountTypeChoices(choices.accountTypes, listDb, types)) {
+        printMessage(errors, unknownAccountMessage("-t", name, listDb));
+        exist = false;
+    }
+    return exist;
 }
 
 int writeExports(const CommandLineChoices& choices, const ListDatabase& listDb,
@@ -151,12 +176,12 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
     CommandLineParse parse = parseCommandLine(arguments);
     CommandLineChoices& choices = parse.choices;
     if (choices.showHelp) {
-        streams.text << commandLineUsage() << std::flush;
-        return kExitSuccess;
+        streams.text << commandLineUsage();
+        return textWritten(streams) ? kExitSuccess : kExitOutputFailed;
     }
     if (choices.showVersion) {
-        streams.text << commandLineVersion() << '\n' << std::flush;
-        return kExitSuccess;
+        streams.text << commandLineVersion() << '\n';
+        return textWritten(streams) ? kExitSuccess : kExitOutputFailed;
     }
     if (!parse.errors.empty()) {
         for (const std::string& error : parse.errors) {
@@ -167,47 +192,21 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
 
     std::string folder = choices.backupFolder;
     appendFolderSeparator(folder);
-    if (const std::optional<std::string> problem = fileRoleProblem(choices, folder)) {
-        printMessage(streams.errors, *problem);
-        return kExitBadCommandLine;
-    }
-    if (!backupFilesPresent(folder)) {
-        printMessage(streams.errors,
-                     std::string(kBackupFilesMissingMessage) + " in " + folderDescription(folder));
-        return kExitBackupUnusable;
-    }
     ListDatabase listDb;
     TransactionDatabase transDb;
-    if (!loadBackup(folder, listDb, transDb, streams.errors)) {
-        return kExitBackupUnusable;
-    }
+    const int loaded = loadChosenBackup(folder, listDb, transDb, streams.errors);
+    if (loaded != kExitSuccess) return loaded;
     if (choices.utf8) {
-        convertDatabasesToUtf8(listDb, transDb);
-        choices.settings.textEncoding = TextEncoding::Utf8;
-        if (argumentsInCp1252) {
-            choices.settings.accountName = cp1252ToUtf8(choices.settings.accountName);
-            for (AccountTypeChoice& choice : choices.accountTypes) {
-                choice.accountName = cp1252ToUtf8(choice.accountName);
-            }
-        }
+        convertTexts(choices, argumentsInCp1252, listDb, transDb);
     }
-
     std::vector<QifAccountType> types;
-    const std::vector<std::string> unmatched =
-        applyAccountTypeChoices(choices.accountTypes, listDb, types);
-    for (const std::string& name : unmatched) {
-        printMessage(streams.errors, "-t: no account is named " + quoted(name));
-    }
-    if (!unmatched.empty()) {
+    if (!accountNamesExist(choices, listDb, types, streams.errors)) {
         return kExitBadCommandLine;
     }
 
     if (choices.listBackup) {
         writeBackupListing(streams.text, folder, listDb, transDb, choices.settings);
-        if (!streams.text.flush().good()) {
-            printMessage(streams.errors, "could not write standard output");
-            return kExitOutputFailed;
-        }
+        if (!textWritten(streams)) return kExitOutputFailed;
     }
     if (choices.csvOutputPath.empty() && choices.qifOutputPath.empty() &&
         choices.ofxOutputPath.empty()) {

@@ -43,6 +43,8 @@ Formats:
   --help, -?, ?   print this help
   --version       print the version
 
+An export replaces its file only once the new content is complete.
+
 Exit codes: 0 done, 1 backup files missing or refused, 2 bad command line,
 3 an output file could not be written.
 

@@ -8,17 +8,13 @@ namespace zyn {
 
 namespace {
 
-// Writes the field in quotes at out and returns the position after it; quotes is the
-// number of double quotes inside the field.
-char* putQuoted(char* out, const std::string& field, std::size_t quotes) {
+// Writes the field in quotes at out, each double quote inside it twice, and returns the
+// position after it.
+char* putQuoted(char* out, const std::string& field) {
     *out++ = '"';
-    if (quotes == 0) {
-        out = std::copy(field.begin(), field.end(), out);
-    } else {
-        for (const char c : field) {
-            if (c == '"') *out++ = '"';
-            *out++ = c;
-        }
+    for (const char c : field) {
+        if (c == '"') *out++ = '"';
+        *out++ = c;
     }
     *out++ = '"';
     return out;
@@ -66,23 +62,20 @@ void writeCsvRow(std::ostream& out, const ExportRow& row, std::string& line) {
                                                                               row.cleared,
                                                                               row.reconciled,
                                                                               row.memo};
-    // The exact length: the fields, their quotes and commas, doubled quotes and the
-    // line end.
-    std::array<std::size_t, 17> quotes{};
-    std::size_t length = 3 * fields.size();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        const std::string& field = fields[i].get();
-        quotes[i] = static_cast<std::size_t>(std::count(field.begin(), field.end(), '"'));
-        length += field.size() + quotes[i];
-    }
-    line.resize(length);
-    char* next = line.data();
+    // Room for the longest line these fields can make (every character a double
+    // quote, written twice), so the line is written in one pass; the string keeps
+    // its room from row to row.
+    std::size_t room = 3 * fields.size();
+    for (const std::string& field : fields) room += 2 * field.size();
+    if (line.size() < room) line.resize(room);
+    char* const start = line.data();
+    char* next = start;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i > 0) *next++ = ',';
-        next = putQuoted(next, fields[i].get(), quotes[i]);
+        next = putQuoted(next, fields[i].get());
     }
-    *next = '\n';
-    out.write(line.data(), static_cast<std::streamsize>(line.size()));
+    *next++ = '\n';
+    out.write(start, next - start);
     // Each finished line reaches the file even if the export stops early.
     out.flush();
 }

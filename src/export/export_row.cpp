@@ -35,12 +35,10 @@ std::string_view categoryNameFor(const ListLookup& lookup, std::uint32_t key,
                                      : kMissingRecordText;
 }
 
-// Rows of the unfiled account match both its name and the label the dialogs show.
 bool passesAccountFilter(const ListLookup& lookup, const ExportSettings& settings,
                          const Transaction& transaction, const std::string& account) {
-    if (isAllAccounts(settings.accountName)) return true;
-    if (settings.accountName == account) return true;
-    return transaction.accountId == 0 && settings.accountName == lookup.unfiledLabel();
+    return accountFilterSelects(settings.accountName, account, transaction.accountId == 0,
+                                lookup.unfiledLabel());
 }
 
 // The list records a transaction that passed the account filter refers to.

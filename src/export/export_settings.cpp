@@ -11,4 +11,20 @@ std::string unfiledAccountLabel(const ListDatabase& listDb) {
     return listDb.unfiledAccountName;
 }
 
+bool accountFilterSelects(std::string_view filter, std::string_view accountName,
+                          bool unfiledAccount, std::string_view unfiledLabel) {
+    if (isAllAccounts(filter)) return true;
+    if (filter == accountName) return true;
+    return unfiledAccount && filter == unfiledLabel;
+}
+
+bool accountFilterSelectsAnAccount(const ListDatabase& listDb, std::string_view filter) {
+    const std::string label = unfiledAccountLabel(listDb);
+    if (accountFilterSelects(filter, listDb.unfiledAccountName, true, label)) return true;
+    for (const Account& account : listDb.accounts) {
+        if (accountFilterSelects(filter, account.name, false, label)) return true;
+    }
+    return false;
+}
+
 }  // namespace zyn

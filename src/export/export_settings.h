@@ -41,4 +41,11 @@ bool isAllAccounts(std::string_view accountName);
 // The unfiled account's name, with " Account" appended when it is exactly "Unfiled".
 std::string unfiledAccountLabel(const ListDatabase& listDb);
 
+// The account filter: true when `filter` selects the rows of the account named
+// accountName. The unfiled account's rows are also selected by its label.
+bool accountFilterSelects(std::string_view filter, std::string_view accountName,
+                          bool unfiledAccount, std::string_view unfiledLabel);
+// True when the filter selects some account of the list database, or every account.
+bool accountFilterSelectsAnAccount(const ListDatabase& listDb, std::string_view filter);
+
 }  // namespace zyn

@@ -9,8 +9,9 @@ namespace zyn {
 
 namespace {
 
-// Days in January to November; December's length is never needed.
-constexpr std::array<std::int32_t, 11> kMonthLengths = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30};
+// Days of a common year before the 1st of each month.
+constexpr std::array<std::int32_t, 12> kDaysBeforeMonth = {0,   31,  59,  90,  120, 151,
+                                                           181, 212, 243, 273, 304, 334};
 
 template <typename Integer>
 void appendInteger(std::string& out, Integer value) {
@@ -63,8 +64,7 @@ std::int32_t dayNumber(std::int8_t month, std::int8_t day, std::int32_t year) {
     // Every year divisible by 4 is a leap year: the years before this one hold
     // ceil(yearsSince / 4) leap days.
     std::int64_t result = 365 * yearsSince + (yearsSince + 3) / 4;
-    for (std::int32_t m = 1; m < month; ++m)
-        result += kMonthLengths[static_cast<std::size_t>(m - 1)];
+    result += kDaysBeforeMonth[static_cast<std::size_t>(month - 1)];
     if (month >= 3 && year % 4 == 0) result += 1;
     result += day;
     // Only years beyond five million leave the range; such a date cannot be placed.
@@ -86,14 +86,13 @@ CalendarDate calendarDate(std::int32_t dayNumber) {
         date.year += 1 + days / 365;
         days %= 365;
     }
-    for (std::int32_t m = 1; m < 12; ++m) {
-        const std::int32_t length =
-            kMonthLengths[static_cast<std::size_t>(m - 1)] + (m == 2 && leap ? 1 : 0);
-        if (days < length) break;
-        days -= length;
-        ++date.month;
-    }
-    date.day = days + 1;
+    // The last month whose first day is not after the day; from March on a leap year
+    // has one day more before the month.
+    const auto before = [&](std::int32_t month) {
+        return kDaysBeforeMonth[static_cast<std::size_t>(month - 1)] + (leap && month >= 3 ? 1 : 0);
+    };
+    while (date.month < 12 && before(date.month + 1) <= days) ++date.month;
+    date.day = days - before(date.month) + 1;
     return date;
 }
 

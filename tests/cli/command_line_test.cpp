@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "export/value_format.h"
+
 namespace zyn {
 namespace {
 
@@ -109,11 +111,18 @@ TEST(ParseCommandLine, TakesTheProgramsOptionsAndTheOptionLanguage) {
              c.settings.accountName = "--list";
              c.csvOutputPath = "x.csv";
          }},
-        {{"-a", "-b", "-s", "-t", "-q", "x.qif"},
+        {{"-a", "-b", "-s", "-", "-q", "-t"},
          [](CommandLineChoices& c) {
              c.settings.accountName = "-b";
              c.settings.dateSeparator = "-";
-             c.qifOutputPath = "x.qif";
+             c.qifOutputPath = "-t.qif";
+         }},
+        {{"-s", " ", "-D", "~", "-h", "\"", "--list"},
+         [](CommandLineChoices& c) {
+             c.settings.dateSeparator = " ";
+             c.settings.decimalSymbol = "~";
+             c.settings.timeSeparator = "\"";
+             c.listBackup = true;
          }},
         {{"-a", "?", "--list"},
          [](CommandLineChoices& c) {
@@ -163,11 +172,23 @@ TEST(ParseCommandLine, RefusesWhatTheOptionLanguageWouldPassOver) {
         {{"--list", "-o"}, {"option -o needs an argument"}},
         {{"-d", "Month", "--list"}, {"-d takes day or month, not \"Month\""}},
         {{"-y", "3", "--list"}, {"-y takes 2 or 4, not \"3\""}},
-        {{"-from", "1/2/2003", "--list"},
-         {"-from takes a date written MM/DD/YYYY, not \"1/2/2003\""}},
+        {{"-from", "02/30/2003", "--list"},
+         {"-from takes a date written MM/DD/YYYY, not \"02/30/2003\""}},
+        {{"-from", "", "--list"}, {"-from takes a date written MM/DD/YYYY, not \"\""}},
         {{"-d", "day", "-to", "02/28/2001", "--list"},
          {"-to takes a date written DD/MM/YYYY, not \"02/28/2001\""}},
         {{"-D", "", "--list"}, {"option -D needs a character"}},
+        {{"-D", ",,", "--list"}, {"-D takes one printable ASCII character, not \",,\""}},
+        {{"-s", "ab", "--list"}, {"-s takes one printable ASCII character, not \"ab\""}},
+        {{"-D", "\xc3\xa9", "--list"},
+         {"-D takes one printable ASCII character, not \"\xc3\xa9\""}},
+        {{"-h", "\xe9", "--list"}, {"-h takes one printable ASCII character, not \"\xe9\""}},
+        {{"-s", "\t", "--list"}, {"-s takes one printable ASCII character, not \"\t\""}},
+        {{"--list", "-h"}, {"option -h needs an argument (for help, use --help)"}},
+        {{"-o", "a.csv", "-o", "b.csv"}, {"option -o is given more than once"}},
+        {{"-l", "x", "-l", "x", "--list"}, {"option -l is given more than once"}},
+        {{"-from", "1/1/2003", "-d", "day", "-from", "1/1/2003", "-d", "day", "--list"},
+         {"option -from is given more than once", "option -d is given more than once"}},
         {{"-s", "", "--list"}, {"option -s needs a character"}},
         {{"-h", "", "--list"}, {"option -h needs a character"}},
         {{"-o", "", "--list"}, {"option -o needs a file name"}},
@@ -184,9 +205,11 @@ TEST(ParseCommandLine, RefusesWhatTheOptionLanguageWouldPassOver) {
         {{"--list", "--ofx", "-"}, {"--list cannot share standard output with an export"}},
         {{"-o", "x", "-q", "x.csv"}, {"-o and -q name the same file \"x.csv\""}},
         {{"-o", "x.ofx", "--ofx", "x"}, {"-o and --ofx name the same file \"x.ofx\""}},
+        // The first clash is told.
         {{"-q", "x.qif", "--ofx", "x.qif", "-o", "x.qif"},
-         {"-o and -q name the same file \"x.qif\"", "-o and --ofx name the same file \"x.qif\"",
-          "-q and --ofx name the same file \"x.qif\""}},
+         {"-o and -q name the same file \"x.qif\""}},
+        {{"-q", "x.qif", "--ofx", "x.qif"}, {"-q and --ofx name the same file \"x.qif\""}},
+        {{"--ofx", "a", "--ofx", "b"}, {"option --ofx is given more than once"}},
         // Every problem is reported, in order.
         {{"-x", "-y", "3", "extra", "--list", "-o"},
          {"unknown option -x", "-y takes 2 or 4, not \"3\"", "unexpected argument \"extra\"",
@@ -196,6 +219,62 @@ TEST(ParseCommandLine, RefusesWhatTheOptionLanguageWouldPassOver) {
         const CommandLineParse parse = parseCommandLine(c.arguments);
         EXPECT_EQ(parse.errors, c.errors) << joined(c.arguments);
         EXPECT_FALSE(parse.choices.showHelp) << joined(c.arguments);
+    }
+}
+
+TEST(ParseCommandLine, ReadsDatesStrictlyAsRealDaysFrom1904To9999) {
+    struct Case {
+        const char* text;
+        bool dayFirst;
+        std::int32_t month = 0;  // 0: refused
+        std::int32_t day = 0;
+        std::int32_t year = 0;
+    };
+    const Case cases[] = {
+        {"01/02/2003", false, 1, 2, 2003},
+        {"1/2/2003", false, 1, 2, 2003},
+        {"12/31/9999", false, 12, 31, 9999},
+        {"01/01/1904", false, 1, 1, 1904},
+        {"02/29/2004", false, 2, 29, 2004},
+        {"02/29/2000", false, 2, 29, 2000},
+        {"29/2/2000", true, 2, 29, 2000},
+        {"31/12/2003", true, 12, 31, 2003},
+        {"02/29/2003", false},
+        {"02/29/2100", false},  // not a leap year in the Gregorian calendar
+        {"02/30/2003", false},
+        {"04/31/2003", false},
+        {"01/99/2003", false},
+        {"02/00/2003", false},
+        {"00/10/2003", false},
+        {"13/01/2003", false},
+        {"12/31/2003", true},
+        {"12/31/1903", false},
+        {"01/01/10000", false},
+        {"01/01/03", false},
+        {"001/01/2003", false},
+        {"01-01-2003", false},
+        {"01.01.2003", false},
+        {"+6/01/2003", false},
+        {" 1/01/2003", false},
+        {"1/01/2003 ", false},
+        {"01/01/2003/", false},
+        {"01//2003", false},
+        {"/01/2003", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        Arguments arguments = {"-to", c.text, "--list"};
+        if (c.dayFirst) arguments.insert(arguments.end(), {"-d", "day"});
+        const CommandLineParse parse = parseCommandLine(arguments);
+        if (c.month == 0) {
+            EXPECT_EQ(parse.errors.size(), 1u) << c.text;
+            continue;
+        }
+        EXPECT_EQ(parse.errors, std::vector<std::string>{}) << c.text;
+        EXPECT_EQ(parse.choices.settings.toDate,
+                  static_cast<std::uint32_t>(dayNumber(static_cast<std::int8_t>(c.month),
+                                                       static_cast<std::int8_t>(c.day), c.year)))
+            << c.text;
     }
 }
 

@@ -143,7 +143,7 @@ class CommandLineErrorTest(ProgramTestCase):
             (["--list", "-q"], ["option -q needs an argument"]),
             (["-d", "Month", "--list"], ['-d takes day or month, not "Month"']),
             (["-y", "3", "--list"], ['-y takes 2 or 4, not "3"']),
-            (["-from", "1/2/2003", "--list"], ["-from takes a date written MM/DD/YYYY"]),
+            (["-from", "2/30/2003", "--list"], ["-from takes a date written MM/DD/YYYY"]),
             (["-d", "day", "-to", "12/31/2003", "--list"],
              ["-to takes a date written DD/MM/YYYY"]),
             (["-D", "", "--list"], ["option -D needs a character"]),
@@ -246,10 +246,12 @@ class OutputErrorTest(ProgramTestCase):
             code, out, errors = run(["-l", SAMPLE, "-q", "-"], stdout=full)
         self.assertEqual(code, 3)
         self.assertMessages(errors, ["cannot write standard output: No space left on device"])
-        with open("/dev/full", "wb") as full:
-            code, out, errors = run(["-l", SAMPLE, "--list"], stdout=full)
-        self.assertEqual(code, 3)
-        self.assertMessages(errors, ["could not write standard output"])
+        for arguments in (["-l", SAMPLE, "--list"], ["--help"], ["--version"]):
+            with open("/dev/full", "wb") as full:
+                code, out, errors = run(arguments, stdout=full)
+            self.assertEqual(code, 3, arguments)
+            self.assertMessages(errors,
+                                ["cannot write standard output: No space left on device"])
 
 
 class FileSafetyTest(ProgramTestCase):
@@ -281,6 +283,39 @@ class FileSafetyTest(ProgramTestCase):
         self.assertEqual(out, b"", arguments)
         self.assertMessages(errors, messages)
         self.assertEqual(self.snapshot(), before, arguments)
+
+    def test_a_command_line_that_is_not_clear_changes_nothing(self):
+        dates = ["02/30/2003", "01/99/2003", "02/00/2003", "02/29/2003", "01-01-2003",
+                 "+6/01/2003", ""]
+        cases = [(["-from", date], ['-from takes a date written MM/DD/YYYY, not "%s"' % date])
+                 for date in dates]
+        cases += [
+            (["-d", "day", "-to", "12/31/2003"], ["-to takes a date written DD/MM/YYYY"]),
+            (["-a", "checking"], ['-a: no account is named "checking"; did you mean "Checking"?'
+                                  '; the accounts are "Checking", "Savings", "Cash", "Visa", '
+                                  '"Yen Account", "Unfiled Account"']),
+            (["-a", "Nope"], ['-a: no account is named "Nope"; the accounts are "Checking"']),
+            (["-a", "ALL "], ['-a: no account is named "ALL "']),
+            (["-t", "visa", "cash"], ['-t: no account is named "visa"; did you mean "Visa"?']),
+            (["-o", "a.csv"], ["option -o is given more than once"]),
+            (["-l", "backup"], ["option -l is given more than once"]),
+            (["-s", "ab"], ['-s takes one printable ASCII character, not "ab"']),
+            (["-D", ",,"], ['-D takes one printable ASCII character, not ",,"']),
+            (["-h"], ["option -h needs an argument (for help, use --help)"]),
+        ]
+        # A UTF-8 terminal passes two bytes; a Windows console one byte of its code page.
+        cases.append((["-D", "\u00e9" if WINDOWS else "\u00e9".encode("utf-8")],
+                      ["-D takes one printable ASCII character"]))
+        for arguments, messages in cases:
+            self.assertNothingChanges(["-o", "keep.csv"] + arguments, 2, messages)
+
+    def test_help_that_cannot_be_written_exits_with_3(self):
+        if WINDOWS or not os.path.exists("/dev/full"):
+            self.skipTest("needs /dev/full")
+        with open("/dev/full", "wb") as full:
+            self.assertNothingChanges(["--help"], 3,
+                                      ["cannot write standard output: No space left on device"],
+                                      stdout=full)
 
     def test_an_output_never_takes_the_role_of_another_file(self):
         os.symlink("keep.csv", self.path("symbolic.csv"))
@@ -389,13 +424,12 @@ class ExportTest(ProgramTestCase):
             (["-r", "-c"], lambda r: r[14] == "Cleared" and r[15] == "Reconciled"),
             (["-from", "03/01/2003", "-to", "03/31/2003"], lambda r: r[0].startswith("03/")),
             (["-a", "all"], lambda r: True),
-            (["-a", "ALL ", "-b"], lambda r: False),
         ]
         for options, keep in cases:
             code, out, _ = run(["-l", SAMPLE, "-o", "-"] + options)
             self.assertEqual(code, 0, options)
             expected = [r for r in transactions if keep(r)]
-            self.assertTrue(options == ["-a", "ALL ", "-b"] or expected, options)
+            self.assertTrue(expected, options)
             self.assertEqual(csv_rows(out), expected, options)
 
     def test_utf8_converts_the_texts(self):

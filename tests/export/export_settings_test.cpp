@@ -31,5 +31,31 @@ TEST(UnfiledAccountLabel, AppendsAccountToTheExactNameUnfiled) {
     }
 }
 
+TEST(AccountFilter, SelectsAnAccountByItsNameTheUnfiledOneAlsoByItsLabel) {
+    const ListDatabase db = test::smallListDatabase();  // Checking, Travel, "Unfiled"
+    const struct {
+        const char* filter;
+        bool selectsChecking;
+        bool selectsUnfiled;
+    } cases[] = {
+        {"All", true, true},        {"Checking", true, false},
+        {"Unfiled", false, true},   {"Unfiled Account", false, true},
+        {"checking", false, false}, {"Travel ", false, false},
+        {"", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(accountFilterSelects(c.filter, "Checking", false, "Unfiled Account"),
+                  c.selectsChecking)
+            << c.filter;
+        EXPECT_EQ(accountFilterSelects(c.filter, "Unfiled", true, "Unfiled Account"),
+                  c.selectsUnfiled)
+            << c.filter;
+        EXPECT_EQ(accountFilterSelectsAnAccount(db, c.filter),
+                  c.selectsChecking || c.selectsUnfiled)
+            << c.filter;
+    }
+    EXPECT_TRUE(accountFilterSelectsAnAccount(db, "Travel"));
+}
+
 }  // namespace
 }  // namespace zyn
