@@ -1,7 +1,6 @@
 #include "cli/command_line.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 
 #include "cli/quoted.h"
@@ -15,15 +14,12 @@ namespace zyn {
 
 namespace {
 
-// Options with an argument that may be given once only.
-constexpr std::array<std::string_view, 12> kOnceOnlyOptions = {
-    "-o", "-q", "--ofx", "-l", "-a", "-from", "-to", "-d", "-y", "-s", "-h", "-D"};
-
 // What the walk over the arguments found besides the program's own options.
 struct ArgumentWalk {
     std::vector<std::string> optionTokens;  // for the option language
     std::optional<std::string> fromText;
     std::optional<std::string> toText;
+    std::vector<std::string> optionsGiven;  // the option language's, with an argument
 };
 
 std::string describePassedOver(const PassedOverOption& item) {
@@ -64,9 +60,50 @@ bool isHelpRequest(std::string_view argument) {
     return argument == "--help" || argument == "-?" || argument == "?";
 }
 
-// The option language's options with an argument, and the program's --ofx.
-bool takesArgument(std::string_view argument) {
-    return argument == "--ofx" || optionTakesArgument(argument);
+// -t NAME TYPE at position i; false when the arguments end before the type.
+bool takeTypeChoice(const std::vector<std::string>& arguments, std::size_t& i,
+                    CommandLineParse& parse) {
+    if (i + 2 >= arguments.size()) {
+        parse.errors.push_back("option -t needs an account name and a type");
+        return false;
+    }
+    AccountTypeChoice choice{arguments[i + 1], QifAccountType::Bank};
+    const std::string& typeName = arguments[i + 2];
+    i += 2;
+    if (parseQifAccountType(typeName, choice.type)) {
+        parse.choices.accountTypes.push_back(std::move(choice));
+    } else {
+        parse.errors.push_back("-t takes the type bank, ccard or cash, not " + quoted(typeName));
+    }
+    return true;
+}
+
+// An option with its argument, the option language's or --ofx; each is given once at
+// most.
+void takeLanguageOption(const std::string& option, const std::string& value, ArgumentWalk& walk,
+                        CommandLineParse& parse) {
+    if (std::find(walk.optionsGiven.begin(), walk.optionsGiven.end(), option) !=
+        walk.optionsGiven.end()) {
+        parse.errors.push_back("option " + option + " is given more than once");
+        return;
+    }
+    walk.optionsGiven.push_back(option);
+    if ((option == "-o" || option == "-q" || option == "--ofx") && value.empty()) {
+        parse.errors.push_back("option " + option + " needs a file name");
+    }
+    if (option == "-D" || option == "-s" || option == "-h") {
+        checkSymbol(option, value, parse.errors);
+    }
+    if (option == "--ofx") {
+        parse.choices.ofxOutputPath = value;
+    } else if (option == "-from") {
+        walk.fromText = value;
+    } else if (option == "-to") {
+        walk.toText = value;
+    } else {
+        walk.optionTokens.push_back(option);
+        walk.optionTokens.push_back(value);
+    }
 }
 
 // Takes the program's own options into the choices; the option language's tokens go
@@ -76,7 +113,6 @@ bool takesArgument(std::string_view argument) {
 ArgumentWalk walkArguments(const std::vector<std::string>& arguments, CommandLineParse& parse) {
     CommandLineChoices& choices = parse.choices;
     ArgumentWalk walk;
-    std::vector<std::string_view> given;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (isHelpRequest(argument)) {
@@ -92,49 +128,15 @@ ArgumentWalk walkArguments(const std::vector<std::string>& arguments, CommandLin
         } else if (argument == "-b") {
             choices.settings.exportOpeningBalance = true;
         } else if (argument == "-t") {
-            if (i + 2 >= arguments.size()) {
-                parse.errors.push_back("option -t needs an account name and a type");
-                break;
-            }
-            AccountTypeChoice choice{arguments[i + 1], QifAccountType::Bank};
-            const std::string& typeName = arguments[i + 2];
-            i += 2;
-            if (parseQifAccountType(typeName, choice.type)) {
-                choices.accountTypes.push_back(std::move(choice));
-            } else {
-                parse.errors.push_back("-t takes the type bank, ccard or cash, not " +
-                                       quoted(typeName));
-            }
+            if (!takeTypeChoice(arguments, i, parse)) break;
         } else if (argument == "--ofx" && i + 1 == arguments.size()) {
             parse.errors.push_back("option --ofx needs a file name");
-        } else if (!takesArgument(argument) || i + 1 == arguments.size()) {
+        } else if ((argument != "--ofx" && !optionTakesArgument(argument)) ||
+                   i + 1 == arguments.size()) {
             walk.optionTokens.push_back(argument);  // the option language tells what is wrong
         } else {
-            const std::string& value = arguments[++i];
-            const auto once = std::find(kOnceOnlyOptions.begin(), kOnceOnlyOptions.end(), argument);
-            if (once != kOnceOnlyOptions.end()) {
-                if (std::find(given.begin(), given.end(), *once) != given.end()) {
-                    parse.errors.push_back("option " + argument + " is given more than once");
-                    continue;
-                }
-                given.push_back(*once);
-            }
-            if ((argument == "-o" || argument == "-q" || argument == "--ofx") && value.empty()) {
-                parse.errors.push_back("option " + argument + " needs a file name");
-            }
-            if (argument == "-D" || argument == "-s" || argument == "-h") {
-                checkSymbol(argument, value, parse.errors);
-            }
-            if (argument == "--ofx") {
-                choices.ofxOutputPath = value;
-            } else if (argument == "-from") {
-                walk.fromText = value;
-            } else if (argument == "-to") {
-                walk.toText = value;
-            } else {
-                walk.optionTokens.push_back(argument);
-                walk.optionTokens.push_back(value);
-            }
+            takeLanguageOption(argument, arguments[i + 1], walk, parse);
+            ++i;
         }
     }
     return walk;

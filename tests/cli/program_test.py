@@ -68,19 +68,26 @@ def read(path):
 
 
 def writable(path):
+    """Whether the file can be opened for writing, or a file made in the folder."""
     try:
-        with open(path, "ab"):
-            return True
+        if os.path.isdir(path):
+            probe = os.path.join(path, "probe.tmp")
+            open(probe, "wb").close()
+            os.remove(probe)
+        else:
+            open(path, "ab").close()
+        return True
     except OSError:
         return False
 
 
 @contextlib.contextmanager
 def read_only(path):
-    """Makes the file read-only while the block runs; yields whether that holds for
-    this user. Where permissions do not bind it (an administrator), the file is made
-    immutable when the system allows that."""
-    os.chmod(path, 0o444)
+    """Makes the file or folder read-only while the block runs; yields whether that
+    holds for this user. Where permissions do not bind it (an administrator), it is
+    made immutable when the system allows that."""
+    folder = os.path.isdir(path)
+    os.chmod(path, 0o555 if folder else 0o444)
     immutable = False
     if writable(path) and shutil.which("chattr"):
         immutable = subprocess.run(["chattr", "+i", path], stderr=subprocess.DEVNULL).returncode == 0
@@ -89,7 +96,7 @@ def read_only(path):
     finally:
         if immutable:
             subprocess.run(["chattr", "-i", path])
-        os.chmod(path, 0o644)
+        os.chmod(path, 0o755 if folder else 0o644)
 
 
 class ProgramTestCase(unittest.TestCase):
@@ -337,12 +344,35 @@ class FileSafetyTest(ProgramTestCase):
         for arguments, messages in cases:
             self.assertNothingChanges(arguments, 2, messages)
 
-    def test_an_export_that_cannot_be_completed_keeps_the_earlier_file(self):
-        # Wine has its own word for a write past the limit.
+    # Wine has its own words for the system's reasons.
+    def test_an_export_past_a_file_size_limit_keeps_the_earlier_file(self):
         reason = "" if WINDOWS else "File too large"
         self.assertNothingChanges(["-o", "keep.csv"], 3,
                                   ['cannot write "keep.csv": ' + reason],
                                   file_size_limit=4096)
+
+    def test_an_export_to_a_full_device_keeps_the_earlier_file(self):
+        device = self.path("device")
+        os.mkdir(device)
+        mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", "size=64k", "tmpfs", device],
+                                 stderr=subprocess.DEVNULL).returncode == 0
+        if not mounted:
+            self.skipTest("this user cannot mount a small device")
+        self.addCleanup(subprocess.run, ["umount", device])
+        shutil.copy2(self.path("keep.csv"), device)
+        with open(os.path.join(device, "filler"), "wb", buffering=0) as filler:
+            with contextlib.suppress(OSError):
+                while True:
+                    filler.write(b"\0" * 1024)
+        keep = os.path.join("device", "keep.csv")
+        reason = "" if WINDOWS else "No space left on device"
+        self.assertNothingChanges(["-o", keep], 3, ['cannot write "%s": %s' % (keep, reason)])
+
+    def test_an_export_into_a_read_only_folder_keeps_the_earlier_file(self):
+        with read_only(self.folder) as locked:
+            if not locked:
+                self.skipTest("no folder is read-only for this user")
+            self.assertNothingChanges(["-o", "keep.csv"], 3, ['cannot write "keep.csv": '])
 
     def test_a_complete_export_replaces_the_file_and_keeps_its_permission_bits(self):
         os.chmod(self.path("keep.csv"), 0o640)
