@@ -9,7 +9,6 @@
 
 #include "backup_on_disk.h"
 #include "db/list_database.h"
-#include "db/notifier.h"
 #include "db/transaction_database.h"
 
 namespace zyn::bench {
@@ -38,9 +37,8 @@ void LoadBackup(benchmark::State& state) {
     for (auto _ : state) {
         auto listDb = std::make_unique<ListDatabase>();
         auto transactionDb = std::make_unique<TransactionDatabase>();
-        CollectingNotifier notifier;
-        benchmark::DoNotOptimize(listDb->load(backup.listPath, notifier));
-        benchmark::DoNotOptimize(transactionDb->load(backup.transactionPath, notifier));
+        benchmark::DoNotOptimize(listDb->load(backup.listPath).ok());
+        benchmark::DoNotOptimize(transactionDb->load(backup.transactionPath).ok());
         state.PauseTiming();
         listDb.reset();
         transactionDb.reset();

@@ -31,9 +31,8 @@ std::unique_ptr<BackupOnDisk> build() {
     backup->transactionPath = backup->folder.write("ZYNTransDB.pdb", files.transactionFile);
     backup->inputBytes = files.listFile.size() + files.transactionFile.size();
 
-    CollectingNotifier notifier;
-    if (!backup->listDb.load(backup->listPath, notifier) ||
-        !backup->transactionDb.load(backup->transactionPath, notifier)) {
+    if (!backup->listDb.load(backup->listPath).ok() ||
+        !backup->transactionDb.load(backup->transactionPath).ok()) {
         throw std::runtime_error("the maximum backup does not load");
     }
     if (!exportBackup(*backup, {true, false}, "lines.csv") ||

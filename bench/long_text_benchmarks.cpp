@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <string>
 
-#include "db/notifier.h"
 #include "db/transaction_database.h"
 #include "support/long_text_databases.h"
 #include "support/temp_files.h"
@@ -21,8 +20,7 @@ void LoadLongText(benchmark::State& state, test::LongTextLayout layout) {
     const test::TempFile onDisk(file, "ZYNTransDB.pdb");
     for (auto _ : state) {
         TransactionDatabase database;
-        CollectingNotifier notifier;
-        benchmark::DoNotOptimize(database.load(onDisk.path(), notifier));
+        benchmark::DoNotOptimize(database.load(onDisk.path()).ok());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(file.size()));
 }

@@ -18,7 +18,6 @@
 
 #include "backup_on_disk.h"
 #include "db/list_database.h"
-#include "db/notifier.h"
 #include "db/transaction_database.h"
 #include "heap_counter.h"
 #include "process_benchmarks.h"
@@ -70,9 +69,8 @@ std::size_t peakHeapOfLoadAndExports(const BackupOnDisk& backup) {
     {
         auto listDb = std::make_unique<ListDatabase>();
         auto transactionDb = std::make_unique<TransactionDatabase>();
-        CollectingNotifier notifier;
-        listDb->load(backup.listPath, notifier);
-        transactionDb->load(backup.transactionPath, notifier);
+        listDb->load(backup.listPath);
+        transactionDb->load(backup.transactionPath);
         exportBackup(backup, {true, false}, "peak.csv");
         exportBackup(backup, {false, true}, "peak.qif");
     }

@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "db/list_database.h"
-#include "db/notifier.h"
 #include "db/transaction_database.h"
 #include "export/crlf_stream.h"
 #include "export/export_driver.h"
@@ -150,11 +149,60 @@ ExportOutput exportToMemory(const ListDatabase& listDb, const TransactionDatabas
     return output;
 }
 
-// A load from memory fails only on a wrong identity, and then it says so.
-std::string checkLoad(bool loaded, const CollectingNotifier& notifier, const char* which) {
-    if (loaded == notifier.messages.empty()) return {};
-    return std::string(which) +
-           (loaded ? ": a successful load sent a message" : ": a failed load sent no message");
+// A load from memory fails only on a wrong identity, and then it gives its message.
+std::string checkLoad(const LoadResult& result, const char* which) {
+    const bool refused =
+        result.status == LoadStatus::CreatorDiffers || result.status == LoadStatus::TypeDiffers;
+    if (!result.ok() && !refused) return std::string(which) + ": a load from memory could not read";
+    if (refused == result.refusalMessage.empty()) {
+        return std::string(which) + (refused ? ": a refusal without its message"
+                                             : ": a successful load with a refusal message");
+    }
+    return {};
+}
+
+std::uint32_t bigEndianAt(const std::vector<unsigned char>& bytes, std::size_t offset) {
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i) value = value << 8 | bytes[offset + i];
+    return value;
+}
+
+// The damage report against the file and the content: every entry the list delivered
+// is either read whole or damaged, entries the list did not deliver come last, an
+// entry is past the end exactly when its offset says so, and nothing is stored
+// beyond the records read.
+std::string checkDamage(const LoadResult& result, const std::vector<unsigned char>& file,
+                        std::size_t recordsStored, const char* which) {
+    if (!result.ok()) return {};
+    const std::string name(which);
+    std::size_t notInList = 0;
+    std::size_t cutShort = 0;
+    std::size_t previous = 0;
+    for (const DamagedRecord& record : result.damagedRecords) {
+        if (record.position <= previous || record.position > result.recordsListed) {
+            return name + ": damaged records out of order or beyond the list";
+        }
+        previous = record.position;
+        if (record.damage == RecordDamage::NotInList) {
+            ++notInList;
+            continue;
+        }
+        if (notInList > 0) return name + ": a damaged record after the list ended";
+        if (record.damage == RecordDamage::CutShort) ++cutShort;
+        const std::size_t entry = kPdbHeaderSize + 8 * (record.position - 1);
+        const bool pastTheEnd = bigEndianAt(file, entry) >= file.size();
+        if (pastTheEnd != (record.damage == RecordDamage::PastTheEnd)) {
+            return name + ": a record said to lie past the end does not, or the reverse";
+        }
+    }
+    const std::size_t delivered = result.recordsListed - notInList;
+    if (result.recordsWhole + result.damagedRecords.size() - notInList != delivered) {
+        return name + ": records read whole and damaged do not add up to the entries listed";
+    }
+    if (recordsStored > result.recordsWhole + cutShort) {
+        return name + ": more records stored than were read";
+    }
+    return {};
 }
 
 std::string checkEmptyAfterFailure(bool loaded, const ListDatabase& listDb) {
@@ -202,15 +250,14 @@ std::string runDatabaseInput(const std::uint8_t* data, std::size_t size) {
 
     ListDatabase listDb;
     TransactionDatabase transDb;
-    CollectingNotifier listMessages;
-    CollectingNotifier transMessages;
-    const bool listLoaded = listDb.loadFromBytes(split.listBytes, listMessages);
-    const bool transLoaded = transDb.loadFromBytes(split.transBytes, transMessages);
+    const LoadResult listLoad = listDb.loadFromBytes(split.listBytes);
+    const LoadResult transLoad = transDb.loadFromBytes(split.transBytes);
     for (const std::string& problem :
-         {checkLoad(listLoaded, listMessages, "list database"),
-          checkLoad(transLoaded, transMessages, "transaction database"),
-          checkEmptyAfterFailure(listLoaded, listDb),
-          checkEmptyAfterFailure(transLoaded, transDb)}) {
+         {checkLoad(listLoad, "list database"), checkLoad(transLoad, "transaction database"),
+          checkDamage(listLoad, split.listBytes, recordsStored(listDb), "list database"),
+          checkDamage(transLoad, split.transBytes, recordsStored(transDb), "transaction database"),
+          checkEmptyAfterFailure(listLoad.ok(), listDb),
+          checkEmptyAfterFailure(transLoad.ok(), transDb)}) {
         if (!problem.empty()) return problem;
     }
 
@@ -219,9 +266,8 @@ std::string runDatabaseInput(const std::uint8_t* data, std::size_t size) {
     if (std::string problem = checkExport(first, transDb); !problem.empty()) return problem;
 
     // Reloading into the same objects must leave nothing of the first load behind.
-    CollectingNotifier ignored;
-    listDb.loadFromBytes(split.listBytes, ignored);
-    transDb.loadFromBytes(split.transBytes, ignored);
+    listDb.loadFromBytes(split.listBytes);
+    transDb.loadFromBytes(split.transBytes);
     const ExportOutput second = exportToMemory(listDb, transDb, request);
     if (second.csv != first.csv || second.qif != first.qif || second.ofx != first.ofx ||
         second.result.rowsWritten != first.result.rowsWritten) {
@@ -233,6 +279,16 @@ std::string runDatabaseInput(const std::uint8_t* data, std::size_t size) {
 std::string exportAndCheck(const ListDatabase& listDb, const TransactionDatabase& transDb,
                            const SettingsBytes& settings) {
     return checkExport(exportToMemory(listDb, transDb, requestFrom(settings, listDb)), transDb);
+}
+
+std::size_t recordsStored(const ListDatabase& listDb) {
+    return listDb.accounts.size() + listDb.nameEntries.size() + listDb.currencies.size() +
+           listDb.categories.size();
+}
+
+std::size_t recordsStored(const TransactionDatabase& transDb) {
+    return transDb.typeZeroRecords.size() + transDb.openingBalances.size() +
+           transDb.transactions.size();
 }
 
 }  // namespace zyn::fuzz

@@ -32,4 +32,8 @@ std::string runDatabaseInput(const std::uint8_t* data, std::size_t size);
 std::string exportAndCheck(const ListDatabase& listDb, const TransactionDatabase& transDb,
                            const SettingsBytes& settings);
 
+// Records the database keeps, in all its sequences.
+std::size_t recordsStored(const ListDatabase& listDb);
+std::size_t recordsStored(const TransactionDatabase& transDb);
+
 }  // namespace zyn::fuzz

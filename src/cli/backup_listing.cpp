@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "cli/backup_report.h"
+#include "db/backup_folder.h"
 #include "export/currency_choice.h"
 #include "export/record_dates.h"
 #include "export/value_format.h"
@@ -69,10 +71,12 @@ void writeTransactions(std::ostream& out, const TransactionDatabase& transDb,
 
 }  // namespace
 
-void writeBackupListing(std::ostream& out, const std::string& backupFolder,
+void writeBackupListing(std::ostream& out, const std::string& backupFolder, const BackupLoad& load,
                         const ListDatabase& listDb, const TransactionDatabase& transDb,
                         const ExportSettings& settings) {
     out << "Backup folder: " << (backupFolder.empty() ? "(current folder)" : backupFolder) << '\n';
+    out << recordCountsLine(kListDatabaseFileName, load.list) << '\n';
+    out << recordCountsLine(kTransactionDatabaseFileName, load.transactions) << '\n';
     writeAccounts(out, listDb, settings);
     writeCurrencies(out, listDb);
     out << "Categories: " << listDb.categories.size() << '\n';

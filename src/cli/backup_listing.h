@@ -3,17 +3,17 @@
 #include <ostream>
 #include <string>
 
-#include "db/list_database.h"
-#include "db/transaction_database.h"
+#include "db/backup_loader.h"
 #include "export/export_settings.h"
 
 namespace zyn {
 
-// What the backup holds, for a person to read: the folder, the accounts with their
+// What the backup holds, for a person to read: the folder, each file's records listed,
+// read whole and damaged, the accounts with their
 // position, currency and credit limit, the unfiled account's label, the currencies,
 // the number of categories and opening balances, and the transactions with their
 // earliest and latest valid date. Amounts and dates follow the settings.
-void writeBackupListing(std::ostream& out, const std::string& backupFolder,
+void writeBackupListing(std::ostream& out, const std::string& backupFolder, const BackupLoad& load,
                         const ListDatabase& listDb, const TransactionDatabase& transDb,
                         const ExportSettings& settings);
 

@@ -5,14 +5,13 @@
 #include "cli/account_names.h"
 #include "cli/account_type_choices.h"
 #include "cli/backup_listing.h"
+#include "cli/backup_report.h"
 #include "cli/command_line.h"
 #include "cli/cp1252_to_utf8.h"
 #include "cli/quoted.h"
 #include "cli/usage_text.h"
 #include "db/backup_folder.h"
-#include "db/list_database.h"
-#include "db/notifier.h"
-#include "db/transaction_database.h"
+#include "db/backup_loader.h"
 #include "export/crlf_stream.h"
 #include "export/export_driver.h"
 #include "export/replacing_file.h"
@@ -20,44 +19,6 @@
 namespace zyn {
 
 namespace {
-
-class PrintingNotifier : public Notifier {
-  public:
-    explicit PrintingNotifier(std::ostream& errors) : errors_(errors) {}
-    void showError(const std::string& message) override {
-        printMessage(errors_, message);
-        ++count;
-    }
-    int count = 0;
-
-  private:
-    std::ostream& errors_;
-};
-
-std::string folderDescription(const std::string& folder) {
-    return folder.empty() ? "the current folder" : quoted(folder);
-}
-
-// Loads both databases, each loader reporting a refused file itself; a file that
-// cannot be read at all gets a message here.
-bool loadBackup(const std::string& folder, ListDatabase& listDb, TransactionDatabase& transDb,
-                std::ostream& errors) {
-    PrintingNotifier notifier(errors);
-    auto loadOne = [&](auto& database, std::string_view fileName) {
-        const std::string path = backupFilePath(folder, fileName);
-        const int messagesBefore = notifier.count;
-        if (database.load(path, notifier)) {
-            return true;
-        }
-        if (notifier.count == messagesBefore) {
-            printMessage(errors, "cannot read " + quoted(path));
-        }
-        return false;
-    };
-    const bool listLoaded = loadOne(listDb, kListDatabaseFileName);
-    const bool transLoaded = loadOne(transDb, kTransactionDatabaseFileName);
-    return listLoaded && transLoaded;
-}
 
 std::string rowsText(std::size_t rows) {
     return std::to_string(rows) + (rows == 1 ? " row" : " rows");
@@ -99,18 +60,6 @@ bool textWritten(ConsoleStreams streams) {
     printMessage(streams.errors, "cannot write standard output" +
                                      (error != 0 ? ": " + systemErrorText(error) : ""));
     return false;
-}
-
-// The chosen folder's databases; an exit code other than success when they are
-// missing or refused (the loaders say why).
-int loadChosenBackup(const std::string& folder, ListDatabase& listDb, TransactionDatabase& transDb,
-                     std::ostream& errors) {
-    if (!backupFilesPresent(folder)) {
-        printMessage(errors,
-                     std::string(kBackupFilesMissingMessage) + " in " + folderDescription(folder));
-        return kExitBackupUnusable;
-    }
-    return loadBackup(folder, listDb, transDb, errors) ? kExitSuccess : kExitBackupUnusable;
 }
 
 // --utf8: the database texts become UTF-8; account names that came in Windows-1252
@@ -194,8 +143,10 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
     appendFolderSeparator(folder);
     ListDatabase listDb;
     TransactionDatabase transDb;
-    const int loaded = loadChosenBackup(folder, listDb, transDb, streams.errors);
-    if (loaded != kExitSuccess) return loaded;
+    const BackupLoad load = loadBackup(folder, listDb, transDb);
+    if (!reportLoadFailures(streams.errors, folder, load)) {
+        return kExitBackupUnusable;
+    }
     if (choices.utf8) {
         convertTexts(choices, argumentsInCp1252, listDb, transDb);
     }
@@ -205,14 +156,19 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
     }
 
     if (choices.listBackup) {
-        writeBackupListing(streams.text, folder, listDb, transDb, choices.settings);
+        writeBackupListing(streams.text, folder, load, listDb, transDb, choices.settings);
         if (!textWritten(streams)) return kExitOutputFailed;
     }
-    if (choices.csvOutputPath.empty() && choices.qifOutputPath.empty() &&
-        choices.ofxOutputPath.empty()) {
-        return kExitSuccess;
+    int exitCode = kExitSuccess;
+    if (!choices.csvOutputPath.empty() || !choices.qifOutputPath.empty() ||
+        !choices.ofxOutputPath.empty()) {
+        exitCode = writeExports(choices, listDb, transDb, types, streams);
     }
-    return writeExports(choices, listDb, transDb, types, streams);
+    // What the damage cost is told once the listing and the exports are done.
+    if (exitCode == kExitSuccess && reportDamage(streams.errors, load)) {
+        return kExitBackupDamaged;
+    }
+    return exitCode;
 }
 
 }  // namespace zyn

@@ -9,9 +9,10 @@ namespace zyn {
 
 enum ExitCode : int {
     kExitSuccess = 0,
-    kExitBackupUnusable = 1,  // backup files missing, or refused by a loader
+    kExitBackupUnusable = 1,  // a backup file missing, unreadable, or refused by a loader
     kExitBadCommandLine = 2,
-    kExitOutputFailed = 3,  // an output file could not be created or written
+    kExitOutputFailed = 3,   // an output file could not be created or written
+    kExitBackupDamaged = 4,  // done, but records of the backup were damaged
 };
 
 // Where the program writes. Exports to "-" go to exportOut, whose buffer must pass

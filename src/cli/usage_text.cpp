@@ -45,8 +45,8 @@ Formats:
 
 An export replaces its file only once the new content is complete.
 
-Exit codes: 0 done, 1 backup files missing or refused, 2 bad command line,
-3 an output file could not be written.
+Exit codes: 0 done, 1 backup files missing, unreadable or refused, 2 bad command
+line, 3 an output file could not be written, 4 done but the backup is damaged.
 
 Examples:
   zynexport -l ~/Palm/Backup --list

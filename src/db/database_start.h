@@ -1,12 +1,12 @@
 #pragma once
 
-#include <optional>
+// The loading steps both databases share: identity, record list, application info.
+
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
 
-#include "db/notifier.h"
+#include "db/load_result.h"
 #include "db/palm_database_reader.h"
 
 namespace zyn {
@@ -21,15 +21,43 @@ struct DatabaseIdentity {
 
 inline constexpr std::string_view kDatabaseCreator = "WQ71";
 
-// The loading steps both databases share, on a reader already opened: reads the
-// header into `header`, checks the creator and then the type, reads the record list
-// and the application-info block into `appInfo`, and returns the record list.
-// Nothing when the identity is wrong (the identity's message goes to the notifier;
-// `appInfo` is then untouched).
-std::optional<std::vector<RecordEntry>> readDatabaseStart(PalmDatabaseReader& reader,
-                                                          const DatabaseIdentity& identity,
-                                                          PdbHeader& header,
-                                                          std::span<unsigned char> appInfo,
-                                                          Notifier& notifier);
+struct DatabaseStart {
+    LoadResult result;
+    std::vector<RecordEntry> entries;  // empty unless result.ok()
+};
+
+// On a reader already opened: reads the header into `header`, checks the creator and
+// then the type, reads the record list and the application-info block into `appInfo`.
+// The result tells a refusal (`appInfo` is then untouched) or, for a loaded file, the
+// count listed and the damage found so far: a header or application-info block cut
+// short, and the entries the record list did not deliver.
+DatabaseStart readDatabaseStart(PalmDatabaseReader& reader, const DatabaseIdentity& identity,
+                                PdbHeader& header, std::span<unsigned char> appInfo);
+
+// Reads each entry's record with `readRecord(entry)`, the reader at its start, and notes in
+// `result` the records read whole and the damaged ones. An entry at or past the end of the file is
+// not read; for one cut short, `readRecord` has already stored what it kept.
+template <typename ReadRecord>
+void readRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& entries,
+                 LoadResult& result, ReadRecord readRecord) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const RecordEntry& entry = entries[i];
+        if (entry.offset >= reader.size()) {
+            result.addDamage(i + 1, RecordDamage::PastTheEnd);
+            continue;
+        }
+        reader.seekToRecord(entry);
+        readRecord(entry);
+        if (reader.failed()) {
+            result.addDamage(i + 1, RecordDamage::CutShort);
+        } else {
+            ++result.recordsWhole;
+        }
+    }
+    // Listed entries the record list did not deliver come last.
+    for (std::size_t i = entries.size(); i < result.recordsListed; ++i) {
+        result.addDamage(i + 1, RecordDamage::NotInList);
+    }
+}
 
 }  // namespace zyn

@@ -92,34 +92,34 @@ void ListDatabase::clear() {
     *this = ListDatabase{};
 }
 
-bool ListDatabase::load(std::string path, Notifier& notifier) {
+LoadResult ListDatabase::load(const std::string& path) {
     clear();
     PalmDatabaseReader reader;
-    return reader.open(path) && decode(reader, notifier);
+    const LoadResult opened = reader.open(path);
+    return opened.ok() ? decode(reader) : opened;
 }
 
-bool ListDatabase::loadFromBytes(std::vector<unsigned char> bytes, Notifier& notifier) {
+LoadResult ListDatabase::loadFromBytes(std::vector<unsigned char> bytes) {
     clear();
     PalmDatabaseReader reader;
     reader.openBytes(std::move(bytes));
-    return decode(reader, notifier);
+    return decode(reader);
 }
 
-bool ListDatabase::decode(PalmDatabaseReader& reader, Notifier& notifier) {
-    const auto entries = readDatabaseStart(reader, kIdentity, header, appInfo, notifier);
-    if (!entries) {
-        return false;
+LoadResult ListDatabase::decode(PalmDatabaseReader& reader) {
+    DatabaseStart start = readDatabaseStart(reader, kIdentity, header, appInfo);
+    if (!start.result.ok()) {
+        return start.result;
     }
     appInfo.back() = 0;
     unfiledAccountName = reinterpret_cast<const char*>(appInfo.data() + kUnfiledAccountNameOffset);
 
-    for (const RecordEntry& entry : *entries) {
-        reader.seekToRecord(entry);
+    readRecords(reader, start.entries, start.result, [this, &reader](const RecordEntry& entry) {
         std::uint16_t kind = 0;
         reader.readU16(kind);
         if (reader.failed()) {
-            // The file has ended: no later entry can be read either.
-            break;
+            // A record whose kind is not in the file belongs to no sequence.
+            return;
         }
         reader.seekToRecord(entry);
         switch (kind) {
@@ -138,8 +138,8 @@ bool ListDatabase::decode(PalmDatabaseReader& reader, Notifier& notifier) {
             default:
                 break;
         }
-    }
-    return true;
+    });
+    return start.result;
 }
 
 std::size_t ListDatabase::findAccountIndex(std::uint32_t key) const {

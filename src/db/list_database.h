@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "db/notifier.h"
+#include "db/load_result.h"
 #include "db/palm_database_reader.h"
 
 namespace zyn {
@@ -71,12 +71,12 @@ struct ListDatabase {
     // (at most 29 characters); empty while nothing is loaded.
     std::string unfiledAccountName;
 
-    // Replaces the whole content with the file's. False, with the content empty, when
-    // the file cannot be opened (no message) or its identity is wrong (message sent
-    // to the notifier). A file that ends early still loads.
-    bool load(std::string path, Notifier& notifier);
+    // Replaces the whole content with the file's. The content stays empty when the
+    // file cannot be read or its identity is wrong (the result tells which). A damaged
+    // file loads every record it holds whole; the result lists the damaged ones.
+    LoadResult load(const std::string& path);
     // The same for a file's content already in memory.
-    bool loadFromBytes(std::vector<unsigned char> bytes, Notifier& notifier);
+    LoadResult loadFromBytes(std::vector<unsigned char> bytes);
     void clear();
 
     // Position of the first record with the key, or the sequence's size when none.
@@ -85,9 +85,9 @@ struct ListDatabase {
     std::size_t findCategoryIndex(std::uint32_t key) const;
     std::size_t findDefaultCurrencyIndex() const;
 
-private:
+  private:
     // The load after the file is open.
-    bool decode(PalmDatabaseReader& reader, Notifier& notifier);
+    LoadResult decode(PalmDatabaseReader& reader);
 };
 
 }  // namespace zyn

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <utility>
@@ -12,6 +14,7 @@ namespace zyn {
 namespace {
 
 constexpr std::size_t kFillerSize = 2;
+constexpr std::size_t kEntrySize = 8;
 // Texts whose NUL lies this close are found by a plain search and not remembered:
 // searching them again costs no more than remembering them would.
 constexpr std::size_t kShortTextLength = 64;
@@ -24,26 +27,50 @@ bool identityMatches(const std::array<char, 4>& field, std::string_view expected
     return std::string_view(field.data(), length) == expected;
 }
 
-bool PalmDatabaseReader::open(const std::string& path) {
+LoadResult PalmDatabaseReader::open(const std::string& path) {
     openBytes({});
+    LoadResult result;
+    // A device or a pipe may deliver bytes without end, a folder none at all. When the
+    // file's kind cannot be learnt here, opening it tells what is wrong.
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!error && std::filesystem::exists(status)) {
+        if (!std::filesystem::is_regular_file(status)) {
+            result.status = LoadStatus::NotRegularFile;
+            return result;
+        }
+        if (std::filesystem::file_size(path, error) > kMaximumDatabaseFileSize && !error) {
+            result.status = LoadStatus::TooLarge;
+            return result;
+        }
+    }
+    errno = 0;
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        return false;
+        result.systemError = errno;
+        return result;
     }
     std::vector<unsigned char> content;
     std::array<char, 1 << 16> chunk;
     while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0) {
         const auto* first = reinterpret_cast<const unsigned char*>(chunk.data());
         content.insert(content.end(), first, first + file.gcount());
+        // A file that grew after the check above.
+        if (content.size() > kMaximumDatabaseFileSize) {
+            result.status = LoadStatus::TooLarge;
+            return result;
+        }
     }
     // A read error (a folder opened as a file, for instance) means the file is unreadable.
     if (file.bad()) {
-        return false;
+        result.systemError = errno;
+        return result;
     }
     // The content stays in memory for the whole load: without spare capacity.
     content.shrink_to_fit();
     openBytes(std::move(content));
-    return true;
+    result.status = LoadStatus::Loaded;
+    return result;
 }
 
 void PalmDatabaseReader::openBytes(std::vector<unsigned char> bytes) {
@@ -75,14 +102,35 @@ PdbHeader PalmDatabaseReader::readHeader() {
     return header;
 }
 
-std::vector<RecordEntry> PalmDatabaseReader::readRecordList(std::uint16_t numRecords) {
-    // Entries past the end of a short file stay in the list as all-zero entries.
-    std::vector<RecordEntry> entries(numRecords);
-    for (RecordEntry& entry : entries) {
+std::vector<RecordEntry> PalmDatabaseReader::readRecordList(const PdbHeader& header,
+                                                            std::size_t appInfoSize) {
+    const std::size_t listStart = position_;
+    const std::size_t claimedEnd = listStart + kEntrySize * header.numRecords;
+    const bool appInfoAfterStart = header.appInfoId > listStart;
+    const bool countDamaged =
+        claimedEnd > bytes_.size() || (appInfoAfterStart && claimedEnd > header.appInfoId);
+    // Where the entries must end: nowhere before the claimed end of an intact count.
+    std::size_t limit = claimedEnd;
+    if (countDamaged) {
+        limit = std::min(claimedEnd, bytes_.size());
+        if (appInfoAfterStart) {
+            limit = std::min<std::size_t>(limit, header.appInfoId);
+        }
+    }
+    std::vector<RecordEntry> entries;
+    entries.reserve(std::min<std::size_t>(header.numRecords, (limit - listStart) / kEntrySize));
+    while (entries.size() < header.numRecords && position_ + kEntrySize <= limit && !failed_) {
+        RecordEntry entry;
         readU32(entry.offset);
         readU32(entry.attributesAndId);
+        entries.push_back(entry);
+        if (countDamaged && entry.offset > listStart) {
+            // The record's bytes come after the filler and the application-info block.
+            const std::size_t before = kFillerSize + appInfoSize;
+            limit = std::min<std::size_t>(limit, entry.offset > before ? entry.offset - before : 0);
+        }
     }
-    if (numRecords > 0) {
+    if (header.numRecords > 0) {
         skip(kFillerSize);
     }
     return entries;
@@ -93,9 +141,8 @@ void PalmDatabaseReader::readAppInfo(unsigned char* destination, std::size_t siz
 }
 
 void PalmDatabaseReader::seekToRecord(const RecordEntry& entry) {
-    if (!failed_) {
-        position_ = entry.offset;
-    }
+    failed_ = false;
+    position_ = entry.offset;
 }
 
 void PalmDatabaseReader::readU8(std::uint8_t& value) {

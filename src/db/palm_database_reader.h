@@ -8,7 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "db/load_result.h"
+
 namespace zyn {
+
+inline constexpr std::size_t kPdbHeaderSize = 78;
 
 // The 78-byte header of a Palm record database, numbers in host order.
 struct PdbHeader {
@@ -42,17 +46,26 @@ bool identityMatches(const std::array<char, 4>& field, std::string_view expected
 // Reads one database file: the whole file is read into memory on open and decoded
 // from there with explicit big-endian reads. A read that cannot deliver all its
 // bytes delivers none of them and leaves the reader failed: every later read
-// delivers nothing and leaves its destination unchanged, and seekToRecord does
-// nothing. A seek past the end is allowed; the next read then fails.
+// delivers nothing and leaves its destination unchanged, until seekToRecord starts
+// the next record afresh. A seek past the end is allowed; the next read then fails.
 class PalmDatabaseReader {
-public:
-    bool open(const std::string& path);
+  public:
+    // Status Loaded when the file's bytes were read; otherwise why they were not. A
+    // file that is not a regular file, or larger than kMaximumDatabaseFileSize, is
+    // not read at all.
+    LoadResult open(const std::string& path);
     // Decodes bytes already in memory, as open does for a file's content.
     void openBytes(std::vector<unsigned char> bytes);
 
     PdbHeader readHeader();  // also consumes the filler when numRecords is 0
-    std::vector<RecordEntry> readRecordList(std::uint16_t numRecords);  // and the filler
+    // The record list as far as the file holds it, then the filler. A count that
+    // claims more entries than fit before the end of the file or before the header's
+    // application-info offset is damaged: the list then also ends before the first
+    // record already listed, whose bytes follow the filler and the application-info
+    // block of `appInfoSize` bytes. Fewer entries than the count come back then.
+    std::vector<RecordEntry> readRecordList(const PdbHeader& header, std::size_t appInfoSize);
     void readAppInfo(unsigned char* destination, std::size_t size);
+    // Each record is read on its own: an earlier failure does not carry over.
     void seekToRecord(const RecordEntry& entry);
 
     void readU8(std::uint8_t& value);
@@ -67,8 +80,9 @@ public:
 
     bool failed() const { return failed_; }
     std::size_t position() const { return position_; }
+    std::size_t size() const { return bytes_.size(); }
 
-private:
+  private:
     bool take(std::size_t count, const unsigned char*& bytes);
     std::size_t findNul(std::size_t from);
 

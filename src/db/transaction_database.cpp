@@ -49,30 +49,30 @@ void TransactionDatabase::clear() {
     *this = TransactionDatabase{};
 }
 
-bool TransactionDatabase::load(std::string path, Notifier& notifier) {
+LoadResult TransactionDatabase::load(const std::string& path) {
     clear();
     PalmDatabaseReader reader;
-    return reader.open(path) && decode(reader, notifier);
+    const LoadResult opened = reader.open(path);
+    return opened.ok() ? decode(reader) : opened;
 }
 
-bool TransactionDatabase::loadFromBytes(std::vector<unsigned char> bytes, Notifier& notifier) {
+LoadResult TransactionDatabase::loadFromBytes(std::vector<unsigned char> bytes) {
     clear();
     PalmDatabaseReader reader;
     reader.openBytes(std::move(bytes));
-    return decode(reader, notifier);
+    return decode(reader);
 }
 
-bool TransactionDatabase::decode(PalmDatabaseReader& reader, Notifier& notifier) {
-    const auto entries = readDatabaseStart(reader, kIdentity, header, appInfo, notifier);
-    if (!entries) {
-        return false;
+LoadResult TransactionDatabase::decode(PalmDatabaseReader& reader) {
+    DatabaseStart start = readDatabaseStart(reader, kIdentity, header, appInfo);
+    if (!start.result.ok()) {
+        return start.result;
     }
 
     // Nearly every record of a real file is an ordinary transaction: room for all of
     // them at once spares the copies and the doubled memory of growing step by step.
-    transactions.reserve(entries->size());
-    for (const RecordEntry& entry : *entries) {
-        reader.seekToRecord(entry);
+    transactions.reserve(start.entries.size());
+    readRecords(reader, start.entries, start.result, [this, &reader](const RecordEntry& entry) {
         // A record cut off by the end of the file keeps zero in every field not read;
         // one whose type was not read counts as type 0.
         Transaction record = readTransaction(reader);
@@ -90,9 +90,9 @@ bool TransactionDatabase::decode(PalmDatabaseReader& reader, Notifier& notifier)
             default:
                 break;
         }
-    }
+    });
     transactions.shrink_to_fit();
-    return true;
+    return start.result;
 }
 
 }  // namespace zyn

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "db/notifier.h"
+#include "db/load_result.h"
 #include "db/palm_database_reader.h"
 
 namespace zyn {
@@ -55,14 +55,14 @@ struct TransactionDatabase {
     std::vector<Transaction> transactions;     // record type 2
 
     // Same contract as ListDatabase::load.
-    bool load(std::string path, Notifier& notifier);
+    LoadResult load(const std::string& path);
     // The same for a file's content already in memory.
-    bool loadFromBytes(std::vector<unsigned char> bytes, Notifier& notifier);
+    LoadResult loadFromBytes(std::vector<unsigned char> bytes);
     void clear();
 
   private:
     // The load after the file is open.
-    bool decode(PalmDatabaseReader& reader, Notifier& notifier);
+    LoadResult decode(PalmDatabaseReader& reader);
 };
 
 }  // namespace zyn

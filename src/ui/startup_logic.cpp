@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "db/backup_folder.h"
 #include "ui/option_language.h"
@@ -44,10 +45,23 @@ OptionSource readOptionSource(const std::string& optionsFilePath, std::string_vi
     return {true, std::string(std::istreambuf_iterator<char>(file), {})};
 }
 
-void loadDatabases(const std::string& backupFolder, ListDatabase& listDb,
-                   TransactionDatabase& transDb, Notifier& notifier) {
-    listDb.load(backupFilePath(backupFolder, kListDatabaseFileName), notifier);
-    transDb.load(backupFilePath(backupFolder, kTransactionDatabaseFileName), notifier);
+BackupLoadMessages backupLoadMessages(const BackupLoad& load) {
+    BackupLoadMessages messages;
+    const std::pair<std::string_view, const LoadResult*> files[] = {
+        {kListDatabaseFileName, &load.list}, {kTransactionDatabaseFileName, &load.transactions}};
+    for (const auto& [name, result] : files) {
+        if (!result->refusalMessage.empty()) {
+            messages.errors.emplace_back(result->refusalMessage);
+        }
+        if (!result->damaged()) continue;
+        if (!messages.warning.empty()) messages.warning += "\n";
+        messages.warning += std::string(name) + ": " + describeDamage(*result, false) + ".";
+        if (!result->damagedRecords.empty()) {
+            messages.warning +=
+                " The export holds the other " + std::to_string(result->recordsWhole) + ".";
+        }
+    }
+    return messages;
 }
 
 }  // namespace zyn

@@ -6,14 +6,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "db/list_database.h"
-#include "db/notifier.h"
-#include "db/transaction_database.h"
+#include "db/backup_loader.h"
 
 namespace zyn {
 
 inline constexpr std::string_view kHelpCaption = "Command Line Arguments";
+inline constexpr std::string_view kWarningCaption = "Warning";
 inline constexpr std::string_view kCommonControlsFailedMessage =
     "Unable to initialize Common controls";
 
@@ -41,9 +41,15 @@ struct OptionSource {
 };
 OptionSource readOptionSource(const std::string& optionsFilePath, std::string_view argumentText);
 
-// Loads the list database, then the transaction database, from the folder. Either
-// load reports its own failures; the program goes on with whatever they hold.
-void loadDatabases(const std::string& backupFolder, ListDatabase& listDb,
-                   TransactionDatabase& transDb, Notifier& notifier);
+// What the program shows after loading the backup, at start-up and after a folder
+// was chosen: each refused file's message as an error, in load order (a file that
+// cannot be read shows nothing), then, when records were damaged, one warning naming
+// each damaged file, how many of its records are damaged and that the export holds
+// the others. The program goes on with whatever the databases hold.
+struct BackupLoadMessages {
+    std::vector<std::string> errors;
+    std::string warning;  // empty when nothing is damaged
+};
+BackupLoadMessages backupLoadMessages(const BackupLoad& load);
 
 }  // namespace zyn

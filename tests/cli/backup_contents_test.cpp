@@ -89,10 +89,23 @@ TEST(WriteBackupListing, ShowsAccountsCurrenciesAndTheDateSpan) {
     settings.dateSeparator = ".";
     settings.decimalSymbol = ",";
 
+    BackupLoad load;
+    load.list.status = LoadStatus::Loaded;
+    load.list.recordsListed = load.list.recordsWhole = 9;
+    load.transactions.status = LoadStatus::Loaded;
+    load.transactions.recordsListed = 10;
+    load.transactions.recordsWhole = 7;
+    load.transactions.damagedRecords = {
+        {1, RecordDamage::PastTheEnd}, {9, RecordDamage::CutShort}, {10, RecordDamage::NotInList}};
+    load.transactions.appInfoCutShort = true;
+
     std::ostringstream out;
-    writeBackupListing(out, "/backup/", listDb, transDb, settings);
+    writeBackupListing(out, "/backup/", load, listDb, transDb, settings);
     EXPECT_EQ(out.str(),
               "Backup folder: /backup/\n"
+              "ZYNListDB.pdb: 9 records listed, 9 read whole, 0 damaged\n"
+              "ZYNTransDB.pdb: 10 records listed, 7 read whole, 3 damaged, the "
+              "application-info block cut short\n"
               "Accounts: 4\n"
               "  1. Checking (USD), credit limit 0,00\n"
               "  2. Visa (USD), credit limit 2500,00\n"
@@ -109,9 +122,13 @@ TEST(WriteBackupListing, ShowsAccountsCurrenciesAndTheDateSpan) {
 
 TEST(WriteBackupListing, CopesWithAnEmptyBackup) {
     std::ostringstream out;
-    writeBackupListing(out, "", ListDatabase{}, TransactionDatabase{}, ExportSettings{});
+    BackupLoad load;
+    load.list.headerCutShort = true;
+    writeBackupListing(out, "", load, ListDatabase{}, TransactionDatabase{}, ExportSettings{});
     EXPECT_EQ(out.str(),
               "Backup folder: (current folder)\n"
+              "ZYNListDB.pdb: 0 records listed, 0 read whole, 0 damaged, the header cut short\n"
+              "ZYNTransDB.pdb: 0 records listed, 0 read whole, 0 damaged\n"
               "Accounts: 0\n"
               "Unfiled account: \n"
               "Currencies: 0\n"

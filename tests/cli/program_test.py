@@ -183,11 +183,38 @@ class BackupErrorTest(ProgramTestCase):
         only_list = self.path("only_list")
         os.mkdir(only_list)
         shutil.copy(os.path.join(SAMPLE, "ZYNListDB.pdb"), only_list)
-        for folder in (self.path("missing"), only_list, self.folder):
+        cases = [(self.path("missing"), "ZYNListDB.pdb and ZYNTransDB.pdb are missing"),
+                 (only_list, "ZYNTransDB.pdb is missing"),
+                 (self.folder, "ZYNListDB.pdb and ZYNTransDB.pdb are missing")]
+        for folder, missing in cases:
             code, out, errors = run(["-l", folder, "-o", self.path("out.csv")])
             self.assertEqual((code, out), (1, b""), folder)
             self.assertMessages(errors, ["Unable to locate ZYN's backup files in"])
+            self.assertTrue(errors.endswith(": " + missing + "\n"), errors)
             self.assertFalse(os.path.exists(self.path("out.csv")))
+
+    def test_a_file_that_cannot_be_read_is_named_with_the_reason(self):
+        backup = self.copySample()
+        list_file = os.path.join(backup, "ZYNListDB.pdb")
+        os.chmod(list_file, 0)
+        try:
+            if os.access(list_file, os.R_OK):
+                self.skipTest("every file is readable for this user")
+            code, out, errors = run(["-l", backup, "-o", self.path("out.csv")])
+        finally:
+            os.chmod(list_file, 0o644)
+        self.assertEqual((code, out), (1, b""))
+        self.assertEqual(errors, 'zynexport: cannot read "%s": Permission denied\n' % list_file)
+
+    @unittest.skipIf(WINDOWS or not os.path.exists("/dev/zero"), "needs /dev/zero")
+    def test_a_file_that_is_no_regular_file_is_refused_at_once(self):
+        backup = self.copySample()
+        list_file = os.path.join(backup, "ZYNListDB.pdb")
+        os.remove(list_file)
+        os.symlink("/dev/zero", list_file)
+        code, out, errors = run(["-l", backup, "--list"])
+        self.assertEqual((code, out), (1, b""))
+        self.assertEqual(errors, 'zynexport: cannot read "%s": not a regular file\n' % list_file)
 
     def test_the_current_folder_is_the_default(self):
         code, out, errors = run(["-l", "", "--list"], cwd=self.folder)
@@ -211,9 +238,74 @@ class BackupErrorTest(ProgramTestCase):
                 file.write(replacement)
             code, out, errors = run(["-l", backup, "-o", self.path("out.csv")])
             self.assertEqual((code, out), (1, b""), name)
-            self.assertEqual(errors, "zynexport: " + message + "\n")
+            self.assertEqual(errors, "zynexport: " + name + ": " + message + "\n")
             self.assertFalse(os.path.exists(self.path("out.csv")))
             shutil.rmtree(backup)
+
+
+def set_entry_offset(index, offset):
+    """Sets the offset of the record list's entry `index` (from 0)."""
+    def change(data):
+        at = 78 + 8 * index
+        return data[:at] + offset.to_bytes(4, "big") + data[at + 4:]
+    return change
+
+
+class DamagedBackupTest(ProgramTestCase):
+    """Damaged copies of the sample backup (65 transaction records: 5 opening balances,
+    then 60 transactions) export every record that lies whole, warn once per damaged
+    file and end with 4."""
+
+    CASES = [
+        ("transaction file cut to 3,000 bytes", "ZYNTransDB.pdb", lambda data: data[:3000], 28,
+         "ZYNTransDB.pdb: 38 of 65 records are damaged (record 28 is cut short; records 29 to "
+         "65 lie past the end of the file); the export holds the other 27"),
+        ("entry 32 past the end", "ZYNTransDB.pdb", set_entry_offset(31, 0xFFFFFFFF), 64,
+         "ZYNTransDB.pdb: 1 of 65 records is damaged (record 32 lies past the end of the "
+         "file); the export holds the other 64"),
+        ("first entry past the end", "ZYNTransDB.pdb", set_entry_offset(0, 0xFFFFFFFF), 64,
+         "ZYNTransDB.pdb: 1 of 65 records is damaged (record 1 lies past the end of the "
+         "file); the export holds the other 64"),
+        ("last entry at the end", "ZYNTransDB.pdb", set_entry_offset(64, 6076), 64,
+         "ZYNTransDB.pdb: 1 of 65 records is damaged (record 65 lies past the end of the "
+         "file); the export holds the other 64"),
+        ("two entries past the end", "ZYNTransDB.pdb",
+         lambda data: set_entry_offset(10, 0x7FFFFFFF)(set_entry_offset(40, 0xFFFFFFFF)(data)), 63,
+         "ZYNTransDB.pdb: 2 of 65 records are damaged (record 11 lies past the end of the "
+         "file; record 41 lies past the end of the file); the export holds the other 63"),
+        ("record count 65,535", "ZYNTransDB.pdb", lambda data: data[:76] + b"\xff\xff" + data[78:],
+         65, "ZYNTransDB.pdb: 65470 of 65535 records are damaged (records 66 to 65535 are not "
+         "in the record list); the export holds the other 65"),
+        ("record list cut in its middle", "ZYNTransDB.pdb", lambda data: data[:78 + 8 * 30 + 3],
+         0, "ZYNTransDB.pdb: the application-info block is cut short; 65 of 65 records are "
+         "damaged (records 1 to 30 lie past the end of the file; records 31 to 65 are not in "
+         "the record list); the export holds the other 0"),
+        ("list file cut to 68 bytes", "ZYNListDB.pdb", lambda data: data[:68], 65,
+         "ZYNListDB.pdb: the header is cut short"),
+    ]
+
+    def test_every_record_lying_whole_is_exported_with_one_warning(self):
+        for name, file_name, damage, rows, warning in self.CASES:
+            backup = self.copySample(name)
+            path = os.path.join(backup, file_name)
+            with open(path, "rb") as file:
+                data = file.read()
+            with open(path, "wb") as file:
+                file.write(damage(data))
+            out_file = self.path(name + ".csv")
+            code, out, errors = run(["-l", backup, "-b", "-o", out_file])
+            self.assertEqual((code, out), (4, b""), name)
+            self.assertEqual(errors.splitlines(), [
+                'zynexport: wrote %d rows to "%s"' % (rows, out_file),
+                "zynexport: warning: " + warning,
+            ], name)
+            self.assertEqual(read(out_file).count(b"\r\n"), rows, name)
+
+            code, out, errors = run(["-l", backup, "--list"])
+            self.assertEqual(code, 4, name)
+            self.assertEqual(errors, "zynexport: warning: " + warning + "\n", name)
+            counts = [line for line in console_text(out).splitlines() if "records listed" in line]
+            self.assertEqual(len(counts), 2, name)
 
 
 class OutputErrorTest(ProgramTestCase):

@@ -63,11 +63,10 @@ TEST(ListDatabase, FailedLoadsReportTheirMessageAndLeaveTheDatabaseEmpty) {
             loaded = load(*c.file);
         } else {
             const test::TempFolder folder;
-            CollectingNotifier notifier;
-            loaded.result = loaded.db.load(folder.withSeparator() + "ZYNListDB.pdb", notifier);
-            loaded.messages = notifier.messages;
+            loaded.result = loaded.db.load(folder.withSeparator() + "ZYNListDB.pdb");
+            loaded.messages = test::messagesOf(loaded.result);
         }
-        EXPECT_FALSE(loaded.result) << c.name;
+        EXPECT_FALSE(loaded.result.ok()) << c.name;
         EXPECT_EQ(loaded.messages, c.messages) << c.name;
         expectEmpty(loaded.db, c.name);
     }
@@ -83,11 +82,10 @@ TEST(ListDatabase, MismatchKeepsTheHeaderReadButNothingOfAnEarlierLoad) {
     const test::TempFile goodFile(good);
     const test::TempFile wrongFile(wrongType);
     ListDatabase db;
-    CollectingNotifier notifier;
-    ASSERT_TRUE(db.load(goodFile.path(), notifier));
+    ASSERT_TRUE(db.load(goodFile.path()).ok());
     ASSERT_EQ(db.accounts.size(), 1u);
 
-    EXPECT_FALSE(db.load(wrongFile.path(), notifier));
+    EXPECT_EQ(db.load(wrongFile.path()).status, LoadStatus::TypeDiffers);
     EXPECT_EQ(std::string(db.header.type.data(), 4), "Dat2");
     EXPECT_EQ(db.header.numRecords, 1);
     expectEmpty(db, "wrong type");
@@ -96,7 +94,7 @@ TEST(ListDatabase, MismatchKeepsTheHeaderReadButNothingOfAnEarlierLoad) {
 TEST(ListDatabase, FileEndingAfterTheIdentityStillLoads) {
     for (const std::size_t length : {68u, 77u, 79u, 200u}) {
         const Loaded loaded = load(test::listDatabase().truncateTo(length).build());
-        EXPECT_TRUE(loaded.result) << length;
+        EXPECT_TRUE(loaded.result.ok()) << length;
         EXPECT_TRUE(loaded.messages.empty()) << length;
         EXPECT_TRUE(loaded.db.accounts.empty()) << length;
         EXPECT_EQ(loaded.db.unfiledAccountName, "") << length;
@@ -105,7 +103,7 @@ TEST(ListDatabase, FileEndingAfterTheIdentityStillLoads) {
 
 TEST(ListDatabase, DatabaseWithoutRecordsLoadsAndEveryLookupFindsNothing) {
     const Loaded loaded = load(test::listDatabase("Unfiled").build());
-    ASSERT_TRUE(loaded.result);
+    ASSERT_TRUE(loaded.result.ok());
     EXPECT_TRUE(loaded.messages.empty());
     EXPECT_EQ(loaded.db.unfiledAccountName, "Unfiled");
     EXPECT_TRUE(loaded.db.accounts.empty());
@@ -140,7 +138,7 @@ TEST(ListDatabase, LoadsEveryKindFromItsFileLayout) {
                                    .record(currencyBytes, 0x00C002)
                                    .record(categoryBytes, 0x00B001)
                                    .build());
-    ASSERT_TRUE(loaded.result);
+    ASSERT_TRUE(loaded.result.ok());
     const ListDatabase& db = loaded.db;
 
     ASSERT_EQ(db.accounts.size(), 1u);
@@ -201,7 +199,7 @@ TEST(ListDatabase, UnknownKindsAreSkipped) {
                                    .record(test::kindRecord(0xFFFF, {0}), 4)
                                    .record(test::encodeRecord(makeAccount(5, "Second")), 5)
                                    .build());
-    ASSERT_TRUE(loaded.result);
+    ASSERT_TRUE(loaded.result.ok());
     ASSERT_EQ(loaded.db.accounts.size(), 2u);
     EXPECT_EQ(loaded.db.accounts[0].name, "First");
     EXPECT_EQ(loaded.db.accounts[1].name, "Second");
@@ -330,7 +328,7 @@ TEST(ListDatabase, ShortFileKeepsWhatWasReadAndZeroesTheRest) {
     // The file ends 4 bytes into the second record: its kind and half of auxLong1.
     const std::size_t end = builder.dataStart() + test::encodeRecord(first).size() + 4;
     const Loaded loaded = load(builder.truncateTo(end).build());
-    ASSERT_TRUE(loaded.result);
+    ASSERT_TRUE(loaded.result.ok());
     ASSERT_EQ(loaded.db.accounts.size(), 2u);
     EXPECT_EQ(loaded.db.accounts[0].name, "Checking");
     EXPECT_EQ(loaded.db.accounts[0].currencyId, 77u);
@@ -339,36 +337,36 @@ TEST(ListDatabase, ShortFileKeepsWhatWasReadAndZeroesTheRest) {
     EXPECT_EQ(loaded.db.accounts[1].name, "");
 }
 
-TEST(ListDatabase, EntriesWhoseKindLiesBeyondTheEndAreNotStored) {
+TEST(ListDatabase, RecordsLyingWholeLoadWhateverIsDamagedAroundThem) {
     const struct {
         const char* name;
         Bytes file;
         std::size_t accounts;
         std::string unfiledName;
     } cases[] = {
-        {"record list cut short",
+        {"record count beyond the application-info block",
          test::listDatabase()
              .numRecords(500)
              .record(test::encodeRecord(makeAccount(1, "A")), 1)
              .build(),
-         0, ""},
+         1, "Unfiled"},
         {"application-info block cut short",
          test::listDatabase()
              .record(test::encodeRecord(makeAccount(1, "A")), 1)
              .truncateTo(120)
              .build(),
          0, ""},
-        {"entry past the end, then the stream stays failed",
+        {"entry past the end between two records",
          test::listDatabase()
              .record(test::encodeRecord(makeAccount(1, "A")), 1)
              .entryAt(0xFFFFFF00u, 2)
              .record(test::encodeRecord(makeAccount(3, "C")), 3)
              .build(),
-         1, "Unfiled"},
+         2, "Unfiled"},
     };
     for (const auto& c : cases) {
         const Loaded loaded = load(c.file);
-        EXPECT_TRUE(loaded.result) << c.name;
+        EXPECT_TRUE(loaded.result.ok()) << c.name;
         EXPECT_TRUE(loaded.messages.empty()) << c.name;
         EXPECT_EQ(loaded.db.accounts.size(), c.accounts) << c.name;
         EXPECT_EQ(loaded.db.unfiledAccountName, c.unfiledName) << c.name;
@@ -399,7 +397,7 @@ TEST(ListDatabase, ManyEntriesSharingOneHugeTextLoad) {
         builder.entryInto(0, 0, id);
     }
     const Loaded loaded = load(builder.build());
-    ASSERT_TRUE(loaded.result);
+    ASSERT_TRUE(loaded.result.ok());
     ASSERT_EQ(loaded.db.nameEntries.size(), 65535u);
     for (const NameEntry& entry : {loaded.db.nameEntries.front(), loaded.db.nameEntries.back()}) {
         EXPECT_EQ(entry.name, std::string(51, 'h'));
@@ -417,22 +415,22 @@ TEST(ListDatabase, ReloadReplacesEverything) {
     const test::TempFile secondFile(second.build());
 
     ListDatabase db;
-    CollectingNotifier notifier;
-    ASSERT_TRUE(db.load(firstFile.path(), notifier));
-    ASSERT_TRUE(db.load(firstFile.path(), notifier));
+    ASSERT_TRUE(db.load(firstFile.path()).ok());
+    ASSERT_TRUE(db.load(firstFile.path()).ok());
     EXPECT_EQ(db.accounts.size(), 1u);
     EXPECT_EQ(db.currencies.size(), 1u);
 
-    ASSERT_TRUE(db.load(secondFile.path(), notifier));
+    ASSERT_TRUE(db.load(secondFile.path()).ok());
     EXPECT_TRUE(db.accounts.empty());
     EXPECT_TRUE(db.currencies.empty());
     ASSERT_EQ(db.categories.size(), 1u);
     EXPECT_EQ(db.unfiledAccountName, "None");
 
-    EXPECT_FALSE(db.load(firstFile.path() + ".missing", notifier));
+    const LoadResult missing = db.load(firstFile.path() + ".missing");
+    EXPECT_EQ(missing.status, LoadStatus::CannotRead);
     expectEmpty(db, "missing file after a load");
     EXPECT_EQ(db.header.numRecords, 0);
-    EXPECT_TRUE(notifier.messages.empty());
+    EXPECT_TRUE(missing.refusalMessage.empty());
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -94,11 +97,11 @@ TEST(PalmDatabaseReader, AppInfoFollowsRecordListAndFiller) {
             builder.record({0, 1, 0, 0}, static_cast<std::uint32_t>(i + 1));
         }
         auto reader = readerOver(builder.build());
+        std::array<unsigned char, 4> block{};
         const PdbHeader header = reader.readHeader();
-        const std::vector<RecordEntry> entries = reader.readRecordList(header.numRecords);
+        const std::vector<RecordEntry> entries = reader.readRecordList(header, block.size());
         EXPECT_EQ(entries.size(), c.records);
         EXPECT_EQ(reader.position(), c.appInfoStart);
-        std::array<unsigned char, 4> block{};
         reader.readAppInfo(block.data(), block.size());
         EXPECT_EQ(block, (std::array<unsigned char, 4>{'I', 'N', 'F', 'O'}));
     }
@@ -111,14 +114,15 @@ TEST(PalmDatabaseReader, UniqueIdIsTheLowTwentyFourBitsWhateverTheAttributes) {
                            .record({0, 0}, 0x000001, 0x00)
                            .build();
     auto reader = readerOver(file);
-    const auto entries = reader.readRecordList(reader.readHeader().numRecords);
+    const auto entries = reader.readRecordList(reader.readHeader(), 0);
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].uniqueId(), 0x123456u);
     EXPECT_EQ(entries[1].uniqueId(), 0xABCDEFu);
     EXPECT_EQ(entries[2].uniqueId(), 0x000001u);
 }
 
-TEST(PalmDatabaseReader, ShortReadDeliversNothingAndEveryLaterReadLeavesItsDestination) {
+TEST(PalmDatabaseReader,
+     ShortReadDeliversNothingAndEveryReadUntilTheNextRecordLeavesItsDestination) {
     auto reader = readerOver({0x01, 0x02, 0x03, 0x00});
     std::uint8_t first = 0;
     reader.readU8(first);
@@ -129,7 +133,6 @@ TEST(PalmDatabaseReader, ShortReadDeliversNothingAndEveryLaterReadLeavesItsDesti
     EXPECT_TRUE(reader.failed());
     EXPECT_EQ(word, 0xDEADBEEFu);
 
-    seekTo(reader, 0);  // no effect once failed
     std::uint8_t u8 = 0x55;
     std::uint16_t u16 = 0x5555;
     double real = 2.5;
@@ -146,6 +149,12 @@ TEST(PalmDatabaseReader, ShortReadDeliversNothingAndEveryLaterReadLeavesItsDesti
     EXPECT_EQ(text, "kept");
     EXPECT_EQ(raw, (std::array<unsigned char, 2>{9, 9}));
     EXPECT_TRUE(reader.failed());
+
+    // The next record is read on its own.
+    seekTo(reader, 1);
+    EXPECT_FALSE(reader.failed());
+    reader.readU16(u16);
+    EXPECT_EQ(u16, 0x0203);
 }
 
 TEST(PalmDatabaseReader, SeekPastTheEndIsAllowedAndTheNextReadFails) {
@@ -219,7 +228,7 @@ TEST(PalmDatabaseReader, TextsReadFromAnyStartInAnyOrderAreRight) {
 TEST(PalmDatabaseReader, OpenReadsTheWholeFile) {
     const test::TempFile file({0x07, 0xD3, 0xAA});
     PalmDatabaseReader reader;
-    ASSERT_TRUE(reader.open(file.path()));
+    ASSERT_EQ(reader.open(file.path()).status, LoadStatus::Loaded);
     std::uint16_t year = 0;
     Bytes rest(1);
     reader.readU16(year);
@@ -229,13 +238,47 @@ TEST(PalmDatabaseReader, OpenReadsTheWholeFile) {
     EXPECT_FALSE(reader.failed());
 }
 
-TEST(PalmDatabaseReader, OpenFailsForMissingFileEmptyPathAndFolder) {
+TEST(PalmDatabaseReader, OpenRefusesWhatIsNoReadableFileOfABackupsSize) {
     const test::TempFolder folder;
-    PalmDatabaseReader reader;
-    EXPECT_FALSE(reader.open(""));
-    EXPECT_FALSE(reader.open((folder.path() / "missing.pdb").string()));
-    EXPECT_FALSE(reader.open(folder.path().string()));
+    const std::string missing = (folder.path() / "missing.pdb").string();
+    // Sparse where the file system allows: no disk space is used.
+    const std::filesystem::path large = folder.path() / "large.pdb";
+    std::ofstream(large, std::ios::binary).put('x');
+    std::filesystem::resize_file(large, kMaximumDatabaseFileSize + 1);
+    const std::filesystem::path largest = folder.path() / "largest.pdb";
+    std::ofstream(largest, std::ios::binary).put('x');
+    std::filesystem::resize_file(largest, kMaximumDatabaseFileSize);
+
+    const struct {
+        std::string path;
+        LoadStatus status;
+        int systemError;
+    } cases[] = {
+        {"", LoadStatus::CannotRead, ENOENT},
+        {missing, LoadStatus::CannotRead, ENOENT},
+        {folder.path().string(), LoadStatus::NotRegularFile, 0},
+        {large.string(), LoadStatus::TooLarge, 0},
+        {largest.string(), LoadStatus::Loaded, 0},
+    };
+    for (const auto& c : cases) {
+        PalmDatabaseReader reader;
+        const LoadResult result = reader.open(c.path);
+        EXPECT_EQ(result.status, c.status) << c.path;
+        EXPECT_EQ(result.systemError, c.systemError) << c.path;
+        EXPECT_EQ(reader.size(), c.status == LoadStatus::Loaded ? kMaximumDatabaseFileSize : 0)
+            << c.path;
+    }
 }
+
+#ifndef _WIN32
+TEST(PalmDatabaseReader, OpenRefusesADeviceAtOnceThroughALink) {
+    const test::TempFolder folder;
+    const std::filesystem::path link = folder.path() / "ZYNListDB.pdb";
+    std::filesystem::create_symlink("/dev/zero", link);
+    PalmDatabaseReader reader;
+    EXPECT_EQ(reader.open(link.string()).status, LoadStatus::NotRegularFile);
+}
+#endif
 
 }  // namespace
 }  // namespace zyn

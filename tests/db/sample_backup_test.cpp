@@ -6,6 +6,7 @@
 #include <string>
 
 #include "db/backup_folder.h"
+#include "db/backup_loader.h"
 #include "db/list_database.h"
 #include "db/transaction_database.h"
 #include "support/temp_files.h"
@@ -30,13 +31,13 @@ TEST(SampleBackup, LoadsAsAHouseholdYear) {
     folder.write(kTransactionDatabaseFileName, sample.transactionFile);
     ASSERT_TRUE(backupFilesPresent(folder.withSeparator()));
 
-    CollectingNotifier notifier;
     ListDatabase list;
     TransactionDatabase transactions;
-    ASSERT_TRUE(list.load(backupFilePath(folder.withSeparator(), kListDatabaseFileName), notifier));
-    ASSERT_TRUE(transactions.load(
-        backupFilePath(folder.withSeparator(), kTransactionDatabaseFileName), notifier));
-    EXPECT_TRUE(notifier.messages.empty());
+    const BackupLoad load = loadBackup(folder.withSeparator(), list, transactions);
+    ASSERT_TRUE(load.ok());
+    EXPECT_FALSE(load.damaged());
+    EXPECT_EQ(load.list.recordsWhole, load.list.recordsListed);
+    EXPECT_EQ(load.transactions.recordsWhole, 65u);
 
     EXPECT_EQ(list.accounts.size(), 5u);
     EXPECT_EQ(list.currencies.size(), 2u);

@@ -56,7 +56,7 @@ TEST(TransactionDatabase, IdentityMismatchShowsOneMessageAndLoadsNothing) {
     };
     for (const auto& c : cases) {
         const Loaded loaded = load(c.file);
-        EXPECT_FALSE(loaded.result) << c.name;
+        EXPECT_FALSE(loaded.result.ok()) << c.name;
         EXPECT_EQ(loaded.messages, c.messages) << c.name;
         EXPECT_TRUE(loaded.db.transactions.empty()) << c.name;
         EXPECT_TRUE(loaded.db.typeZeroRecords.empty()) << c.name;
@@ -64,9 +64,9 @@ TEST(TransactionDatabase, IdentityMismatchShowsOneMessageAndLoadsNothing) {
     }
 
     TransactionDatabase db;
-    CollectingNotifier notifier;
-    EXPECT_FALSE(db.load("", notifier));
-    EXPECT_TRUE(notifier.messages.empty());
+    const LoadResult emptyPath = db.load("");
+    EXPECT_EQ(emptyPath.status, LoadStatus::CannotRead);
+    EXPECT_TRUE(emptyPath.refusalMessage.empty());
 }
 
 TEST(TransactionDatabase, ReadsTheFixedFieldsBigEndianAndEmptyTexts) {
@@ -86,7 +86,7 @@ TEST(TransactionDatabase, ReadsTheFixedFieldsBigEndianAndEmptyTexts) {
     ASSERT_EQ(first.size(), 56u);
     Bytes second = test::encodeRecord(transaction(2, "Second"));
     const Loaded loaded = load(test::transactionDatabase().record(first).record(second).build());
-    ASSERT_TRUE(loaded.result);
+    ASSERT_TRUE(loaded.result.ok());
     ASSERT_EQ(loaded.db.transactions.size(), 2u);
     const Transaction& t = loaded.db.transactions[0];
     EXPECT_EQ(t.day, 15);
@@ -135,7 +135,7 @@ TEST(TransactionDatabase, RecordTypeChoosesTheSequenceFileOrderAndUniqueIdsAreKe
                        0xC0);
     }
     const Loaded loaded = load(builder.build());
-    ASSERT_TRUE(loaded.result);
+    ASSERT_TRUE(loaded.result.ok());
     EXPECT_EQ(payees(loaded.db.transactions), (std::vector<std::string>{"t-20", "t-03", "t-11"}));
     EXPECT_EQ(payees(loaded.db.openingBalances), (std::vector<std::string>{"ob-a", "ob-b"}));
     EXPECT_EQ(payees(loaded.db.typeZeroRecords), (std::vector<std::string>{"zero"}));
@@ -170,7 +170,7 @@ TEST(TransactionDatabase, TextsKeepLineBreaksAndTheirCapacity) {
     EXPECT_EQ(loaded.db.transactions[1].memo, std::string(304, 'm'));
 }
 
-TEST(TransactionDatabase, ShortFileLoadsWithUnreadRecordsAsTypeZero) {
+TEST(TransactionDatabase, ShortFileKeepsTheRecordItCutsAndNothingOfRecordsPastItsEnd) {
     Transaction opening = transaction(1, "Opening");
     Transaction cut = transaction(2, "Cut off in the payee");
     cut.amount = 42.0;
@@ -180,16 +180,17 @@ TEST(TransactionDatabase, ShortFileLoadsWithUnreadRecordsAsTypeZero) {
         .record(test::encodeRecord(transaction(2, "Never read")));
     const std::size_t end = builder.dataStart() + test::encodeRecord(opening).size() + 53 + 5;
     const Loaded loaded = load(builder.truncateTo(end).build());
-    ASSERT_TRUE(loaded.result);
+    ASSERT_TRUE(loaded.result.ok());
     EXPECT_TRUE(loaded.messages.empty());
     ASSERT_EQ(loaded.db.openingBalances.size(), 1u);
     ASSERT_EQ(loaded.db.transactions.size(), 1u);
     EXPECT_EQ(loaded.db.transactions[0].amount, 42.0);
     EXPECT_EQ(loaded.db.transactions[0].payee, "Cut o");
     EXPECT_EQ(loaded.db.transactions[0].number, "");
-    ASSERT_EQ(loaded.db.typeZeroRecords.size(), 1u);
-    EXPECT_EQ(loaded.db.typeZeroRecords[0].year, 0);
-    EXPECT_EQ(loaded.db.typeZeroRecords[0].payee, "");
+    EXPECT_TRUE(loaded.db.typeZeroRecords.empty());
+    EXPECT_EQ(
+        loaded.result.damagedRecords,
+        (std::vector<DamagedRecord>{{2, RecordDamage::CutShort}, {3, RecordDamage::PastTheEnd}}));
 }
 
 TEST(TransactionDatabase, ManyEntriesOverlappingOneHugeTextLoad) {
@@ -215,7 +216,7 @@ TEST(TransactionDatabase, ManyEntriesOverlappingOneHugeTextLoad) {
     }
     builder.entryInto(0, 0);
     const Loaded loaded = load(builder.build());
-    ASSERT_TRUE(loaded.result);
+    ASSERT_TRUE(loaded.result.ok());
     EXPECT_TRUE(loaded.db.typeZeroRecords.empty());
     EXPECT_TRUE(loaded.db.openingBalances.empty());
     ASSERT_EQ(loaded.db.transactions.size(), 1u);

@@ -1,6 +1,6 @@
 // Single-byte corruptions of the headers and record lists, and record lists made
-// hostile on purpose: each file loads as the loaders define, or is refused with its
-// message, and exports without fault.
+// hostile on purpose: each file loads as the loaders define, with the damage its
+// record list predicts, or is refused with its message, and exports without fault.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@
 #include <string>
 
 #include "db/list_database.h"
-#include "db/notifier.h"
 #include "db/transaction_database.h"
 #include "hostile_support.h"
 #include "support/sample_backup.h"
@@ -21,36 +20,49 @@ struct Database {
     Bytes SampleBackup::*file;
     std::string typeMessage;
     std::string creatorMessage;
+    std::size_t tagOffset;
+    std::size_t appInfoSize;
+    std::size_t keptFrom;  // bytes of a cut-short record that keep it
 };
 
 const Database kDatabases[] = {
     {"list", &SampleBackup::listFile, "Error loading List data.  DBType don't match.",
-     "Error loading List data.  Creator ID don't match."},
+     "Error loading List data.  Creator ID don't match.", 0, kListAppInfoSize, 2},
     {"transaction", &SampleBackup::transactionFile,
      "Error loading Trans data.  DBType don't match.",
-     "Error loading Trans data.  Creator ID don't match."},
+     "Error loading Trans data.  Creator ID don't match.", kTransactionTypeOffset,
+     kTransactionAppInfoSize, 0},
 };
 
 struct Outcome {
     bool loaded = false;
     std::vector<std::string> messages;
     std::string exportProblem;
+    // How the damage report and the records stored differ from the prediction.
+    std::string damageProblem;
 };
 
 // Loads the file as its database and exports it with the sample's other database.
 Outcome loadAndExport(const Database& database, const Bytes& file) {
-    CollectingNotifier notifier;
+    const ExpectedLoad expected =
+        expectedLoad(file, recordSpans(makeSampleBackup().*database.file, database.tagOffset),
+                     database.appInfoSize, database.keptFrom);
     Outcome outcome;
+    LoadResult result;
     if (database.file == &SampleBackup::listFile) {
         ListDatabase listDb;
-        outcome.loaded = listDb.loadFromBytes(file, notifier);
+        result = listDb.loadFromBytes(file);
+        outcome.damageProblem = compareWithExpected(result, recordsStored(listDb), expected);
         outcome.exportProblem = exportEverything(listDb, loadedSample().transactionDb);
     } else {
         TransactionDatabase transactionDb;
-        outcome.loaded = transactionDb.loadFromBytes(file, notifier);
+        result = transactionDb.loadFromBytes(file);
+        outcome.damageProblem = compareWithExpected(result, recordsStored(transactionDb), expected);
         outcome.exportProblem = exportEverything(loadedSample().listDb, transactionDb);
     }
-    outcome.messages = notifier.messages;
+    outcome.loaded = result.ok();
+    if (!result.ok()) outcome.damageProblem.clear();
+    if (!result.refusalMessage.empty()) outcome.messages = {std::string(result.refusalMessage)};
     return outcome;
 }
 
@@ -79,6 +91,7 @@ TEST(CorruptedFiles, AnyChangedByteOfTheHeaderOrRecordListLoadsOrIsRefusedWithIt
                 const std::vector<std::string> messages = expectedMessages(database, offset);
                 EXPECT_EQ(outcome.loaded, messages.empty());
                 EXPECT_EQ(outcome.messages, messages);
+                EXPECT_EQ(outcome.damageProblem, "");
                 ASSERT_EQ(outcome.exportProblem, "");
             }
         }
@@ -130,6 +143,7 @@ TEST(CorruptedFiles, HostileRecordListsLoadAndExport) {
             const Outcome outcome = loadAndExport(database, file);
             EXPECT_TRUE(outcome.loaded);
             EXPECT_TRUE(outcome.messages.empty());
+            EXPECT_EQ(outcome.damageProblem, "");
             EXPECT_EQ(outcome.exportProblem, "");
         }
     }
@@ -137,14 +151,13 @@ TEST(CorruptedFiles, HostileRecordListsLoadAndExport) {
 
 TEST(CorruptedFiles, EntriesSharingOneRecordAllLoadIt) {
     const SampleBackup sample = makeSampleBackup();
-    CollectingNotifier notifier;
 
     Bytes transactionFile = sample.transactionFile;
     const std::uint16_t transactionCount = recordCount(transactionFile);
     setEveryOffset(transactionFile, readU32At(transactionFile, entryOffset(transactionCount - 1u)));
     const TransactionDatabase& full = loadedSample().transactionDb;
     TransactionDatabase shared;
-    ASSERT_TRUE(shared.loadFromBytes(transactionFile, notifier));
+    ASSERT_TRUE(shared.loadFromBytes(transactionFile).ok());
     ASSERT_EQ(shared.transactions.size(), transactionCount);
     for (const Transaction& transaction : shared.transactions) {
         EXPECT_TRUE(sameRecord(transaction, full.transactions.back()));
@@ -158,13 +171,12 @@ TEST(CorruptedFiles, EntriesSharingOneRecordAllLoadIt) {
     while (spans[accountEntry].tag != 0) ++accountEntry;
     setEveryOffset(listFile, static_cast<std::uint32_t>(spans[accountEntry].begin));
     ListDatabase listDb;
-    ASSERT_TRUE(listDb.loadFromBytes(listFile, notifier));
+    ASSERT_TRUE(listDb.loadFromBytes(listFile).ok());
     ASSERT_EQ(listDb.accounts.size(), listCount);
     for (std::size_t i = 0; i < listCount; ++i) {
         EXPECT_EQ(listDb.accounts[i].key, readU32At(listFile, entryOffset(i) + 4) & 0x00FFFFFFu);
         EXPECT_EQ(encodeRecord(listDb.accounts[i]), encodeRecord(listDb.accounts[0]));
     }
-    EXPECT_TRUE(notifier.messages.empty());
     EXPECT_EQ(exportEverything(listDb, shared), "");
 }
 

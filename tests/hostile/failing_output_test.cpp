@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "db/backup_folder.h"
+#include "db/backup_loader.h"
 #include "db/list_database.h"
-#include "db/notifier.h"
 #include "db/transaction_database.h"
 #include "export/export_driver.h"
 #include "hostile_support.h"
@@ -221,11 +221,7 @@ TEST(BackupFiles, StayUnchangedByLoadsAndExports) {
         ASSERT_TRUE(backupFilesPresent(folder.withSeparator()));
         ListDatabase listDb;
         TransactionDatabase transactionDb;
-        CollectingNotifier notifier;
-        ASSERT_TRUE(
-            listDb.load(backupFilePath(folder.withSeparator(), kListDatabaseFileName), notifier));
-        ASSERT_TRUE(transactionDb.load(
-            backupFilePath(folder.withSeparator(), kTransactionDatabaseFileName), notifier));
+        ASSERT_TRUE(loadBackup(folder.withSeparator(), listDb, transactionDb).ok());
         ExportSettings settings;
         settings.exportOpeningBalance = true;
         ExportTargets targets;

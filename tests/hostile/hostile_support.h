@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "database_input.h"
 #include "db/list_database.h"
+#include "db/load_result.h"
 #include "db/transaction_database.h"
 #include "support/pdb_builder.h"
 #include "support/record_encoders.h"
@@ -45,6 +47,31 @@ std::vector<RecordSpan> recordSpans(const Bytes& file, std::size_t tagOffset);
 // How many records tagged `tag` lie wholly inside the first `length` bytes.
 std::size_t completeRecords(const std::vector<RecordSpan>& spans, std::size_t length,
                             std::uint16_t tag);
+
+// What a load of `file` must report, worked out from its record list alone. `spans`
+// are the records of the intact file the bytes come from (a prefix of it, or a copy
+// with one byte changed): an entry pointing at one of their starts reads that record,
+// and a record cut short is kept when at least `keptFrom` of its bytes are there;
+// whole when it ends inside the file. An entry pointing anywhere else reads what
+// lies there; whether that is whole is left open, and its position is `uncertain`.
+struct ExpectedLoad {
+    bool headerCutShort = false;
+    std::size_t listed = 0;
+    std::size_t whole = 0;
+    std::vector<DamagedRecord> damaged;  // at certain positions only
+    std::vector<std::size_t> uncertain;
+    // Cut-short records that are stored all the same.
+    std::size_t keptCutShort = 0;
+};
+ExpectedLoad expectedLoad(const Bytes& file, const std::vector<RecordSpan>& spans,
+                          std::size_t appInfoSize, std::size_t keptFrom);
+
+// Checks the result and the number of records the database stores against the
+// expectation; empty when they agree, otherwise what differs.
+std::string compareWithExpected(const LoadResult& result, std::size_t recordsStored,
+                                const ExpectedLoad& expected);
+
+using fuzz::recordsStored;
 
 // Records compare by their file bytes, and list records by their key too.
 template <typename Record>

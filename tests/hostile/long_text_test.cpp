@@ -6,7 +6,6 @@
 #include <string>
 
 #include "db/list_database.h"
-#include "db/notifier.h"
 #include "db/transaction_database.h"
 #include "support/long_text_databases.h"
 
@@ -20,8 +19,7 @@ TEST(LongSharedTexts, EntriesAtTheRecordGetItsTextsCutToTheirCapacities) {
     // type is no known one and they are dropped.
     const Bytes file = longTextTransactionDatabase(kTextLength, LongTextLayout::Interleaved);
     TransactionDatabase database;
-    CollectingNotifier notifier;
-    ASSERT_TRUE(database.loadFromBytes(file, notifier));
+    ASSERT_TRUE(database.loadFromBytes(file).ok());
     EXPECT_TRUE(database.typeZeroRecords.empty());
     EXPECT_TRUE(database.openingBalances.empty());
     ASSERT_EQ(database.transactions.size(), (kLongTextEntryCount + 1) / 2);
@@ -36,8 +34,7 @@ TEST(LongSharedTexts, EntriesAtTheRecordGetItsTextsCutToTheirCapacities) {
 TEST(LongSharedTexts, EntriesAtSuccessiveOffsetsIntoTheTextAreDropped) {
     const Bytes file = longTextTransactionDatabase(kTextLength, LongTextLayout::SuccessiveOffsets);
     TransactionDatabase database;
-    CollectingNotifier notifier;
-    ASSERT_TRUE(database.loadFromBytes(file, notifier));
+    ASSERT_TRUE(database.loadFromBytes(file).ok());
     EXPECT_TRUE(database.typeZeroRecords.empty());
     EXPECT_TRUE(database.openingBalances.empty());
     EXPECT_TRUE(database.transactions.empty());
@@ -46,8 +43,7 @@ TEST(LongSharedTexts, EntriesAtSuccessiveOffsetsIntoTheTextAreDropped) {
 TEST(LongSharedTexts, AccountsSharingOneLongNameKeepItsFirst49Characters) {
     const Bytes file = longTextListDatabase(kTextLength);
     ListDatabase database;
-    CollectingNotifier notifier;
-    ASSERT_TRUE(database.loadFromBytes(file, notifier));
+    ASSERT_TRUE(database.loadFromBytes(file).ok());
     ASSERT_EQ(database.accounts.size(), kLongTextEntryCount);
     for (std::size_t i = 0; i < database.accounts.size(); ++i) {
         const Account& account = database.accounts[i];

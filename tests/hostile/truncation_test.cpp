@@ -1,11 +1,11 @@
-// Every prefix of the sample backup's files loads as far as it goes, and exports.
+// Every prefix of the sample backup's files loads every record it holds whole, says
+// exactly which records it lost and how, and exports.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "db/list_database.h"
-#include "db/notifier.h"
 #include "db/transaction_database.h"
 #include "hostile_support.h"
 #include "support/sample_backup.h"
@@ -14,25 +14,29 @@ namespace zyn::test {
 namespace {
 
 // Loads the first `length` bytes of the file. Too short a prefix to hold the creator
-// is refused with the creator message; any longer one loads without a message.
+// is refused with the creator message; any longer one loads, with the damage that
+// the record list and the record spans predict.
 template <typename Database>
-bool loadPrefix(const Bytes& file, std::size_t length, const std::string& creatorMessage,
-                Database& cut) {
-    CollectingNotifier messages;
-    const bool loaded =
-        cut.loadFromBytes(Bytes(file.begin(), file.begin() + static_cast<long>(length)), messages);
+bool loadPrefix(const Bytes& file, std::size_t length, const std::vector<RecordSpan>& spans,
+                std::size_t keptFrom, Database& cut) {
+    const Bytes prefix(file.begin(), file.begin() + static_cast<long>(length));
+    const LoadResult result = cut.loadFromBytes(prefix);
     if (length < kCreatorFieldEnd) {
-        EXPECT_FALSE(loaded);
-        EXPECT_EQ(messages.messages, std::vector<std::string>{creatorMessage});
+        EXPECT_EQ(result.status, LoadStatus::CreatorDiffers);
         return false;
     }
-    EXPECT_TRUE(loaded);
-    EXPECT_TRUE(messages.messages.empty());
-    return loaded;
+    EXPECT_TRUE(result.ok());
+    constexpr std::size_t appInfoSize =
+        std::is_same_v<Database, ListDatabase> ? kListAppInfoSize : kTransactionAppInfoSize;
+    const ExpectedLoad expected = expectedLoad(prefix, spans, appInfoSize, keptFrom);
+    EXPECT_TRUE(expected.uncertain.empty());
+    EXPECT_EQ(compareWithExpected(result, recordsStored(cut), expected), "");
+    EXPECT_EQ(result.damaged(), length < file.size());
+    return result.ok();
 }
 
-// The records wholly inside the prefix are the full file's; for record types that
-// stop the load only the one record the cut goes through can follow them.
+// The records wholly inside the prefix are the full file's, in order; after them
+// only records the cut goes through can follow.
 template <typename Record>
 void expectLeadingRecords(const std::vector<Record>& cut, const std::vector<Record>& full,
                           std::size_t complete, bool atMostOneMore) {
@@ -49,21 +53,16 @@ TEST(TruncatedFiles, EveryPrefixOfTheTransactionFileLoadsTheRecordsItHolds) {
     const SampleBackup sample = makeSampleBackup();
     const Bytes& file = sample.transactionFile;
     const std::vector<RecordSpan> spans = recordSpans(file, kTransactionTypeOffset);
-    CollectingNotifier fullMessages;
     TransactionDatabase full;
-    ASSERT_TRUE(full.loadFromBytes(file, fullMessages));
+    ASSERT_TRUE(full.loadFromBytes(file).ok());
     ListDatabase listDb;
-    ASSERT_TRUE(listDb.loadFromBytes(sample.listFile, fullMessages));
+    ASSERT_TRUE(listDb.loadFromBytes(sample.listFile).ok());
 
     for (std::size_t length = 0; length <= file.size(); ++length) {
         SCOPED_TRACE("first " + std::to_string(length) + " bytes");
         TransactionDatabase cut;
-        if (loadPrefix(file, length, "Error loading Trans data.  Creator ID don't match.", cut)) {
-            // Every entry read counts: one the file cut short is a record of type 0.
-            const std::size_t entries = length >= kHeaderSize ? recordCount(file) : 0;
-            EXPECT_EQ(
-                cut.typeZeroRecords.size() + cut.openingBalances.size() + cut.transactions.size(),
-                entries);
+        // A transaction cut short is kept, as type 0 when its type was not read.
+        if (loadPrefix(file, length, spans, 0, cut)) {
             expectLeadingRecords(cut.openingBalances, full.openingBalances,
                                  completeRecords(spans, length, 1), true);
             expectLeadingRecords(cut.transactions, full.transactions,
@@ -78,28 +77,27 @@ TEST(TruncatedFiles, EveryPrefixOfTheListFileLoadsTheRecordsItHolds) {
     const SampleBackup sample = makeSampleBackup();
     const Bytes& file = sample.listFile;
     const std::vector<RecordSpan> spans = recordSpans(file, 0);
-    CollectingNotifier fullMessages;
     ListDatabase full;
-    ASSERT_TRUE(full.loadFromBytes(file, fullMessages));
+    ASSERT_TRUE(full.loadFromBytes(file).ok());
     TransactionDatabase transactionDb;
-    ASSERT_TRUE(transactionDb.loadFromBytes(sample.transactionFile, fullMessages));
+    ASSERT_TRUE(transactionDb.loadFromBytes(sample.transactionFile).ok());
 
     for (std::size_t length = 0; length <= file.size(); ++length) {
         SCOPED_TRACE("first " + std::to_string(length) + " bytes");
         ListDatabase cut;
-        if (loadPrefix(file, length, "Error loading List data.  Creator ID don't match.", cut)) {
+        // A list record cut short is kept once its kind was read.
+        if (loadPrefix(file, length, spans, 2, cut)) {
             if (length >= recordListEnd(file) + kListAppInfoSize) {
                 EXPECT_EQ(cut.unfiledAccountName, full.unfiledAccountName);
             }
-            // Where entries the cut left unreadable go is the loader's choice.
             expectLeadingRecords(cut.accounts, full.accounts, completeRecords(spans, length, 0),
-                                 false);
+                                 true);
             expectLeadingRecords(cut.nameEntries, full.nameEntries,
-                                 completeRecords(spans, length, 1), false);
+                                 completeRecords(spans, length, 1), true);
             expectLeadingRecords(cut.currencies, full.currencies, completeRecords(spans, length, 2),
-                                 false);
+                                 true);
             expectLeadingRecords(cut.categories, full.categories, completeRecords(spans, length, 3),
-                                 false);
+                                 true);
         }
         ASSERT_EQ(exportEverything(cut, transactionDb), "");
         if (HasFatalFailure()) return;

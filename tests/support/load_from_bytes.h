@@ -1,22 +1,28 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "db/notifier.h"
+#include "db/load_result.h"
 #include "support/pdb_builder.h"
 #include "support/temp_files.h"
 
 namespace zyn::test {
 
-// The outcome of one load: its result, the database and the messages it sent.
+// The outcome of one load: its result, the database and the message a user is shown
+// (the refusal's, when there is one).
 template <typename Database>
 struct Loaded {
-    bool result = false;
+    LoadResult result;
     Database db;
     std::vector<std::string> messages;
 };
+
+// The messages a load's result gives a user to read.
+inline std::vector<std::string> messagesOf(const LoadResult& result) {
+    if (result.refusalMessage.empty()) return {};
+    return {std::string(result.refusalMessage)};
+}
 
 // Writes the bytes to a temporary file and loads it into a fresh ListDatabase or
 // TransactionDatabase.
@@ -24,9 +30,8 @@ template <typename Database>
 Loaded<Database> loadFromBytes(const Bytes& file) {
     const TempFile temp(file);
     Loaded<Database> loaded;
-    CollectingNotifier notifier;
-    loaded.result = loaded.db.load(temp.path(), notifier);
-    loaded.messages = std::move(notifier.messages);
+    loaded.result = loaded.db.load(temp.path());
+    loaded.messages = messagesOf(loaded.result);
     return loaded;
 }
 

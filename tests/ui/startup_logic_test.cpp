@@ -76,5 +76,63 @@ TEST_F(OptionSourceChoice, WithoutAnOptionsFileTheArgumentTextIsUsed) {
     EXPECT_EQ(source.text, "-a \"US Checking\" -c");
 }
 
+LoadResult loaded(std::size_t listed = 0, std::vector<DamagedRecord> damaged = {}) {
+    LoadResult result;
+    result.status = LoadStatus::Loaded;
+    result.recordsListed = listed;
+    result.recordsWhole = listed - damaged.size();
+    result.damagedRecords = std::move(damaged);
+    return result;
+}
+
+LoadResult refused(LoadStatus status, std::string_view message) {
+    LoadResult result;
+    result.status = status;
+    result.refusalMessage = message;
+    return result;
+}
+
+TEST(BackupLoadMessages, RefusalsAreErrorsInLoadOrderAndDamageIsOneWarning) {
+    constexpr std::string_view kListCreator = "Error loading List data.  Creator ID don't match.";
+    constexpr std::string_view kTransType = "Error loading Trans data.  DBType don't match.";
+    LoadResult headerCut = loaded();
+    headerCut.headerCutShort = true;
+    LoadResult unreadable;
+    unreadable.systemError = 13;
+    const struct {
+        const char* name;
+        BackupLoad load;
+        std::vector<std::string> errors;
+        std::string warning;
+    } cases[] = {
+        {"undamaged", {loaded(23), loaded(65)}, {}, ""},
+        {"a file that cannot be read says nothing", {unreadable, loaded(65)}, {}, ""},
+        {"both refused",
+         {refused(LoadStatus::CreatorDiffers, kListCreator),
+          refused(LoadStatus::TypeDiffers, kTransType)},
+         {std::string(kListCreator), std::string(kTransType)},
+         ""},
+        {"damaged transactions",
+         {loaded(23), loaded(65, {{32, RecordDamage::PastTheEnd}, {65, RecordDamage::CutShort}})},
+         {},
+         "ZYNTransDB.pdb: 2 of 65 records are damaged. The export holds the other 63."},
+        {"both damaged",
+         {headerCut, loaded(65, {{1, RecordDamage::PastTheEnd}})},
+         {},
+         "ZYNListDB.pdb: the header is cut short.\n"
+         "ZYNTransDB.pdb: 1 of 65 records is damaged. The export holds the other 64."},
+        {"refused list, damaged transactions",
+         {refused(LoadStatus::CreatorDiffers, kListCreator),
+          loaded(3, {{3, RecordDamage::NotInList}})},
+         {std::string(kListCreator)},
+         "ZYNTransDB.pdb: 1 of 3 records is damaged. The export holds the other 2."},
+    };
+    for (const auto& c : cases) {
+        const BackupLoadMessages messages = backupLoadMessages(c.load);
+        EXPECT_EQ(messages.errors, c.errors) << c.name;
+        EXPECT_EQ(messages.warning, c.warning) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace zyn

@@ -54,8 +54,7 @@ void initialise(HWND dialog) {
 void browse(HWND dialog) {
     if (!browseForBackupFolder(dialog)) return;
     SetDlgItemTextA(dialog, IDC_BACKUP_FOLDER, backupFolder.c_str());
-    MessageBoxNotifier notifier;
-    loadDatabases(backupFolder, listDatabase, transactionDatabase, notifier);
+    showBackupLoadMessages(loadBackup(backupFolder, listDatabase, transactionDatabase));
     fillAccountCombo(dialog);
 }
 

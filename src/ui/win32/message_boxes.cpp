@@ -19,8 +19,13 @@ void showHelpMessage(const std::string& text) {
     MessageBoxA(nullptr, text.c_str(), std::string(kHelpCaption).c_str(), MB_OK);
 }
 
-void MessageBoxNotifier::showError(const std::string& message) {
-    showErrorMessage(nullptr, message);
+void showBackupLoadMessages(const BackupLoad& load) {
+    const BackupLoadMessages messages = backupLoadMessages(load);
+    for (const std::string& error : messages.errors) showErrorMessage(nullptr, error);
+    if (!messages.warning.empty()) {
+        MessageBoxA(nullptr, messages.warning.c_str(), std::string(kWarningCaption).c_str(),
+                    MB_ICONWARNING | MB_OK);
+    }
 }
 
 SaveFileChoice DialogExportPrompts::chooseSaveFile(const std::string& filterList) {

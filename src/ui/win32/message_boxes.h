@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "db/notifier.h"
+#include "db/backup_loader.h"
 #include "ui/dialog_logic.h"
 
 namespace zyn::win {
@@ -19,11 +19,9 @@ void showCompletedMessage(HWND owner);
 // The usage text, caption "Command Line Arguments", no icon, no owner.
 void showHelpMessage(const std::string& text);
 
-// The loaders' messages, as error message boxes without an owner.
-class MessageBoxNotifier : public Notifier {
-  public:
-    void showError(const std::string& message) override;
-};
+// What a load of the backup shows: the loaders' messages as error message boxes and
+// the damage as one warning box, all without an owner.
+void showBackupLoadMessages(const BackupLoad& load);
 
 // What the export buttons of a dialog ask and show: the save dialog without an
 // owner, the messages owned by the dialog.

@@ -48,8 +48,7 @@ int runGui(HINSTANCE instance) {
         return kExitCommonControlsFailed;
     }
 
-    MessageBoxNotifier notifier;
-    loadDatabases(backupFolder, listDatabase, transactionDatabase, notifier);
+    showBackupLoadMessages(loadBackup(backupFolder, listDatabase, transactionDatabase));
 
     moduleInstance = instance;
     const INT_PTR result =

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -399,6 +400,90 @@ bool saveAs(DWORD processId, const std::string& fileName, bool replaceExisting) 
         postCommand(question.found, IDYES);
     }
     return waitUntilClosed(dialog);
+}
+
+namespace {
+
+BOOL CALLBACK findTree(HWND child, LPARAM parameter) {
+    if (className(child) != WC_TREEVIEWA) return TRUE;
+    *reinterpret_cast<HWND*>(parameter) = child;
+    return FALSE;
+}
+
+HTREEITEM treeItem(HWND tree, WPARAM relation, HTREEITEM from) {
+    return reinterpret_cast<HTREEITEM>(
+        SendMessageA(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(from)));
+}
+
+std::string treeItemText(HANDLE process, HWND tree, HTREEITEM item) {
+    struct Item {
+        TVITEMA item;
+        char text[MAX_PATH];
+    };
+    RemoteBlock block(process, sizeof(Item));
+    Item local = {};
+    local.item.mask = TVIF_TEXT;
+    local.item.hItem = item;
+    local.item.pszText = reinterpret_cast<char*>(block.address()) + offsetof(Item, text);
+    local.item.cchTextMax = MAX_PATH;
+    if (!block.write(&local, sizeof(local))) return {};
+    SendMessageA(tree, TVM_GETITEMA, 0, block.address());
+    if (!block.read(&local, sizeof(local))) return {};
+    local.text[MAX_PATH - 1] = '\0';
+    return local.text;
+}
+
+// The first child of the expanded item whose text passes the test.
+template <typename Test>
+HTREEITEM findChild(HANDLE process, HWND tree, HTREEITEM parent, Test matches) {
+    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
+    for (HTREEITEM child = treeItem(tree, TVGN_CHILD, parent); child != nullptr;
+         child = treeItem(tree, TVGN_NEXT, child)) {
+        if (matches(treeItemText(process, tree, child))) return child;
+    }
+    return nullptr;
+}
+
+bool sameName(const std::string& a, const std::string& b) {
+    return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) ==
+           CSTR_EQUAL;
+}
+
+}  // namespace
+
+bool chooseFolder(HANDLE process, HWND browser, const std::string& folder) {
+    HWND tree = nullptr;
+    EnumChildWindows(browser, findTree, reinterpret_cast<LPARAM>(&tree));
+    if (tree == nullptr || folder.size() < 2 || folder[1] != ':') return false;
+    // The drive stands below the desktop, or below the computer one level further.
+    const std::string drive = folder.substr(0, 2);
+    auto isDrive = [&drive](const std::string& text) {
+        return text.find("(" + drive + ")") != std::string::npos || sameName(text, drive) ||
+               sameName(text, drive + "\\");
+    };
+    const HTREEITEM root = treeItem(tree, TVGN_ROOT, nullptr);
+    HTREEITEM item = findChild(process, tree, root, isDrive);
+    for (HTREEITEM child = treeItem(tree, TVGN_CHILD, root); item == nullptr && child != nullptr;
+         child = treeItem(tree, TVGN_NEXT, child)) {
+        if (treeItemText(process, tree, child).find("Computer") != std::string::npos)
+            item = findChild(process, tree, child, isDrive);
+    }
+    std::size_t begin = 3;
+    while (item != nullptr && begin < folder.size()) {
+        std::size_t end = folder.find('\\', begin);
+        if (end == std::string::npos) end = folder.size();
+        const std::string name = folder.substr(begin, end - begin);
+        item = findChild(process, tree, item,
+                         [&name](const std::string& text) { return sameName(text, name); });
+        begin = end + 1;
+    }
+    if (item == nullptr) {
+        std::fprintf(stderr, "no tree item for %s\n", folder.c_str());
+        return false;
+    }
+    SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+    clickButton(browser, IDOK);
+    return waitUntilClosed(browser);
 }
 
 bool saveScreenshot(HWND window, const std::string& path) {

@@ -82,6 +82,10 @@ SYSTEMTIME pickerDate(HANDLE process, HWND picker);
 // and presses Save; with replaceExisting, answers Yes when asked to replace the file.
 bool saveAs(DWORD processId, const std::string& fileName, bool replaceExisting = false);
 
+// Chooses the folder (a Windows path with its drive) in the shell's folder browser by
+// walking its tree, and presses OK.
+bool chooseFolder(HANDLE process, HWND browser, const std::string& folder);
+
 // Captures the window as it shows on the screen into a 24-bit BMP file.
 bool saveScreenshot(HWND window, const std::string& path);
 

@@ -73,8 +73,7 @@ class WindowsProgram : public ::testing::Test {
         for (const char* name : {"ZYNListDB.pdb", "ZYNTransDB.pdb"})
             fs::copy_file(fs::path(sourceDir) / "samples" / "backup" / name,
                           fs::path(backup_) / name, fs::copy_options::overwrite_existing);
-        CollectingNotifier quiet;
-        listDb_.load((fs::path(backup_) / "ZYNListDB.pdb").string(), quiet);
+        listDb_.load((fs::path(backup_) / "ZYNListDB.pdb").string());
 
         screenshots_ = environmentValue("ZYN_SCREENSHOT_DIR");
         screenshots_ = screenshots_.empty() ? work_.string() : windowsPath(screenshots_);
@@ -86,14 +85,14 @@ class WindowsProgram : public ::testing::Test {
     // dialog: February to June 2003, dates day first with "-", times with ".",
     // amounts with ",", cleared transactions only.
     std::string expectedExport(bool qif, const std::string& account,
-                               const std::string& creditCard = {}) {
+                               const std::string& creditCard = {}, DWORD exitCode = 0) {
         const std::string path = out(qif ? "expected.qif" : "expected.csv");
         std::string arguments = "-from 01/02/2003 -to 27/06/2003 -d day -s - -h . -D , -c";
         arguments += " -a " + inQuotes(account) + " -l " + inQuotes(backup_);
         if (!creditCard.empty()) arguments += " -t " + inQuotes(creditCard) + " ccard";
         arguments += (qif ? " -q " : " -o ") + inQuotes(path);
         ProgramRun run(commandLineProgram_, arguments, work_.string());
-        EXPECT_EQ(run.waitForExit(30000), 0u) << commandLineProgram_ << " " << arguments;
+        EXPECT_EQ(run.waitForExit(30000), exitCode) << commandLineProgram_ << " " << arguments;
         return readFile(path);
     }
 
@@ -105,10 +104,32 @@ class WindowsProgram : public ::testing::Test {
         ASSERT_NE(box, nullptr) << "no \"" << caption << "\" box; windows:\n"
                                 << describeWindows(run.processId());
         EXPECT_EQ(messageText(box), text);
-        EXPECT_EQ(messageHasIcon(box), std::string(caption) == "Error") << caption;
+        EXPECT_EQ(messageHasIcon(box), std::string(caption) != "Done") << caption;
         if (screenshotName != nullptr) screenshot(box, screenshotName);
         postCommand(box, IDOK);
         EXPECT_TRUE(waitUntilClosed(box));
+    }
+
+    // The settings of expectedExport: February to June 2003, dates day first with "-",
+    // times with ".", amounts with ",", cleared transactions only.
+    static void chooseScenarioSettings(const ProgramRun& run, HWND dialog) {
+        setPickerDate(run.process(), GetDlgItem(dialog, IDC_FROM_DATE), 2003, 2, 1);
+        setPickerDate(run.process(), GetDlgItem(dialog, IDC_TO_DATE), 2003, 6, 27);
+        run.settle();
+        chooseComboEntry(dialog, IDC_DATE_FORMAT, 4);     // DD-MM-YYYY
+        chooseComboEntry(dialog, IDC_TIME_FORMAT, 1);     // HH.MM
+        chooseComboEntry(dialog, IDC_DECIMAL_SYMBOL, 1);  // 1000,00
+        clickButton(dialog, IDC_CLEARED_ONLY);
+        run.settle();
+        EXPECT_TRUE(isChecked(dialog, IDC_CLEARED_ONLY));
+    }
+
+    // Points the 32nd record-list entry of the folder's transaction file past its end.
+    static void damageTransactionFile(const std::string& folder) {
+        std::fstream file(fs::path(folder) / "ZYNTransDB.pdb",
+                          std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(78 + 8 * 31);
+        file.write("\xFF\xFF\xFF\xFF", 4);
     }
 
     // The window stands in the middle of the desktop's work area.
@@ -209,16 +230,9 @@ TEST_F(WindowsProgram, ExportsWhatTheCommandLineProgramExports) {
         EXPECT_EQ(comboSelection(dialog, id), 0) << id;
 
     // A CSV export of one account, February to June 2003, cleared only, European forms.
-    setPickerDate(run.process(), GetDlgItem(dialog, IDC_FROM_DATE), 2003, 2, 1);
-    setPickerDate(run.process(), GetDlgItem(dialog, IDC_TO_DATE), 2003, 6, 27);
-    run.settle();
-    chooseComboEntry(dialog, IDC_DATE_FORMAT, 4);     // DD-MM-YYYY
-    chooseComboEntry(dialog, IDC_TIME_FORMAT, 1);     // HH.MM
-    chooseComboEntry(dialog, IDC_DECIMAL_SYMBOL, 1);  // 1000,00
+    chooseScenarioSettings(run, dialog);
     chooseComboEntry(dialog, IDC_ACCOUNT, 1);
-    clickButton(dialog, IDC_CLEARED_ONLY);
     run.settle();
-    EXPECT_TRUE(isChecked(dialog, IDC_CLEARED_ONLY));
     screenshot(dialog, "main-dialog.bmp");
 
     clickButton(dialog, IDC_CSV_EXPORT);
@@ -264,6 +278,47 @@ TEST_F(WindowsProgram, ExportsWhatTheCommandLineProgramExports) {
     const bool blank = folder.find(' ') != std::string::npos;
     EXPECT_EQ(readFile(optionsFile_), "-c\r\n-D ,\r\n-d day\r\n-y 4\r\n-s -\r\n-h .\r\n-l " +
                                           (blank ? inQuotes(folder) : folder) + "\r\n");
+}
+
+TEST_F(WindowsProgram, WarnsOnceAboutADamagedBackupAndExportsTheRecordsThatLieWhole) {
+    damageTransactionFile(backup_);
+    ProgramRun run(program_, "-l " + inQuotes(backup_), work_.string());
+    ASSERT_TRUE(run.started());
+    acknowledge(run, "Warning",
+                "ZYNTransDB.pdb: 1 of 65 records is damaged. The export holds the other 64.");
+    HWND dialog = waitForMainDialog(run);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(waitForWindow(run.processId(), "Warning", 500), nullptr) << "one warning only";
+
+    chooseScenarioSettings(run, dialog);
+    clickButton(dialog, IDC_CSV_EXPORT);
+    ASSERT_TRUE(saveAs(run.processId(), out("damaged"))) << describeWindows(run.processId());
+    acknowledge(run, "Done", "Operation completed!");
+    EXPECT_EQ(readFile(out("damaged.csv")), expectedExport(false, "All", {}, 4));
+    clickButton(dialog, IDC_EXIT);
+    EXPECT_EQ(run.waitForExit(), 0u);
+}
+
+TEST_F(WindowsProgram, WarnsAboutADamagedBackupChosenWithBrowse) {
+    const std::string damaged = (work_ / "damaged backup").string();
+    fs::copy(backup_, damaged);
+    damageTransactionFile(damaged);
+    ProgramRun run(program_, "-l " + inQuotes(backup_), work_.string());
+    ASSERT_TRUE(run.started());
+    HWND dialog = waitForMainDialog(run);
+    ASSERT_NE(dialog, nullptr);
+
+    clickButton(dialog, IDC_BROWSE);
+    HWND browser = waitForWindow(run.processId(), "Browse for Folder");
+    ASSERT_NE(browser, nullptr) << describeWindows(run.processId());
+    ASSERT_TRUE(chooseFolder(run.process(), browser, damaged)) << describeChildren(browser);
+    acknowledge(run, "Warning",
+                "ZYNTransDB.pdb: 1 of 65 records is damaged. The export holds the other 64.");
+    run.settle();
+    EXPECT_EQ(itemText(dialog, IDC_BACKUP_FOLDER), damaged + "\\");
+    EXPECT_EQ(waitForWindow(run.processId(), "Warning", 500), nullptr) << "one warning only";
+    clickButton(dialog, IDC_EXIT);
+    EXPECT_EQ(run.waitForExit(), 0u);
 }
 
 TEST_F(WindowsProgram, ReportsAnOutputFileThatCannotBeWritten) {

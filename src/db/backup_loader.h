@@ -1,0 +1,27 @@
+#pragma once
+
+// The one load of a backup folder that both programs make.
+
+#include <string>
+
+#include "db/list_database.h"
+#include "db/load_result.h"
+#include "db/transaction_database.h"
+
+namespace zyn {
+
+struct BackupLoad {
+    LoadResult list;
+    LoadResult transactions;
+
+    bool ok() const { return list.ok() && transactions.ok(); }
+    bool damaged() const { return list.damaged() || transactions.damaged(); }
+};
+
+// Loads the list database, then the transaction database, from the folder (a
+// separator already at its end, or empty for the current folder). Each load stands
+// on its own: one may fail while the other loads.
+BackupLoad loadBackup(const std::string& backupFolder, ListDatabase& listDb,
+                      TransactionDatabase& transactionDb);
+
+}  // namespace zyn
