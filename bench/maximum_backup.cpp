@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "support/record_encoders.h"
 
@@ -107,11 +108,14 @@ Transaction transaction(Sequence& sequence, std::uint32_t index) {
     t.isTax = sequence.next(10) == 0 ? 1 : 0;
     t.isCleared = sequence.next(4) != 0 ? 1 : 0;
     t.isReconciled = t.isCleared != 0 && sequence.next(2) == 0 ? 1 : 0;
-    t.payee = words(sequence, kPayeeWords, 1 + sequence.next(3));
-    if (sequence.next(3) == 0) t.number = std::to_string(1000 + sequence.next(9000));
+    // The record keeps views of its texts: they are kept for it.
+    t.payee = test::keptText(words(sequence, kPayeeWords, 1 + sequence.next(3)));
+    if (sequence.next(3) == 0)
+        t.number = test::keptText(std::to_string(1000 + sequence.next(9000)));
     if (sequence.next(2) == 0) {
-        t.memo = words(sequence, kMemoWords, 1 + sequence.next(8));
-        if (sequence.next(20) == 0) t.memo += "\nsecond line";
+        std::string memo = words(sequence, kMemoWords, 1 + sequence.next(8));
+        if (sequence.next(20) == 0) memo += "\nsecond line";
+        t.memo = test::keptText(std::move(memo));
     }
     return t;
 }

@@ -1,5 +1,6 @@
 #include "cli/cp1252_to_utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -77,12 +78,17 @@ void convertDatabasesToUtf8(ListDatabase& listDb, TransactionDatabase& transDb) 
         convert(category.name);
     }
     convert(listDb.unfiledAccountName);
+    // A text of plain ASCII reads the same in both; only the others are made anew.
+    auto convertView = [&transDb](std::string_view& text) {
+        if (std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; }))
+            text = transDb.keepText(cp1252ToUtf8(text));
+    };
     for (auto* records :
          {&transDb.typeZeroRecords, &transDb.openingBalances, &transDb.transactions}) {
         for (Transaction& transaction : *records) {
-            convert(transaction.payee);
-            convert(transaction.number);
-            convert(transaction.memo);
+            convertView(transaction.payee);
+            convertView(transaction.number);
+            convertView(transaction.memo);
         }
     }
 }

@@ -7,7 +7,8 @@ namespace zyn {
 
 inline constexpr std::string_view kListDatabaseFileName = "ZYNListDB.pdb";
 inline constexpr std::string_view kTransactionDatabaseFileName = "ZYNTransDB.pdb";
-inline constexpr std::string_view kBackupFilesMissingMessage = "Unable to locate ZYN's backup files";
+inline constexpr std::string_view kBackupFilesMissingMessage =
+    "Unable to locate ZYN's backup files";
 
 // The separator a folder gets when it lacks one: a backslash on Windows, '/' elsewhere.
 #ifdef _WIN32

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <utility>
 
 namespace zyn {
@@ -50,31 +51,42 @@ LoadResult PalmDatabaseReader::open(const std::string& path) {
         result.systemError = errno;
         return result;
     }
-    std::vector<unsigned char> content;
-    std::array<char, 1 << 16> chunk;
-    while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0) {
-        const auto* first = reinterpret_cast<const unsigned char*>(chunk.data());
-        content.insert(content.end(), first, first + file.gcount());
-        // A file that grew after the check above.
-        if (content.size() > kMaximumDatabaseFileSize) {
-            result.status = LoadStatus::TooLarge;
-            return result;
-        }
+    // One read into memory of the file's exact size: no growth, no copy. The open file
+    // is asked its size again, as it may have changed since the check above.
+    file.seekg(0, std::ios::end);
+    const std::streamoff end = file.tellg();
+    file.seekg(0);
+    if (!file || end < 0) {
+        result.systemError = errno;
+        return result;
     }
+    if (static_cast<std::uintmax_t>(end) > kMaximumDatabaseFileSize) {
+        result.status = LoadStatus::TooLarge;
+        return result;
+    }
+    std::unique_ptr<unsigned char[]> content(new unsigned char[static_cast<std::size_t>(end)]);
+    file.read(reinterpret_cast<char*>(content.get()), end);
     // A read error (a folder opened as a file, for instance) means the file is unreadable.
     if (file.bad()) {
         result.systemError = errno;
         return result;
     }
-    // The content stays in memory for the whole load: without spare capacity.
-    content.shrink_to_fit();
-    openBytes(std::move(content));
+    // A file that shrank meanwhile gives what it still holds.
+    openFileBytes({std::move(content), static_cast<std::size_t>(file.gcount())});
     result.status = LoadStatus::Loaded;
     return result;
 }
 
 void PalmDatabaseReader::openBytes(std::vector<unsigned char> bytes) {
-    bytes_ = std::move(bytes);
+    std::unique_ptr<unsigned char[]> content(new unsigned char[bytes.size()]);
+    std::copy(bytes.begin(), bytes.end(), content.get());
+    openFileBytes({std::move(content), bytes.size()});
+}
+
+void PalmDatabaseReader::openFileBytes(FileBytes bytes) {
+    file_ = std::move(bytes);
+    bytes_ = file_.data.get();
+    size_ = file_.size;
     position_ = 0;
     failed_ = false;
     knownTextEnds_.clear();
@@ -108,11 +120,11 @@ std::vector<RecordEntry> PalmDatabaseReader::readRecordList(const PdbHeader& hea
     const std::size_t claimedEnd = listStart + kEntrySize * header.numRecords;
     const bool appInfoAfterStart = header.appInfoId > listStart;
     const bool countDamaged =
-        claimedEnd > bytes_.size() || (appInfoAfterStart && claimedEnd > header.appInfoId);
+        claimedEnd > size_ || (appInfoAfterStart && claimedEnd > header.appInfoId);
     // Where the entries must end: nowhere before the claimed end of an intact count.
     std::size_t limit = claimedEnd;
     if (countDamaged) {
-        limit = std::min(claimedEnd, bytes_.size());
+        limit = std::min(claimedEnd, size_);
         if (appInfoAfterStart) {
             limit = std::min<std::size_t>(limit, header.appInfoId);
         }
@@ -145,42 +157,9 @@ void PalmDatabaseReader::seekToRecord(const RecordEntry& entry) {
     position_ = entry.offset;
 }
 
-void PalmDatabaseReader::readU8(std::uint8_t& value) {
-    const unsigned char* bytes = nullptr;
-    if (take(1, bytes)) {
-        value = bytes[0];
-    }
-}
-
-void PalmDatabaseReader::readU16(std::uint16_t& value) {
-    const unsigned char* bytes = nullptr;
-    if (take(2, bytes)) {
-        value = static_cast<std::uint16_t>((bytes[0] << 8) | bytes[1]);
-    }
-}
-
-void PalmDatabaseReader::readU32(std::uint32_t& value) {
-    const unsigned char* bytes = nullptr;
-    if (take(4, bytes)) {
-        value = (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) |
-                (std::uint32_t{bytes[2]} << 8) | std::uint32_t{bytes[3]};
-    }
-}
-
-void PalmDatabaseReader::readDouble(double& value) {
-    const unsigned char* bytes = nullptr;
-    if (take(8, bytes)) {
-        std::uint64_t bits = 0;
-        for (std::size_t i = 0; i < 8; ++i) {
-            bits = (bits << 8) | bytes[i];
-        }
-        value = std::bit_cast<double>(bits);
-    }
-}
-
 void PalmDatabaseReader::readRaw(unsigned char* destination, std::size_t count) {
-    const unsigned char* bytes = nullptr;
-    if (take(count, bytes) && count > 0) {
+    const unsigned char* bytes = take(count);
+    if (bytes != nullptr && count > 0) {
         std::memcpy(destination, bytes, count);
     }
 }
@@ -189,44 +168,44 @@ void PalmDatabaseReader::readText(std::string& destination, std::size_t capacity
     if (failed_) {
         return;
     }
-    destination.clear();
-    if (position_ >= bytes_.size()) {
+    std::string_view text;
+    readText(text, capacity);
+    // A new string holds exactly the text; assigning to the empty one would give it
+    // spare room.
+    destination = std::string(text);
+}
+
+void PalmDatabaseReader::readText(std::string_view& destination, std::size_t capacity) {
+    if (failed_) {
+        return;
+    }
+    destination = {};
+    if (position_ >= size_) {
         failed_ = true;
         return;
     }
     const std::size_t start = position_;
     const std::size_t end = findNul(start);
     const std::size_t kept = std::min(end - start, capacity > 0 ? capacity - 1 : 0);
-    // A new string holds exactly the text; assigning to the empty one would give it
-    // spare room, and a loaded file keeps many texts.
-    destination = std::string(reinterpret_cast<const char*>(bytes_.data() + start), kept);
-    if (end < bytes_.size()) {
+    destination = std::string_view(reinterpret_cast<const char*>(bytes_ + start), kept);
+    if (end < size_) {
         position_ = end + 1;
     } else {
         // The text ran to the end of the file; the read of its missing NUL fails.
-        position_ = bytes_.size();
+        position_ = size_;
         failed_ = true;
     }
 }
 
 void PalmDatabaseReader::skip(std::size_t count) {
-    const unsigned char* bytes = nullptr;
-    take(count, bytes);
+    take(count);
 }
 
-bool PalmDatabaseReader::take(std::size_t count, const unsigned char*& bytes) {
-    if (failed_) {
-        return false;
-    }
-    if (position_ > bytes_.size() || bytes_.size() - position_ < count) {
-        // A short read consumes what was left and delivers nothing.
-        position_ = std::max(position_, bytes_.size());
-        failed_ = true;
-        return false;
-    }
-    bytes = bytes_.data() + position_;
-    position_ += count;
-    return true;
+const unsigned char* PalmDatabaseReader::fail() {
+    // A short read consumes what was left and delivers nothing.
+    if (!failed_) position_ = std::max(position_, size_);
+    failed_ = true;
+    return nullptr;
 }
 
 // Position of the first NUL at or after `from` (which lies inside the file), or the
@@ -235,9 +214,9 @@ bool PalmDatabaseReader::take(std::size_t count, const unsigned char*& bytes) {
 // remembered stretch takes its answer, so over one load every byte is scanned a
 // bounded number of times however many records share or overlap their texts.
 std::size_t PalmDatabaseReader::findNul(std::size_t from) {
-    const std::size_t window = std::min(kShortTextLength, bytes_.size() - from);
-    if (const void* nul = std::memchr(bytes_.data() + from, 0, window); nul != nullptr) {
-        return static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - bytes_.data());
+    const std::size_t window = std::min(kShortTextLength, size_ - from);
+    if (const void* nul = std::memchr(bytes_ + from, 0, window); nul != nullptr) {
+        return static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - bytes_);
     }
     auto next = knownTextEnds_.upper_bound(from);
     if (next != knownTextEnds_.begin()) {
@@ -246,12 +225,12 @@ std::size_t PalmDatabaseReader::findNul(std::size_t from) {
             return previous->second;
         }
     }
-    const std::size_t limit = next == knownTextEnds_.end() ? bytes_.size() : next->first;
+    const std::size_t limit = next == knownTextEnds_.end() ? size_ : next->first;
     const auto* nul =
-        static_cast<const unsigned char*>(std::memchr(bytes_.data() + from, 0, limit - from));
-    std::size_t end = bytes_.size();
+        static_cast<const unsigned char*>(std::memchr(bytes_ + from, 0, limit - from));
+    std::size_t end = size_;
     if (nul != nullptr) {
-        end = static_cast<std::size_t>(nul - bytes_.data());
+        end = static_cast<std::size_t>(nul - bytes_);
     } else if (next != knownTextEnds_.end()) {
         // No NUL before the next known stretch: this one ends where that one does and
         // swallows it.

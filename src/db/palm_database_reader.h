@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +42,13 @@ struct RecordEntry {
     std::uint32_t uniqueId() const { return attributesAndId & 0x00FFFFFFu; }
 };
 
+// A database file's content, read once and never changed: shared by the reader that
+// decodes it and the database whose texts refer into it.
+struct FileBytes {
+    std::shared_ptr<const unsigned char[]> data;
+    std::size_t size = 0;
+};
+
 // True when the four identity characters, cut at the first NUL, equal `expected`.
 bool identityMatches(const std::array<char, 4>& field, std::string_view expected);
 
@@ -56,6 +65,7 @@ class PalmDatabaseReader {
     LoadResult open(const std::string& path);
     // Decodes bytes already in memory, as open does for a file's content.
     void openBytes(std::vector<unsigned char> bytes);
+    void openFileBytes(FileBytes bytes);
 
     PdbHeader readHeader();  // also consumes the filler when numRecords is 0
     // The record list as far as the file holds it, then the filler. A count that
@@ -68,25 +78,57 @@ class PalmDatabaseReader {
     // Each record is read on its own: an earlier failure does not carry over.
     void seekToRecord(const RecordEntry& entry);
 
-    void readU8(std::uint8_t& value);
-    void readU16(std::uint16_t& value);
-    void readU32(std::uint32_t& value);
-    void readDouble(double& value);
+    // Defined here, so that a record's many small reads compile into one stretch.
+    void readU8(std::uint8_t& value) {
+        if (const unsigned char* bytes = take(1)) value = bytes[0];
+    }
+    void readU16(std::uint16_t& value) {
+        if (const unsigned char* bytes = take(2)) value = bigEndian<std::uint16_t>(bytes);
+    }
+    void readU32(std::uint32_t& value) {
+        if (const unsigned char* bytes = take(4)) value = bigEndian<std::uint32_t>(bytes);
+    }
+    void readDouble(double& value) {
+        if (const unsigned char* bytes = take(8))
+            value = std::bit_cast<double>(bigEndian<std::uint64_t>(bytes));
+    }
     void readRaw(unsigned char* destination, std::size_t count);
     // Reads a NUL-terminated text. The destination keeps at most capacity - 1 bytes
     // (capacity counts the NUL); the position always moves past the terminating NUL.
     void readText(std::string& destination, std::size_t capacity);
+    // The same, the destination referring into the file's bytes.
+    void readText(std::string_view& destination, std::size_t capacity);
     void skip(std::size_t count);
+
+    // The file's bytes, which the texts read as views refer into.
+    const FileBytes& bytes() const { return file_; }
 
     bool failed() const { return failed_; }
     std::size_t position() const { return position_; }
-    std::size_t size() const { return bytes_.size(); }
+    std::size_t size() const { return size_; }
 
   private:
-    bool take(std::size_t count, const unsigned char*& bytes);
+    template <typename Unsigned>
+    static Unsigned bigEndian(const unsigned char* bytes) {
+        Unsigned value = 0;
+        for (std::size_t i = 0; i < sizeof(Unsigned); ++i)
+            value = static_cast<Unsigned>((value << 8) | bytes[i]);
+        return value;
+    }
+    // The next `count` bytes, the position moved past them; null when they are not all
+    // there (the reader is then failed and the position at the end).
+    const unsigned char* take(std::size_t count) {
+        if (failed_ || position_ > size_ || size_ - position_ < count) return fail();
+        const unsigned char* bytes = bytes_ + position_;
+        position_ += count;
+        return bytes;
+    }
+    const unsigned char* fail();
     std::size_t findNul(std::size_t from);
 
-    std::vector<unsigned char> bytes_;
+    FileBytes file_;
+    const unsigned char* bytes_ = nullptr;
+    std::size_t size_ = 0;
     std::size_t position_ = 0;
     bool failed_ = false;
     // Stretches already searched for their terminating NUL: start -> NUL position

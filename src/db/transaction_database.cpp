@@ -1,5 +1,6 @@
 #include "db/transaction_database.h"
 
+#include <array>
 #include <utility>
 
 #include "db/database_start.h"
@@ -45,6 +46,11 @@ Transaction readTransaction(PalmDatabaseReader& reader) {
 
 }  // namespace
 
+std::string_view TransactionDatabase::keepText(std::string text) {
+    if (!keptTexts) keptTexts = std::make_shared<std::deque<std::string>>();
+    return keptTexts->emplace_back(std::move(text));
+}
+
 void TransactionDatabase::clear() {
     *this = TransactionDatabase{};
 }
@@ -70,8 +76,10 @@ LoadResult TransactionDatabase::decode(PalmDatabaseReader& reader) {
     }
 
     // Nearly every record of a real file is an ordinary transaction: room for all of
-    // them at once spares the copies and the doubled memory of growing step by step.
+    // them is taken at once, so the sequence neither grows nor is copied. Room that
+    // records of other types leave unused is never written, so it is never given pages.
     transactions.reserve(start.entries.size());
+    fileBytes = reader.bytes();
     readRecords(reader, start.entries, start.result, [this, &reader](const RecordEntry& entry) {
         // A record cut off by the end of the file keeps zero in every field not read;
         // one whose type was not read counts as type 0.
@@ -91,7 +99,6 @@ LoadResult TransactionDatabase::decode(PalmDatabaseReader& reader) {
                 break;
         }
     });
-    transactions.shrink_to_fit();
     return start.result;
 }
 

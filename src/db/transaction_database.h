@@ -3,7 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "db/load_result.h"
@@ -39,9 +42,10 @@ struct Transaction {
     std::uint8_t isReconciled = 0;
     std::uint8_t auxByte2 = 0;
     std::uint8_t auxByte3 = 0;
-    std::string payee;
-    std::string number;
-    std::string memo;
+    // The texts refer into the database's file bytes or its kept texts.
+    std::string_view payee;
+    std::string_view number;
+    std::string_view memo;
     // The unique ID of the record's entry in the record list (not in the record's own
     // bytes): stable from one backup of the handheld to the next.
     std::uint32_t uniqueId = 0;
@@ -53,6 +57,12 @@ struct TransactionDatabase {
     std::vector<Transaction> typeZeroRecords;  // record type 0: kept, never exported
     std::vector<Transaction> openingBalances;  // record type 1
     std::vector<Transaction> transactions;     // record type 2
+    // What the records' texts refer to: the file's bytes, and texts made later.
+    FileBytes fileBytes;
+    std::shared_ptr<std::deque<std::string>> keptTexts;  // made on first use
+
+    // Keeps a text as long as the database; the view refers to the kept copy.
+    std::string_view keepText(std::string text);
 
     // Same contract as ListDatabase::load.
     LoadResult load(const std::string& path);

@@ -28,7 +28,7 @@ Transaction transaction(std::string payee) {
     record.day = 1;
     record.month = 1;
     record.year = 2003;
-    record.payee = std::move(payee);
+    record.payee = test::keptText(std::move(payee));
     return record;
 }
 
@@ -46,7 +46,7 @@ std::size_t transactionSize() {
 
 std::vector<std::string> payees(const TransactionDatabase& db) {
     std::vector<std::string> names;
-    for (const Transaction& record : db.transactions) names.push_back(record.payee);
+    for (const Transaction& record : db.transactions) names.emplace_back(record.payee);
     return names;
 }
 

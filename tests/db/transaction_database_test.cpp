@@ -28,14 +28,14 @@ Transaction transaction(std::uint16_t recordType, std::string payee, std::uint8_
     t.month = 1;
     t.year = 2003;
     t.recordType = recordType;
-    t.payee = std::move(payee);
+    t.payee = test::keptText(std::move(payee));
     return t;
 }
 
 std::vector<std::string> payees(const std::vector<Transaction>& records) {
     std::vector<std::string> result;
     for (const Transaction& t : records) {
-        result.push_back(t.payee);
+        result.emplace_back(t.payee);
     }
     return result;
 }
@@ -150,13 +150,32 @@ TEST(TransactionDatabase, RecordTypeChoosesTheSequenceFileOrderAndUniqueIdsAreKe
     EXPECT_EQ(uniqueIds(loaded.db.openingBalances), (std::vector<std::uint32_t>{0xE002, 0xE007}));
 }
 
+// The texts refer into the file's bytes, which every copy of the database keeps.
+TEST(TransactionDatabase, TextsOutliveTheDatabaseTheyWereCopiedFromAndItsReload) {
+    Transaction t = transaction(2, "Corner Grocery and Deli");
+    t.memo = "weekly shopping for the family";
+    const test::Bytes file = test::transactionDatabase().record(test::encodeRecord(t)).build();
+    TransactionDatabase copy;
+    {
+        const test::TempFile temp(file);
+        TransactionDatabase original;
+        ASSERT_TRUE(original.load(temp.path()).ok());
+        copy = original;
+        original.keepText("made after the load");
+        ASSERT_TRUE(original.load(temp.path()).ok());
+    }
+    ASSERT_EQ(copy.transactions.size(), 1u);
+    EXPECT_EQ(copy.transactions[0].payee, "Corner Grocery and Deli");
+    EXPECT_EQ(copy.transactions[0].memo, "weekly shopping for the family");
+}
+
 TEST(TransactionDatabase, TextsKeepLineBreaksAndTheirCapacity) {
     Transaction t = transaction(2, std::string(150, 'p'));
-    t.number = std::string(30, '7');
+    t.number = test::keptText(std::string(30, '7'));
     t.memo = "First line\r\nSecond line\nThird";
     Transaction longMemo = transaction(2, "Joe's \"Diner\", Main St.");
     longMemo.number = "1001";
-    longMemo.memo = std::string(400, 'm');
+    longMemo.memo = test::keptText(std::string(400, 'm'));
     const Loaded loaded = load(test::transactionDatabase()
                                    .record(test::encodeRecord(t))
                                    .record(test::encodeRecord(longMemo))

@@ -231,9 +231,9 @@ TEST(OfxWriter, WritesTextsEscapedCutAndOnOneLine) {
     run.add(3, 3, kChecking, 1.0, "");
     run.add(3, 4, kChecking, 1.0, "   ").memo = " \r\n ";
     run.add(3, 5, kChecking, 1.0, "x").number = "1234567890ABCDEF";
-    Transaction& accented = run.add(3, 6, kChecking, 1.0, "\xC3\xA9t\xC3\xA9 caf\xC3\xA9 ");
-    accented.payee += std::string(40, 'x');
-    accented.memo = std::string(300, 'm');
+    Transaction& accented = run.add(3, 6, kChecking, 1.0);
+    accented.payee = run.transDb.keepText("\xC3\xA9t\xC3\xA9 caf\xC3\xA9 " + std::string(40, 'x'));
+    accented.memo = run.transDb.keepText(std::string(300, 'm'));
 
     // In Windows-1252 every byte is a character, in UTF-8 a letter may take several.
     const std::string ofx = run.write();

@@ -14,7 +14,8 @@ Bytes longTextTransactionDatabase(std::size_t textLength, LongTextLayout layout,
     record.month = 3;
     record.year = 2003;
     record.recordType = 2;
-    record.payee.assign(textLength, kLongTextByte);
+    const std::string payee(textLength, kLongTextByte);
+    record.payee = payee;
     record.number = kLongTextNumber;
     record.memo = kLongTextMemo;
 

@@ -1,8 +1,14 @@
 #include "support/record_encoders.h"
 
+#include <deque>
 #include <utility>
 
 namespace zyn::test {
+
+std::string_view keptText(std::string text) {
+    static std::deque<std::string> texts;
+    return texts.emplace_back(std::move(text));
+}
 
 Account makeAccount(std::uint32_t key, std::string name, std::uint32_t currencyId,
                     double creditLimit, std::string extraText) {

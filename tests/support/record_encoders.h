@@ -22,6 +22,10 @@ Currency makeCurrency(std::uint32_t key, std::string_view code, std::uint8_t has
                       std::uint8_t isDefault = 0);
 Category makeCategory(std::uint32_t key, std::string name);
 
+// A text a test builds for a transaction (whose texts are views), kept until the
+// test program ends.
+std::string_view keptText(std::string text);
+
 // List records always start with their own kind (0 to 3); the struct's `kind` and
 // `key` are not written (the key travels as the record's unique ID). The two bytes
 // that accounts and name entries skip are `filler`.
