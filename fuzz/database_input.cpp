@@ -1,8 +1,10 @@
 #include "database_input.h"
 
 #include <algorithm>
+#include <optional>
 #include <ostream>
 #include <sstream>
+#include <string_view>
 
 #include "db/list_database.h"
 #include "db/transaction_database.h"
@@ -223,10 +225,75 @@ std::string checkEmptyAfterFailure(bool loaded, const TransactionDatabase& trans
     return {};
 }
 
-std::string checkExport(const ExportOutput& output, const TransactionDatabase& transDb) {
-    if (!output.result.ok()) return "an export to memory reported a failure";
-    if (output.result.rowsWritten > transDb.openingBalances.size() + transDb.transactions.size()) {
+// The records of the CSV text: 17 quoted fields each, with commas between them and
+// CR LF after them; inside a field anything may stand, a doubled quote for one quote.
+// Nothing when the text breaks that shape.
+std::optional<std::size_t> countCsvRecords(std::string_view csv) {
+    constexpr int kFieldCount = 17;
+    std::size_t records = 0;
+    std::size_t pos = 0;
+    while (pos < csv.size()) {
+        for (int field = 0; field < kFieldCount; ++field) {
+            if (field > 0 && (pos >= csv.size() || csv[pos++] != ',')) return std::nullopt;
+            if (pos >= csv.size() || csv[pos++] != '"') return std::nullopt;
+            while (true) {
+                if (pos >= csv.size()) return std::nullopt;
+                if (csv[pos++] != '"') continue;
+                if (pos < csv.size() && csv[pos] == '"') {
+                    ++pos;
+                    continue;
+                }
+                break;
+            }
+        }
+        if (csv.substr(pos, 2) != "\r\n") return std::nullopt;
+        pos += 2;
+        ++records;
+    }
+    return records;
+}
+
+bool hasBareLineFeed(std::string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return true;
+    return false;
+}
+
+// The entries of the QIF text, each starting with its date line. Every line ends in
+// CR LF and holds no other CR or LF; nothing when one does.
+std::optional<std::size_t> countQifEntries(std::string_view qif) {
+    std::size_t entries = 0;
+    std::size_t pos = 0;
+    while (pos < qif.size()) {
+        const std::size_t end = qif.find("\r\n", pos);
+        if (end == std::string_view::npos) return std::nullopt;
+        const std::string_view line = qif.substr(pos, end - pos);
+        if (line.find_first_of("\r\n") != std::string_view::npos) return std::nullopt;
+        if (line.starts_with('D')) ++entries;
+        pos = end + 2;
+    }
+    return entries;
+}
+
+std::string checkExport(const ExportOutput& output, const ExportRequest& request,
+                        const TransactionDatabase& transDb) {
+    const ExportResult& result = output.result;
+    if (!result.ok()) return "an export to memory reported a failure";
+    if (result.rowsWritten > transDb.openingBalances.size() + transDb.transactions.size()) {
         return "an export wrote more rows than there are records";
+    }
+    if (hasBareLineFeed(output.csv) || hasBareLineFeed(output.qif)) {
+        return "an export wrote a line feed without its carriage return";
+    }
+    if (request.outputs != Outputs::QifOnly) {
+        const std::optional<std::size_t> records = countCsvRecords(output.csv);
+        if (!records) return "the CSV text is not lines of 17 quoted fields";
+        if (*records != result.rowsWritten) return "the CSV lines are not the rows reported";
+    }
+    if (request.outputs != Outputs::CsvOnly) {
+        const std::optional<std::size_t> entries = countQifEntries(output.qif);
+        if (!entries) return "the QIF text holds a line break inside a line";
+        if (*entries != result.rowsWritten) return "the QIF entries are not the rows reported";
     }
     return {};
 }
@@ -263,7 +330,8 @@ std::string runDatabaseInput(const std::uint8_t* data, std::size_t size) {
 
     const ExportRequest request = requestFrom(split.settings, listDb);
     const ExportOutput first = exportToMemory(listDb, transDb, request);
-    if (std::string problem = checkExport(first, transDb); !problem.empty()) return problem;
+    if (std::string problem = checkExport(first, request, transDb); !problem.empty())
+        return problem;
 
     // Reloading into the same objects must leave nothing of the first load behind.
     listDb.loadFromBytes(split.listBytes);
@@ -278,7 +346,8 @@ std::string runDatabaseInput(const std::uint8_t* data, std::size_t size) {
 
 std::string exportAndCheck(const ListDatabase& listDb, const TransactionDatabase& transDb,
                            const SettingsBytes& settings) {
-    return checkExport(exportToMemory(listDb, transDb, requestFrom(settings, listDb)), transDb);
+    const ExportRequest request = requestFrom(settings, listDb);
+    return checkExport(exportToMemory(listDb, transDb, request), request, transDb);
 }
 
 std::size_t recordsStored(const ListDatabase& listDb) {

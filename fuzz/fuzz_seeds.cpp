@@ -10,10 +10,11 @@
 
 #include "database_input.h"
 #include "export/export_settings.h"
+#include "options/options_file_text.h"
 #include "support/long_text_databases.h"
 #include "support/record_encoders.h"
 #include "support/sample_backup.h"
-#include "ui/option_language.h"
+#include "ui/usage_text.h"
 
 namespace {
 

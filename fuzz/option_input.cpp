@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "export/export_settings.h"
-#include "ui/option_language.h"
+#include "options/option_grammar.h"
+#include "options/option_tokens.h"
+#include "options/options_file_text.h"
+#include "ui/usage_text.h"
 
 namespace zyn::fuzz {
 namespace {

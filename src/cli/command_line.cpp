@@ -8,7 +8,7 @@
 #include "db/backup_folder.h"
 #include "export/export_driver.h"
 #include "export/file_roles.h"
-#include "ui/option_language.h"
+#include "options/option_grammar.h"
 
 namespace zyn {
 
@@ -56,7 +56,7 @@ void checkSymbol(const std::string& option, const std::string& value,
     }
 }
 
-bool isHelpRequest(std::string_view argument) {
+bool isHelpOption(std::string_view argument) {
     return argument == "--help" || argument == "-?" || argument == "?";
 }
 
@@ -115,7 +115,7 @@ ArgumentWalk walkArguments(const std::vector<std::string>& arguments, CommandLin
     ArgumentWalk walk;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (isHelpRequest(argument)) {
+        if (isHelpOption(argument)) {
             choices.showHelp = true;
         } else if (argument == "--version") {
             choices.showVersion = true;

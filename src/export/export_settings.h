@@ -31,6 +31,8 @@ struct ExportSettings {
     std::int32_t openingBalanceYear = 1904;
     bool csvHeader = false;  // a first CSV line naming the columns
     TextEncoding textEncoding = TextEncoding::Windows1252;
+
+    bool operator==(const ExportSettings&) const = default;
 };
 
 enum class QifAccountType : std::int32_t { Bank = 0, CCard = 1, Cash = 2 };

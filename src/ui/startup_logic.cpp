@@ -5,27 +5,20 @@
 #include <utility>
 
 #include "db/backup_folder.h"
-#include "ui/option_language.h"
+#include "options/option_tokens.h"
+#include "ui/options_file.h"
 
 namespace zyn {
 
-namespace {
-
-bool isWhitespace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-}  // namespace
-
 std::string programWord(std::string_view commandLine) {
     std::size_t begin = 0;
-    while (begin < commandLine.size() && isWhitespace(commandLine[begin])) ++begin;
+    while (begin < commandLine.size() && isOptionBlank(commandLine[begin])) ++begin;
     std::size_t end = begin;
-    while (end < commandLine.size() && !isWhitespace(commandLine[end])) ++end;
+    while (end < commandLine.size() && !isOptionBlank(commandLine[end])) ++end;
     return std::string(commandLine.substr(begin, end - begin));
 }
 
-bool isHelpRequest(std::string_view argumentText) {
+bool hasQuestionMarkFirstOrSecond(std::string_view argumentText) {
     return (!argumentText.empty() && argumentText[0] == '?') ||
            (argumentText.size() >= 2 && argumentText[1] == '?');
 }

@@ -22,12 +22,14 @@ inline constexpr int kExitHelpShown = 1;
 inline constexpr int kExitNoBackupFolder = 1;
 inline constexpr int kExitCommonControlsFailed = 0;
 
-// The first whitespace-separated word of the full command line. Quotes are ordinary
-// characters: a quoted program path holding a blank gives the part before the blank.
+// The first word of the full command line, cut at the option language's blanks.
+// Quotes are ordinary characters: a quoted program path holding a blank gives the
+// part before the blank.
 std::string programWord(std::string_view commandLine);
 
-// True when the first character of the argument text, or its second, is "?".
-bool isHelpRequest(std::string_view argumentText);
+// The Windows program's help request: the first character of the argument text, or
+// its second, is "?".
+bool hasQuestionMarkFirstOrSecond(std::string_view argumentText);
 
 // The options file beside the program file: the path up to and including its last
 // backslash (nothing when it has none), then the options file's name.

@@ -205,9 +205,14 @@ TEST(PalmDatabaseReader, ReadsTextsUpToTheirNul) {
 
 TEST(PalmDatabaseReader, TextsReadFromAnyStartInAnyOrderAreRight) {
     // Texts that share and overlap their bytes, read from many starting points in a
-    // scrambled order: each must give what a plain search for its NUL gives.
-    const std::string content = std::string("alpha\0beta\0\0gamma-delta\0z\0", 27) +
-                                std::string(40, 'x') + std::string(1, '\0');
+    // scrambled order: each must give what a plain search for its NUL gives. Most are
+    // hundreds of bytes long, beyond the few searched directly, so the reads meet
+    // stretches that earlier reads remembered, from inside and from before them.
+    const std::string content =
+        std::string("alpha\0beta\0\0gamma-delta\0z\0", 27) + std::string(40, 'x') +
+        std::string(1, '\0') + std::string(300, 'g') + std::string(1, '\0') +
+        std::string(200, 'h') + "-" + std::string(150, 'i') + std::string(1, '\0') + "y" +
+        std::string(1, '\0') + std::string(400, 'x') + std::string(1, '\0');
     const Bytes bytes(content.begin(), content.end());
     std::uint32_t seed = 12345;
     for (int round = 0; round < 20; ++round) {

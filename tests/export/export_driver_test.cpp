@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "export/value_format.h"
-#include "export_fixture.h"
-#include "test_files.h"
+#include "support/export_fixture.h"
+#include "support/read_only_file.h"
+#include "support/temp_files.h"
 
 namespace zyn {
 namespace {
@@ -326,11 +327,11 @@ void expectGolden(const std::string& name, const std::string& bytes) {
     const std::filesystem::path path = goldenFile(name);
     const char* update = std::getenv("ZYN_UPDATE_GOLDEN");
     if (update != nullptr && std::string(update) == "1") {
-        test::writeBytes(path, bytes);
+        test::writeFile(path, bytes);
         std::cout << "updated " << path.string() << "\n";
     }
     ASSERT_TRUE(std::filesystem::exists(path)) << path.string();
-    EXPECT_EQ(bytes, test::readBytes(path)) << name;
+    EXPECT_EQ(bytes, test::readFileText(path)) << name;
 }
 
 // The targets of a file export; an empty name leaves that output out.
@@ -342,7 +343,7 @@ ExportTargets files(std::string csvPath, std::string qifPath) {
 }
 
 TEST(RunExport, WritesTheGoldenCsvFile) {
-    const test::ScratchFolder folder("golden_csv");
+    const test::TempFolder folder;
     SmallExport fixture;
     ExportTargets targets = files(folder.file("small"), "");
     const ExportResult result =
@@ -352,11 +353,11 @@ TEST(RunExport, WritesTheGoldenCsvFile) {
     EXPECT_EQ(result.qif.status, OutputStatus::NotRequested);
     EXPECT_EQ(result.rowsWritten, 9u);
     EXPECT_EQ(targets.csv.path, folder.file("small.csv"));
-    expectGolden("small_export.csv", test::readBytes(targets.csv.path));
+    expectGolden("small_export.csv", test::readFileText(targets.csv.path));
 }
 
 TEST(RunExport, WritesTheGoldenQifFile) {
-    const test::ScratchFolder folder("golden_qif");
+    const test::TempFolder folder;
     SmallExport fixture;
     ExportTargets targets = files("", folder.file("small"));
     const ExportResult result =
@@ -365,11 +366,11 @@ TEST(RunExport, WritesTheGoldenQifFile) {
     EXPECT_EQ(result.csv.status, OutputStatus::NotRequested);
     EXPECT_TRUE(result.qif.written());
     EXPECT_EQ(targets.qif.path, folder.file("small.qif"));
-    expectGolden("small_export.qif", test::readBytes(targets.qif.path));
+    expectGolden("small_export.qif", test::readFileText(targets.qif.path));
 }
 
 TEST(RunExport, WritesTheGoldenOfxFileTheSameEveryTime) {
-    const test::ScratchFolder folder("golden_ofx");
+    const test::TempFolder folder;
     std::string first;
     for (const char* name : {"small", "again.ofx"}) {
         SmallExport fixture;
@@ -383,16 +384,16 @@ TEST(RunExport, WritesTheGoldenOfxFileTheSameEveryTime) {
         EXPECT_EQ(result.rowsWritten, 9u);
         if (first.empty()) {
             EXPECT_EQ(targets.ofx.path, folder.file("small.ofx"));
-            first = test::readBytes(targets.ofx.path);
+            first = test::readFileText(targets.ofx.path);
             expectGolden("small_export.ofx", first);
         } else {
-            EXPECT_EQ(test::readBytes(targets.ofx.path), first);
+            EXPECT_EQ(test::readFileText(targets.ofx.path), first);
         }
     }
 }
 
 TEST(RunExport, StartsTheCsvFileWithTheColumnNamesOnRequest) {
-    const test::ScratchFolder folder("header");
+    const test::TempFolder folder;
     SmallExport fixture;
     fixture.settings.csvHeader = true;
     ExportTargets targets = files(folder.file("small.csv"), "");
@@ -400,15 +401,15 @@ TEST(RunExport, StartsTheCsvFileWithTheColumnNamesOnRequest) {
         runExport(fixture.db, fixture.transDb, fixture.settings, targets, fixture.types);
     EXPECT_TRUE(result.ok());
     EXPECT_EQ(result.rowsWritten, 9u);
-    EXPECT_EQ(test::readBytes(targets.csv.path),
+    EXPECT_EQ(test::readFileText(targets.csv.path),
               "\"Date\",\"Time\",\"Account\",\"Payee\",\"Debit/Credit\",\"Amount\",\"Currency\","
               "\"Rate\",\"Account Amount\",\"Account Currency\",\"Number\",\"Category\","
               "\"Transfer Account\",\"Tax\",\"Cleared\",\"Reconciled\",\"Memo\"\r\n" +
-                  test::readBytes(goldenFile("small_export.csv")));
+                  test::readFileText(goldenFile("small_export.csv")));
 }
 
 TEST(RunExport, WritesBothFilesInOneRun) {
-    const test::ScratchFolder folder("both");
+    const test::TempFolder folder;
     SmallExport fixture;
     fixture.types.clear();  // normalised to Bank for every account
     ExportTargets targets = files(folder.file("both.csv"), folder.file("both.qif"));
@@ -417,8 +418,9 @@ TEST(RunExport, WritesBothFilesInOneRun) {
     EXPECT_TRUE(result.ok());
     EXPECT_EQ(result.rowsWritten, 9u);
     EXPECT_EQ(fixture.types, std::vector<QifAccountType>(3, QifAccountType::Bank));
-    EXPECT_EQ(test::readBytes(targets.csv.path), test::readBytes(goldenFile("small_export.csv")));
-    const std::string qif = test::readBytes(targets.qif.path);
+    EXPECT_EQ(test::readFileText(targets.csv.path),
+              test::readFileText(goldenFile("small_export.csv")));
+    const std::string qif = test::readFileText(targets.qif.path);
     EXPECT_NE(qif.find("NTravel\r\nTBank\r\n"), std::string::npos);
     EXPECT_NE(qif.find("LFood\r\n^\r\n"), std::string::npos);
 }
@@ -433,7 +435,7 @@ TEST(RunExport, WritesToAStreamAsItGoes) {
     EXPECT_TRUE(result.csv.written());
     EXPECT_EQ(result.qif.status, OutputStatus::NotRequested);
     // A plain stream: the line ends are the caller's business.
-    std::string expected = test::readBytes(goldenFile("small_export.csv"));
+    std::string expected = test::readFileText(goldenFile("small_export.csv"));
     std::erase(expected, '\r');
     EXPECT_EQ(csv.str(), expected);
 
@@ -443,7 +445,7 @@ TEST(RunExport, WritesToAStreamAsItGoes) {
 }
 
 TEST(RunExport, ReportsAFileThatCannotBeCreatedAndStillWritesTheOther) {
-    const test::ScratchFolder folder("missing_folder");
+    const test::TempFolder folder;
     SmallExport fixture;
     ExportTargets targets = files(folder.file("no such folder/out.csv"), folder.file("out.qif"));
     const ExportResult result =
@@ -453,29 +455,29 @@ TEST(RunExport, ReportsAFileThatCannotBeCreatedAndStillWritesTheOther) {
     EXPECT_EQ(result.csv.reason, "No such file or directory");
     EXPECT_TRUE(result.qif.written());
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "no such folder"));
-    EXPECT_EQ(test::readBytes(targets.qif.path), test::readBytes(goldenFile("small_export.qif")));
+    EXPECT_EQ(test::readFileText(targets.qif.path),
+              test::readFileText(goldenFile("small_export.qif")));
 }
 
 TEST(RunExport, ReportsAFileThatCannotBeWritten) {
-    const test::ScratchFolder folder("unwritable");
+    const test::TempFolder folder;
     SmallExport fixture;
 
     const std::string readOnly = folder.file("read only.csv");
-    test::writeBytes(readOnly, "old");
-    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_read |
-                                               std::filesystem::perms::group_read |
-                                               std::filesystem::perms::others_read);
-    if (std::ofstream(readOnly, std::ios::app).is_open()) {
-        std::cout << "read-only files are writable for this user; that case is not checked\n";
-    } else {
-        ExportTargets targets = files(readOnly, "");
-        EXPECT_FALSE(
-            runExport(fixture.db, fixture.transDb, fixture.settings, targets, fixture.types)
-                .csv.written());
-        EXPECT_EQ(test::readBytes(readOnly), "old");
+    test::writeFile(readOnly, "old");
+    {
+        // Made immutable where permissions do not bind this user.
+        const test::ReadOnlyFile refusing(readOnly);
+        if (!refusing.effective()) {
+            std::cout << "[ SKIPPED  ] this system cannot offer a read-only file\n";
+        } else {
+            ExportTargets targets = files(readOnly, "");
+            EXPECT_FALSE(
+                runExport(fixture.db, fixture.transDb, fixture.settings, targets, fixture.types)
+                    .csv.written());
+            EXPECT_EQ(test::readFileText(readOnly), "old");
+        }
     }
-    std::filesystem::permissions(readOnly, std::filesystem::perms::owner_write,
-                                 std::filesystem::perm_options::add);
 
     // A full disk: a link to /dev/full with the extension the export keeps.
     if (std::filesystem::exists("/dev/full")) {

@@ -7,7 +7,7 @@
 
 #include "export/csv_writer.h"
 #include "export/list_lookup.h"
-#include "export_fixture.h"
+#include "support/export_fixture.h"
 
 namespace zyn {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "export_fixture.h"
+#include "support/export_fixture.h"
 
 namespace zyn {
 namespace {

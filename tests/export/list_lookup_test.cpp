@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "export_fixture.h"
+#include "support/export_fixture.h"
 
 namespace zyn {
 namespace {

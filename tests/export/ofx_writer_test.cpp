@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "export_fixture.h"
+#include "support/export_fixture.h"
 
 namespace zyn {
 namespace {

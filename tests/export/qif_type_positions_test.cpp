@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "export_fixture.h"
+#include "support/export_fixture.h"
 
 namespace zyn {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "export/crlf_stream.h"
 #include "export/export_driver.h"
-#include "export_fixture.h"
+#include "support/export_fixture.h"
 
 namespace zyn {
 namespace {
@@ -206,6 +206,31 @@ TEST(QifTransactions, WriteAnAccountHeaderAtEveryChangeOfAccount) {
     const std::string travelHeader = lines({"!Account", "NTravel", "TCCard", "^", "!Type:CCard"});
     EXPECT_EQ(qif.out.str(), checkingHeader + entry() + travelHeader + entry() + entry() +
                                  checkingHeader + entry());
+}
+
+// A second account named Travel, of another type: the first account of a name gives
+// the type of the headers of every account of that name.
+TEST(QifTransactions, TakeTheTypeOfTheFirstAccountOfTheirName) {
+    const struct {
+        const char* accountName;  // the account the export selects
+        std::string expected;
+    } cases[] = {
+        {"All", lines({"!Account", "NTravel", "TCCard", "^", "!Type:CCard"}) + entry()},
+        {"Travel", "!Type:CCard\n" + entry()},
+    };
+    for (const auto& c : cases) {
+        QifOutput qif;
+        qif.db.accounts.push_back(test::makeAccount(3, "Travel", test::kDollar));
+        qif.types = {Type::Bank, Type::CCard, Type::Cash, Type::Bank};
+        qif.settings.accountName = c.accountName;
+        QifWriter writer = qif.writer();
+        // The preamble of all accounts lists every position; that of one account is
+        // its type header.
+        if (!isAllAccounts(c.accountName)) writer.writeQifPreamble();
+        ExportRow row = rowFor("Travel");
+        writer.writeQifTransaction(row);
+        EXPECT_EQ(qif.out.str(), c.expected) << c.accountName;
+    }
 }
 
 TEST(QifTransactions, ShowTheUnfiledAccountUnderItsLabel) {

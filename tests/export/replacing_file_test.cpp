@@ -9,7 +9,7 @@
 
 #include "export/file_roles.h"
 #include "export/platform_files.h"
-#include "test_files.h"
+#include "support/temp_files.h"
 
 namespace zyn {
 namespace {
@@ -26,40 +26,40 @@ std::vector<std::string> entriesOf(const fs::path& folder) {
 }
 
 TEST(ReplacingFile, WritesANewFileWithCrLfLineEnds) {
-    const test::ScratchFolder folder("replacing_new");
+    const test::TempFolder folder;
     ReplacingFile file;
     ASSERT_TRUE(file.open(folder.file("out.txt")));
     EXPECT_TRUE(file.isOpen());
     file.stream() << "one\ntwo\n";
     EXPECT_TRUE(file.commit());
-    EXPECT_EQ(test::readBytes(folder.file("out.txt")), "one\r\ntwo\r\n");
+    EXPECT_EQ(test::readFileText(folder.file("out.txt")), "one\r\ntwo\r\n");
     EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{"out.txt"});
 }
 
 TEST(ReplacingFile, ReplacesAnExistingFileOnlyWhenCommitted) {
-    const test::ScratchFolder folder("replacing_old");
+    const test::TempFolder folder;
     const std::string path = folder.file("out.txt");
-    test::writeBytes(path, std::string(100, 'x'));
+    test::writeFile(path, std::string(100, 'x'));
     {
         ReplacingFile file;
         ASSERT_TRUE(file.open(path));
         file.stream() << "unfinished\n";
         file.stream().flush();
-        EXPECT_EQ(test::readBytes(path), std::string(100, 'x')) << "written beside the file";
+        EXPECT_EQ(test::readFileText(path), std::string(100, 'x')) << "written beside the file";
     }
-    EXPECT_EQ(test::readBytes(path), std::string(100, 'x')) << "never committed";
+    EXPECT_EQ(test::readFileText(path), std::string(100, 'x')) << "never committed";
     EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{"out.txt"});
 
     ReplacingFile file;
     ASSERT_TRUE(file.open(path));
     file.stream() << "new\n";
     EXPECT_TRUE(file.commit());
-    EXPECT_EQ(test::readBytes(path), "new\r\n");
+    EXPECT_EQ(test::readFileText(path), "new\r\n");
     EXPECT_EQ(entriesOf(folder.path()), std::vector<std::string>{"out.txt"});
 }
 
 TEST(ReplacingFile, TellsWhyATargetCannotBeWritten) {
-    const test::ScratchFolder folder("replacing_missing");
+    const test::TempFolder folder;
     ReplacingFile file;
     EXPECT_FALSE(file.open(folder.file("no such folder/out.txt")));
     EXPECT_EQ(file.reason(), "No such file or directory");
@@ -87,11 +87,11 @@ TEST(ReplacingFile, WritesADeviceInPlaceAndTellsWhyItIsFull) {
 }
 
 TEST(ReplacingFile, KeepsThePermissionBitsOfTheFileItReplaces) {
-    const test::ScratchFolder folder("replacing_modes");
+    const test::TempFolder folder;
     for (const fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
                                  fs::perms::owner_all | fs::perms::group_read}) {
         const std::string path = folder.file("out.txt");
-        test::writeBytes(path, "old");
+        test::writeFile(path, "old");
         fs::permissions(path, mode);
         ReplacingFile file;
         ASSERT_TRUE(file.open(path));
@@ -102,10 +102,10 @@ TEST(ReplacingFile, KeepsThePermissionBitsOfTheFileItReplaces) {
 }
 
 TEST(ReplacingFile, WritesTheFileASymbolicLinkPointsToAndLeavesHardLinksTheOldContent) {
-    const test::ScratchFolder folder("replacing_links");
+    const test::TempFolder folder;
     fs::create_directory(folder.path() / "real");
     const std::string real = folder.file("real/out.txt");
-    test::writeBytes(real, "old");
+    test::writeFile(real, "old");
     const std::string hardLink = folder.file("hard.txt");
     fs::create_hard_link(real, hardLink);
     const std::string symbolicLink = folder.file("link.txt");
@@ -116,16 +116,16 @@ TEST(ReplacingFile, WritesTheFileASymbolicLinkPointsToAndLeavesHardLinksTheOldCo
     file.stream() << "new";
     ASSERT_TRUE(file.commit());
     EXPECT_TRUE(fs::is_symlink(symbolicLink));
-    EXPECT_EQ(test::readBytes(real), "new");
-    EXPECT_EQ(test::readBytes(hardLink), "old") << "a new file, not the old one rewritten";
+    EXPECT_EQ(test::readFileText(real), "new");
+    EXPECT_EQ(test::readFileText(hardLink), "old") << "a new file, not the old one rewritten";
     EXPECT_EQ(entriesOf(folder.path() / "real"), std::vector<std::string>{"out.txt"});
 }
 #endif
 
 TEST(IsSameFile, ComparesFilesByWhatTheyAre) {
-    const test::ScratchFolder folder("same_file");
+    const test::TempFolder folder;
     fs::create_directory(folder.path() / "sub");
-    test::writeBytes(folder.file("a.csv"), "a");
+    test::writeFile(folder.file("a.csv"), "a");
     const fs::path previous = fs::current_path();
     fs::current_path(folder.path());
     const struct {
@@ -157,11 +157,11 @@ TEST(IsSameFile, ComparesFilesByWhatTheyAre) {
 }
 
 TEST(FindFileRoleConflict, FindsAnOutputThatIsABackupDatabaseOrAnotherOutput) {
-    const test::ScratchFolder folder("file_roles");
+    const test::TempFolder folder;
     const std::string backup = folder.file("backup") + "/";
     fs::create_directory(backup);
-    test::writeBytes(backup + "ZYNListDB.pdb", "list");
-    test::writeBytes(backup + "ZYNTransDB.pdb", "transactions");
+    test::writeFile(backup + "ZYNListDB.pdb", "list");
+    test::writeFile(backup + "ZYNTransDB.pdb", "transactions");
     const std::string out = folder.file("out.csv");
 
     const auto conflict = [&](std::vector<std::string> outputs) {

@@ -19,7 +19,7 @@
 #include "db/transaction_database.h"
 #include "export/export_driver.h"
 #include "hostile_support.h"
-#include "read_only_file.h"
+#include "support/read_only_file.h"
 #include "support/sample_backup.h"
 #include "support/temp_files.h"
 

@@ -38,6 +38,10 @@ std::string TempFolder::withSeparator() const {
     return (path_ / "").string();
 }
 
+std::string TempFolder::file(std::string_view fileName) const {
+    return (path_ / fileName).string();
+}
+
 std::string TempFolder::write(std::string_view fileName, const Bytes& bytes) const {
     const std::filesystem::path file = path_ / fileName;
     if (!writeFile(file, bytes)) {
@@ -56,10 +60,18 @@ bool writeFile(const std::filesystem::path& path, const Bytes& bytes) {
     return static_cast<bool>(file.flush());
 }
 
+bool writeFile(const std::filesystem::path& path, std::string_view text) {
+    return writeFile(path, Bytes(text.begin(), text.end()));
+}
+
 Bytes readFile(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    const std::string content{std::istreambuf_iterator<char>(file), {}};
+    const std::string content = readFileText(path);
     return {content.begin(), content.end()};
+}
+
+std::string readFileText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
 }
 
 std::filesystem::path sourceTreePath(std::string_view relative) {

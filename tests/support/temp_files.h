@@ -22,6 +22,8 @@ class TempFolder {
     const std::filesystem::path& path() const { return path_; }
     // The folder's path with a trailing separator, as a backup folder is kept.
     std::string withSeparator() const;
+    // The full path of a file in the folder.
+    std::string file(std::string_view fileName) const;
     // Writes a file into the folder and returns its full path.
     std::string write(std::string_view fileName, const Bytes& bytes) const;
 
@@ -40,10 +42,12 @@ class TempFile {
     std::string path_;
 };
 
-// Writes the bytes to a file, replacing it; false when that fails.
+// Writes the bytes or the text to a file, replacing it; false when that fails.
 bool writeFile(const std::filesystem::path& path, const Bytes& bytes);
-// The whole content of a file; empty when it cannot be read.
+bool writeFile(const std::filesystem::path& path, std::string_view text);
+// The whole content of a file, as bytes or as text; empty when it cannot be read.
 Bytes readFile(const std::filesystem::path& path);
+std::string readFileText(const std::filesystem::path& path);
 
 // A path inside the source tree, found through the ZYN_SOURCE_DIR environment
 // variable that ctest sets; empty when it is not set.

@@ -357,11 +357,6 @@ class ExportButtons : public ::testing::Test {
         transDb_.transactions.push_back(t);
     }
 
-    static std::string readText(const std::string& path) {
-        const test::Bytes bytes = test::readFile(path);
-        return {bytes.begin(), bytes.end()};
-    }
-
     test::TempFolder folder_;
     std::string backupFolder_ = folder_.withSeparator();
     ListDatabase listDb_;
@@ -383,7 +378,7 @@ TEST_F(ExportButtons, CsvExportWritesTheChosenFileAndAnnouncesIt) {
     EXPECT_EQ(prompts_.shown, std::vector<std::string>{"Operation completed!"});
     EXPECT_EQ(csvOutputPath_, backupFolder_ + "out.csv");
     EXPECT_EQ(qifOutputPath_, "from -q");
-    EXPECT_NE(readText(csvOutputPath_).find("\"Grocer\""), std::string::npos);
+    EXPECT_NE(test::readFileText(csvOutputPath_).find("\"Grocer\""), std::string::npos);
 }
 
 TEST_F(ExportButtons, QifExportWritesTheChosenFileWithTheAccountTypes) {
@@ -395,7 +390,7 @@ TEST_F(ExportButtons, QifExportWritesTheChosenFileWithTheAccountTypes) {
     EXPECT_EQ(prompts_.shown, std::vector<std::string>{"Operation completed!"});
     EXPECT_EQ(qifOutputPath_, backupFolder_ + "out.qif");
     EXPECT_EQ(csvOutputPath_, "from -o");
-    EXPECT_NE(readText(qifOutputPath_).find("!Type:CCard"), std::string::npos);
+    EXPECT_NE(test::readFileText(qifOutputPath_).find("!Type:CCard"), std::string::npos);
 }
 
 TEST_F(ExportButtons, AnOutputThatCannotBeWrittenIsReportedAsAFailure) {

@@ -34,7 +34,7 @@ TEST(HelpRequest, IsAQuestionMarkAsFirstOrSecondCharacter) {
         {"", false},  {"x", false}, {"-l C:\\?", false}, {"--?", false},
     };
     for (const auto& [argumentText, help] : cases)
-        EXPECT_EQ(isHelpRequest(argumentText), help) << '"' << argumentText << '"';
+        EXPECT_EQ(hasQuestionMarkFirstOrSecond(argumentText), help) << '"' << argumentText << '"';
 }
 
 TEST(OptionsFilePath, LiesBesideTheProgramFile) {

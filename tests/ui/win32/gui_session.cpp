@@ -529,9 +529,4 @@ bool saveScreenshot(HWND window, const std::string& path) {
     return copied && static_cast<bool>(out);
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 }  // namespace zyn::gui

@@ -89,6 +89,4 @@ bool chooseFolder(HANDLE process, HWND browser, const std::string& folder);
 // Captures the window as it shows on the screen into a 24-bit BMP file.
 bool saveScreenshot(HWND window, const std::string& path);
 
-std::string readFile(const std::string& path);
-
 }  // namespace zyn::gui

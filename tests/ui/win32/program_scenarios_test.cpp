@@ -13,6 +13,7 @@
 #include "export/export_settings.h"
 #include "gui_session.h"
 #include "resource_ids.h"
+#include "support/temp_files.h"
 
 namespace zyn::gui {
 namespace {
@@ -93,7 +94,7 @@ class WindowsProgram : public ::testing::Test {
         arguments += (qif ? " -q " : " -o ") + inQuotes(path);
         ProgramRun run(commandLineProgram_, arguments, work_.string());
         EXPECT_EQ(run.waitForExit(30000), exitCode) << commandLineProgram_ << " " << arguments;
-        return readFile(path);
+        return test::readFileText(path);
     }
 
     // Reads the message box with this caption, checks its text, takes its screenshot
@@ -175,7 +176,7 @@ TEST_F(WindowsProgram, HelpRequestShowsTheUsageAndEndsWithOne) {
     EXPECT_FALSE(messageHasIcon(box));
     postCommand(box, IDOK);
     EXPECT_EQ(run.waitForExit(), 1u);
-    EXPECT_EQ(readFile(optionsFile_), "-l nowhere\n");
+    EXPECT_EQ(test::readFileText(optionsFile_), "-l nowhere\n");
 }
 
 TEST_F(WindowsProgram, MissingBackupFilesOfferTheFolderBrowserOnce) {
@@ -238,7 +239,7 @@ TEST_F(WindowsProgram, ExportsWhatTheCommandLineProgramExports) {
     clickButton(dialog, IDC_CSV_EXPORT);
     ASSERT_TRUE(saveAs(run.processId(), out("export"))) << describeWindows(run.processId());
     acknowledge(run, "Done", "Operation completed!", "export-done.bmp");
-    const std::string csv = readFile(out("export.csv"));
+    const std::string csv = test::readFileText(out("export.csv"));
     EXPECT_FALSE(csv.empty());
     EXPECT_EQ(csv, expectedExport(false, listDb_.accounts[0].name));
 
@@ -267,7 +268,7 @@ TEST_F(WindowsProgram, ExportsWhatTheCommandLineProgramExports) {
     ASSERT_TRUE(saveAs(run.processId(), "export")) << describeWindows(run.processId());
     acknowledge(run, "Done", "Operation completed!");
     EXPECT_TRUE(waitUntilClosed(qif));
-    const std::string qifText = readFile(out("export.qif"));
+    const std::string qifText = test::readFileText(out("export.qif"));
     EXPECT_NE(qifText.find("TCCard"), std::string::npos);
     EXPECT_EQ(qifText, expectedExport(true, "All", listDb_.accounts[card].name));
 
@@ -276,8 +277,9 @@ TEST_F(WindowsProgram, ExportsWhatTheCommandLineProgramExports) {
     // The folder is written between quotes when it holds a blank.
     const std::string folder = backup_ + "\\";
     const bool blank = folder.find(' ') != std::string::npos;
-    EXPECT_EQ(readFile(optionsFile_), "-c\r\n-D ,\r\n-d day\r\n-y 4\r\n-s -\r\n-h .\r\n-l " +
-                                          (blank ? inQuotes(folder) : folder) + "\r\n");
+    EXPECT_EQ(test::readFileText(optionsFile_),
+              "-c\r\n-D ,\r\n-d day\r\n-y 4\r\n-s -\r\n-h .\r\n-l " +
+                  (blank ? inQuotes(folder) : folder) + "\r\n");
 }
 
 TEST_F(WindowsProgram, WarnsOnceAboutADamagedBackupAndExportsTheRecordsThatLieWhole) {
@@ -294,7 +296,7 @@ TEST_F(WindowsProgram, WarnsOnceAboutADamagedBackupAndExportsTheRecordsThatLieWh
     clickButton(dialog, IDC_CSV_EXPORT);
     ASSERT_TRUE(saveAs(run.processId(), out("damaged"))) << describeWindows(run.processId());
     acknowledge(run, "Done", "Operation completed!");
-    EXPECT_EQ(readFile(out("damaged.csv")), expectedExport(false, "All", {}, 4));
+    EXPECT_EQ(test::readFileText(out("damaged.csv")), expectedExport(false, "All", {}, 4));
     clickButton(dialog, IDC_EXIT);
     EXPECT_EQ(run.waitForExit(), 0u);
 }
@@ -361,7 +363,7 @@ TEST_F(WindowsProgram, AnExportThatCannotBeCompletedLeavesTheOldFile) {
     const std::string old = "an earlier export\r\n";
     std::ofstream(keep, std::ios::binary) << old;
     const std::string database = (fs::path(backup_) / "ZYNTransDB.pdb").string();
-    const std::string databaseBytes = readFile(database);
+    const std::string databaseBytes = test::readFileText(database);
     HANDLE held = CreateFileA(keep.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
@@ -374,20 +376,20 @@ TEST_F(WindowsProgram, AnExportThatCannotBeCompletedLeavesTheOldFile) {
     clickButton(dialog, IDC_CSV_EXPORT);
     ASSERT_TRUE(saveAs(run.processId(), keep, true)) << describeWindows(run.processId());
     acknowledge(run, "Error", "Unable to write the output file");
-    EXPECT_EQ(readFile(keep), old);
+    EXPECT_EQ(test::readFileText(keep), old);
     CloseHandle(held);
 
     clickButton(dialog, IDC_CSV_EXPORT);
     ASSERT_TRUE(saveAs(run.processId(), database, true)) << describeWindows(run.processId());
     acknowledge(run, "Error", "Unable to write the output file");
-    EXPECT_EQ(readFile(database), databaseBytes);
+    EXPECT_EQ(test::readFileText(database), databaseBytes);
 
     // Once the file is free, the export replaces it.
     clickButton(dialog, IDC_CSV_EXPORT);
     ASSERT_TRUE(saveAs(run.processId(), keep, true)) << describeWindows(run.processId());
     acknowledge(run, "Done", "Operation completed!");
     // The pickers start at today, so the new file holds no rows.
-    EXPECT_EQ(readFile(keep), "");
+    EXPECT_EQ(test::readFileText(keep), "");
     std::vector<std::string> names;
     for (const fs::directory_entry& entry : fs::directory_iterator(work_ / "out"))
         names.push_back(entry.path().filename().string());

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <cstddef>
-#include <istream>
+// The option language's grammar: which options there are, which take an argument,
+// and what each sets. Both programs read their options through it.
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,8 +10,6 @@
 #include "export/export_settings.h"
 
 namespace zyn {
-
-inline constexpr std::string_view kOptionsFileName = "ZYNExportWinOptions.txt";
 
 // The values the option language sets besides ExportSettings; the front ends own them.
 struct OptionTargets {
@@ -34,9 +33,6 @@ struct PassedOverOption {
     std::string argument;  // the argument, for IgnoredValue and InvalidDate
 };
 
-// Cuts the text into whitespace-separated tokens, joining double-quoted arguments.
-std::vector<std::string> readOptionTokens(std::istream& input);
-
 // True for the options that take an argument ("-from", "-to", "-a", ...).
 bool optionTakesArgument(std::string_view token);
 
@@ -44,13 +40,5 @@ bool optionTakesArgument(std::string_view token);
 // token, with the final monthFirst.
 std::vector<PassedOverOption> applyOptionTokens(const std::vector<std::string>& tokens,
                                                 OptionTargets targets);
-
-std::string buildUsageText(std::string_view programWord);
-
-// The persistent settings as option lines, each ended by CR LF.
-std::string optionsFileText(const ExportSettings& settings, const std::string& backupFolder);
-// Writes optionsFileText to the path (created or truncated); false when it cannot.
-bool writeOptionsFile(const std::string& optionsFilePath, const ExportSettings& settings,
-                      const std::string& backupFolder);
 
 }  // namespace zyn

@@ -1,4 +1,4 @@
-#include "read_only_file.h"
+#include "support/read_only_file.h"
 
 #include <cstdio>
 #include <system_error>

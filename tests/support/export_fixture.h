@@ -1,5 +1,7 @@
 #pragma once
 
+// Transactions and a small list database for the export's tests.
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -7,38 +9,9 @@
 
 #include "db/list_database.h"
 #include "db/transaction_database.h"
+#include "support/record_encoders.h"
 
 namespace zyn::test {
-
-inline Account makeAccount(std::uint32_t key, std::string name, std::uint32_t currencyId,
-                           double creditLimit = 0.0) {
-    Account account;
-    account.key = key;
-    account.currencyId = currencyId;
-    account.creditLimit = creditLimit;
-    account.name = std::move(name);
-    return account;
-}
-
-inline Currency makeCurrency(std::uint32_t key, std::string_view code, bool hasDecimals,
-                             bool isDefault = false) {
-    Currency currency;
-    currency.key = key;
-    currency.kind = 2;
-    currency.hasDecimals = hasDecimals ? 1 : 0;
-    currency.isDefault = isDefault ? 1 : 0;
-    for (std::size_t i = 0; i < code.size() && i < currency.code.size(); ++i)
-        currency.code[i] = code[i];
-    return currency;
-}
-
-inline Category makeCategory(std::uint32_t key, std::string name) {
-    Category category;
-    category.key = key;
-    category.kind = 3;
-    category.name = std::move(name);
-    return category;
-}
 
 // An ordinary transaction; tests set the other fields they need.
 inline Transaction makeTransaction(std::uint8_t month, std::uint8_t day, std::uint16_t year,

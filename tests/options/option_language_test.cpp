@@ -1,16 +1,15 @@
-#include "ui/option_language.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/temp_files.h"
+#include "options/option_grammar.h"
+#include "options/option_tokens.h"
+#include "options/options_file_text.h"
+#include "support/option_outcome.h"
 
 namespace zyn {
 namespace {
@@ -61,42 +60,8 @@ TEST(ReadOptionTokens, CutsWordsAndJoinsQuotedArguments) {
     }
 }
 
-// Everything applyOptionTokens sets, to compare one case against the defaults.
-struct Outcome {
-    ExportSettings settings;
-    std::string csvOutputPath;
-    std::string qifOutputPath;
-    std::string backupFolder;
-};
-
-Outcome applyAll(const Tokens& tokens, std::vector<PassedOverOption>* passedOver = nullptr) {
-    Outcome outcome;
-    auto result = applyOptionTokens(tokens, {outcome.settings, outcome.csvOutputPath,
-                                             outcome.qifOutputPath, outcome.backupFolder});
-    if (passedOver != nullptr) {
-        *passedOver = result;
-    }
-    return outcome;
-}
-
-void expectSameOutcome(const Outcome& actual, const Outcome& expected, const std::string& label) {
-    const ExportSettings& a = actual.settings;
-    const ExportSettings& e = expected.settings;
-    EXPECT_EQ(a.fromDate, e.fromDate) << label;
-    EXPECT_EQ(a.toDate, e.toDate) << label;
-    EXPECT_EQ(a.accountName, e.accountName) << label;
-    EXPECT_EQ(a.decimalSymbol, e.decimalSymbol) << label;
-    EXPECT_EQ(a.dateSeparator, e.dateSeparator) << label;
-    EXPECT_EQ(a.timeSeparator, e.timeSeparator) << label;
-    EXPECT_EQ(a.twoDigitYear, e.twoDigitYear) << label;
-    EXPECT_EQ(a.monthFirst, e.monthFirst) << label;
-    EXPECT_EQ(a.clearedOnly, e.clearedOnly) << label;
-    EXPECT_EQ(a.reconciledOnly, e.reconciledOnly) << label;
-    EXPECT_EQ(a.exportOpeningBalance, e.exportOpeningBalance) << label;
-    EXPECT_EQ(actual.csvOutputPath, expected.csvOutputPath) << label;
-    EXPECT_EQ(actual.qifOutputPath, expected.qifOutputPath) << label;
-    EXPECT_EQ(actual.backupFolder, expected.backupFolder) << label;
-}
+using Outcome = test::OptionOutcome;
+using test::applyOptions;
 
 std::string joined(const Tokens& tokens) {
     std::string text;
@@ -181,7 +146,7 @@ TEST(ApplyOptionTokens, SetsWhatEachOptionNames) {
     for (const Case& c : cases) {
         Outcome expected;
         c.change(expected);
-        expectSameOutcome(applyAll(c.tokens), expected, joined(c.tokens));
+        EXPECT_EQ(applyOptions(c.tokens), expected) << joined(c.tokens);
     }
 }
 
@@ -206,7 +171,7 @@ TEST(ApplyOptionTokens, ReportsWhatItPassedOver) {
     };
     for (const Case& c : cases) {
         std::vector<PassedOverOption> passedOver;
-        applyAll(c.tokens, &passedOver);
+        applyOptions(c.tokens, &passedOver);
         ASSERT_EQ(passedOver.size(), c.expected.size()) << joined(c.tokens);
         for (std::size_t i = 0; i < passedOver.size(); ++i) {
             EXPECT_EQ(passedOver[i].reason, c.expected[i].reason) << joined(c.tokens) << " " << i;
@@ -220,8 +185,7 @@ TEST(ApplyOptionTokens, ReportsWhatItPassedOver) {
 TEST(ApplyOptionTokens, NeverTouchesTheOpeningBalanceChoice) {
     Outcome outcome;
     outcome.settings.exportOpeningBalance = true;
-    applyOptionTokens({"-c", "-r", "-b", "-a", "x"}, {outcome.settings, outcome.csvOutputPath,
-                                                      outcome.qifOutputPath, outcome.backupFolder});
+    applyOptionTokens({"-c", "-r", "-b", "-a", "x"}, outcome.targets());
     EXPECT_TRUE(outcome.settings.exportOpeningBalance);
 }
 
@@ -233,47 +197,6 @@ TEST(OptionTakesArgument, HoldsForTheOptionsWithAnArgumentOnly) {
     for (const char* token : {"-c", "-r", "", "-", "-A", "-f", "-from ", "from", "-b"}) {
         EXPECT_FALSE(optionTakesArgument(token)) << token;
     }
-}
-
-TEST(BuildUsageText, IsTheFullHelpTextAroundTheProgramWord) {
-    const std::string expected =
-        "\n"
-        "Program build date: January 15, 2003.\n"
-        "\n"
-        "Syntax:\n"
-        "C:\\Tools\\ZYNExportWin.exe\n"
-        " [-from <MM/DD/YYYY | DD/MM/YYYY>]\n"
-        " [-to <MM/DD/YYYY | DD/MM/YYYY>]\n"
-        " [-a \"Account Name\"]\n"
-        " [-D decimalSymbol]\n"
-        " [-d [day | month]]\n"
-        " [-y <2 | 4(default)>]\n"
-        " [-s dateSeparatorSymbol]\n"
-        " [-h <: | . | ,>]\n"
-        " [-c]\n"
-        " [-r]\n"
-        " [-l \"ZYN Database location\"]\n"
-        " [-o \"CSVOutputFilename.csv\"]\n"
-        " [-q \"QIFOutputFilename.qif\"]\n"
-        "\n"
-        "Use -a to specify only one account to export (default is all)\n"
-        "Use -D to specify the single character decimal symbol\n"
-        "Use -d to specify date format:\n"
-        "  - day for DD/MM/YYYY\n"
-        "  - month for MM/DD/YYYY (default)\n"
-        "Use -y to specify using 2 digit or 4 digit (default) for year\n"
-        "Use -s to specify the single character date separator symbol\n"
-        "Use -h to specify time format\n"
-        "  - : for HH:MM\n"
-        "  - . for HH.MM\n"
-        "  - , for HH,MM\n"
-        "Use -c to export only cleared transactions\n"
-        "Use -r to export only reconciled transactions\n"
-        "\n"
-        "Example:\n"
-        "C:\\Tools\\ZYNExportWin.exe -from 28/02/2001 -to 13/04/2001 -d day -D . -c"
-        " -a \"US Checking\" -l \"C:\\Program Files\\Palm\\UserId\\Backup\\\"\n";
-    EXPECT_EQ(buildUsageText("C:\\Tools\\ZYNExportWin.exe"), expected);
 }
 
 TEST(OptionsFileText, WritesThePersistentSettingsInTheirOrder) {
@@ -311,86 +234,6 @@ TEST(OptionsFileText, WritesThePersistentSettingsInTheirOrder) {
         ExportSettings settings;
         c.change(settings);
         EXPECT_EQ(optionsFileText(settings, c.folder), c.expected) << c.folder;
-    }
-}
-
-class OptionsFileTest : public ::testing::Test {
-  protected:
-    static std::string fileText(const std::filesystem::path& path) {
-        const test::Bytes bytes = test::readFile(path);
-        return {bytes.begin(), bytes.end()};
-    }
-
-    test::TempFolder folder_;
-};
-
-TEST_F(OptionsFileTest, WritesCrLfLinesInBinaryModeAndReplacesOldContent) {
-    const std::filesystem::path path = folder_.path() / std::string(kOptionsFileName);
-    {
-        std::ofstream old(path, std::ios::binary);
-        old << "an older and much longer content that must not survive the rewrite\n";
-    }
-    ExportSettings settings;
-    settings.clearedOnly = true;
-    ASSERT_TRUE(writeOptionsFile(path.string(), settings, ""));
-    EXPECT_EQ(fileText(path), "-c\r\n-D .\r\n-d month\r\n-y 4\r\n-s /\r\n-h :\r\n-l \r\n");
-}
-
-TEST_F(OptionsFileTest, ReportsAFileThatCannotBeCreated) {
-    const std::filesystem::path path = folder_.path() / "missing" / std::string(kOptionsFileName);
-    EXPECT_FALSE(writeOptionsFile(path.string(), ExportSettings{}, ""));
-    EXPECT_FALSE(std::filesystem::exists(path));
-}
-
-TEST_F(OptionsFileTest, ReadsBackWhatItWrote) {
-    ExportSettings written;
-    written.clearedOnly = true;
-    written.reconciledOnly = true;
-    written.decimalSymbol = ",";
-    written.monthFirst = false;
-    written.twoDigitYear = true;
-    written.dateSeparator = "-";
-    written.timeSeparator = ".";
-    const std::string writtenFolder = "C:\\Documents and Settings\\Palm Backup\\";
-    const std::filesystem::path path = folder_.path() / std::string(kOptionsFileName);
-    ASSERT_TRUE(writeOptionsFile(path.string(), written, writtenFolder));
-
-    std::ifstream file(path, std::ios::binary);
-    Outcome read;
-    const auto passedOver = applyOptionTokens(
-        readOptionTokens(file),
-        {read.settings, read.csvOutputPath, read.qifOutputPath, read.backupFolder});
-    EXPECT_TRUE(passedOver.empty());
-    Outcome expected;
-    expected.settings = written;
-    expected.backupFolder = writtenFolder;
-    expectSameOutcome(read, expected, "read back");
-}
-
-// An empty symbol (from -D "" on a first run), a blank or a double quote would not
-// read back as one token; written between quotes they do, and the next line's
-// option keeps its own meaning.
-TEST_F(OptionsFileTest, ReadsBackSymbolsThatAreNoPlainWord) {
-    const std::string symbols[] = {"", " ", "\""};
-    for (const std::string& symbol : symbols) {
-        ExportSettings written;
-        written.decimalSymbol = symbol;
-        written.dateSeparator = symbol;
-        written.timeSeparator = symbol;
-        written.monthFirst = false;
-        const std::filesystem::path path = folder_.path() / std::string(kOptionsFileName);
-        ASSERT_TRUE(writeOptionsFile(path.string(), written, "C:\\Backup\\"));
-
-        std::ifstream file(path, std::ios::binary);
-        Outcome read;
-        const auto passedOver = applyOptionTokens(
-            readOptionTokens(file),
-            {read.settings, read.csvOutputPath, read.qifOutputPath, read.backupFolder});
-        EXPECT_TRUE(passedOver.empty()) << "symbol [" << symbol << "]";
-        Outcome expected;
-        expected.settings = written;
-        expected.backupFolder = "C:\\Backup\\";
-        expectSameOutcome(read, expected, "symbol [" + symbol + "]");
     }
 }
 
