@@ -9,21 +9,23 @@ if(WIN32)
   install(FILES ${PROJECT_BINARY_DIR}/README.txt ${PROJECT_BINARY_DIR}/LICENSE.txt
           DESTINATION .)
 else()
-  install(FILES README.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES README.md LICENSE docs/importing.md docs/hledger.rules
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
 set(CPACK_PACKAGE_NAME zynexport)
 set(CPACK_PACKAGE_VENDOR "The zynexport developers")
 set(CPACK_PACKAGE_CONTACT "The zynexport developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
-    "export the transactions of a Zynfold handheld backup as CSV or QIF")
+    "export the transactions of a Zynfold handheld backup as CSV, QIF or OFX")
 # Lines of a Debian description: short enough for a terminal.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "zynexport reads the two record databases that the Zynfold handheld finance"
   "application backs up to the PC (ZYNListDB.pdb and ZYNTransDB.pdb) and exports"
-  "the transactions as a quoted CSV file for spreadsheets or as a QIF file for"
-  "finance programs, filtered by date range, account and cleared or reconciled"
-  "state. Released under the MIT License.")
+  "the transactions as a quoted CSV file for spreadsheets, as a QIF file for"
+  "finance programs or as an OFX file for GnuCash, KMyMoney and the like,"
+  "filtered by date range, account and cleared or reconciled state. Released"
+  "under the MIT License.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 

@@ -87,6 +87,8 @@ ExportRequest requestFrom(const SettingsBytes& bytes, const ListDatabase& listDb
     request.outputs = outputs == 1   ? Outputs::CsvOnly
                       : outputs == 2 ? Outputs::QifOnly
                                      : Outputs::Both;
+    // The OFX file is always written; its texts are cut as UTF-8 in one case of four.
+    if (outputs == 3) settings.textEncoding = TextEncoding::Utf8;
 
     settings.accountName = accountFilterFrom(bytes[1], listDb);
     settings.decimalSymbol = symbolFrom(bytes[2]);
@@ -120,25 +122,32 @@ struct ExportOutput {
     ExportResult result;
     std::string csv;
     std::string qif;
+    std::string ofx;
 };
 
 ExportOutput exportToMemory(const ListDatabase& listDb, const TransactionDatabase& transDb,
                             ExportRequest request) {
     std::stringbuf csvBytes;
     std::stringbuf qifBytes;
+    std::stringbuf ofxBytes;
     CrlfStreamBuf csvCrlf(&csvBytes);
     CrlfStreamBuf qifCrlf(&qifBytes);
+    CrlfStreamBuf ofxCrlf(&ofxBytes);
+    std::ostream ofxOut(&ofxCrlf);
     std::ostream csvOut(&csvCrlf);
     std::ostream qifOut(&qifCrlf);
     ExportOutput output;
-    output.result = runExportToStreams(listDb, transDb, request.settings,
-                                       {request.outputs == Outputs::QifOnly ? nullptr : &csvOut,
-                                        request.outputs == Outputs::CsvOnly ? nullptr : &qifOut},
-                                       request.qifTypes);
+    output.result =
+        runExportToStreams(listDb, transDb, request.settings,
+                           {request.outputs == Outputs::QifOnly ? nullptr : &csvOut,
+                            request.outputs == Outputs::CsvOnly ? nullptr : &qifOut, &ofxOut},
+                           request.qifTypes);
     csvOut.flush();
     qifOut.flush();
+    ofxOut.flush();
     output.csv = csvBytes.str();
     output.qif = qifBytes.str();
+    output.ofx = ofxBytes.str();
     return output;
 }
 
@@ -328,7 +337,7 @@ std::string runDatabaseInput(const std::uint8_t* data, std::size_t size) {
     listDb.loadFromBytes(split.listBytes);
     transDb.loadFromBytes(split.transBytes);
     const ExportOutput second = exportToMemory(listDb, transDb, request);
-    if (second.csv != first.csv || second.qif != first.qif ||
+    if (second.csv != first.csv || second.qif != first.qif || second.ofx != first.ofx ||
         second.result.rowsWritten != first.result.rowsWritten) {
         return "reloading the same bytes gave a different export";
     }

@@ -10,10 +10,10 @@
 
 #include "database_input.h"
 #include "export/export_settings.h"
+#include "options/options_file_text.h"
 #include "support/long_text_databases.h"
 #include "support/record_encoders.h"
 #include "support/sample_backup.h"
-#include "options/options_file_text.h"
 #include "ui/usage_text.h"
 
 namespace {

@@ -1,22 +1,27 @@
-// Writes the sample backup (ZYNListDB.pdb and ZYNTransDB.pdb) into the given folder.
+// Writes the sample backup (ZYNListDB.pdb and ZYNTransDB.pdb) into the given folder,
+// or with the word text-trouble the backup of awkward texts that the tests read.
 
 #include <filesystem>
 #include <iostream>
+#include <string_view>
 
 #include "db/backup_folder.h"
 #include "support/sample_backup.h"
 #include "support/temp_files.h"
+#include "support/text_trouble_backup.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::cerr << "usage: make_sample_backup FOLDER\n";
+    const bool textTrouble = argc == 3 && std::string_view(argv[2]) == "text-trouble";
+    if (argc != 2 && !textTrouble) {
+        std::cerr << "usage: make_sample_backup FOLDER [text-trouble]\n";
         return 2;
     }
     const std::filesystem::path folder = argv[1];
     std::error_code error;
     std::filesystem::create_directories(folder, error);
 
-    const zyn::test::SampleBackup backup = zyn::test::makeSampleBackup();
+    const zyn::test::SampleBackup backup =
+        textTrouble ? zyn::test::makeTextTroubleBackup() : zyn::test::makeSampleBackup();
     const bool written =
         zyn::test::writeFile(folder / zyn::kListDatabaseFileName, backup.listFile) &&
         zyn::test::writeFile(folder / zyn::kTransactionDatabaseFileName, backup.transactionFile);

@@ -22,17 +22,42 @@ zyn_install_packages() {
     fi
 }
 
-# Packages for the native build and its tests.
-ZYN_NATIVE_PACKAGES=(cmake make g++ googletest libgtest-dev python3 perl libfinance-qif-perl)
+# Packages for the native build and its tests; clang-format checks the sources' format,
+# ofx (ofxdump) and hledger read the exports.
+ZYN_NATIVE_PACKAGES=(cmake make g++ googletest libgtest-dev python3 perl libfinance-qif-perl
+    clang-format ofx hledger)
 # Packages for the Windows build, Wine and the tests in a real X window.
 ZYN_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick)
 # Packages for the release packages and their checks: CPack's Debian package needs
 # dpkg-shlibdeps (dpkg-dev) and file; the checks render the manual page, load the
 # bash completion and list the zip.
 ZYN_PACKAGE_PACKAGES=(dpkg-dev file gzip man-db bash-completion zip unzip)
-# Packages for the fuzzers and the benchmark.
-ZYN_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+# Packages for the fuzzers (clang; its libFuzzer runtime follows, see
+# zyn_install_fuzz_packages) and the benchmark.
+ZYN_FUZZ_PACKAGES=(clang)
 ZYN_BENCH_PACKAGES=(libbenchmark-dev)
+
+# Installs clang, then the runtime package of the clang installed: its name carries
+# clang's major version, which differs between releases of the system.
+zyn_install_fuzz_packages() {
+    zyn_install_packages "${ZYN_FUZZ_PACKAGES[@]}"
+    local major
+    major="$(clang --version | sed -n 's/.*clang version \([0-9][0-9]*\).*/\1/p' | head -n 1)"
+    if [ -z "$major" ]; then
+        echo "Cannot tell the version of clang" >&2
+        return 1
+    fi
+    zyn_install_packages "libclang-rt-$major-dev"
+}
+
+# Checks the C++ sources against the project's .clang-format; lists each file that
+# differs.
+zyn_check_format() {
+    local root="$1"
+    find "$root/src" "$root/tests" "$root/fuzz" "$root/bench" "$root/samples" \
+        \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z |
+        xargs -0 clang-format --dry-run -Werror
+}
 
 # A private Wine prefix inside the build folder, created once and reused.
 zyn_wine_env() {

@@ -78,7 +78,8 @@ bool takeTypeChoice(const std::vector<std::string>& arguments, std::size_t& i,
     return true;
 }
 
-// An option of the option language with its argument; each is given once at most.
+// An option with its argument, the option language's or --ofx; each is given once at
+// most.
 void takeLanguageOption(const std::string& option, const std::string& value, ArgumentWalk& walk,
                         CommandLineParse& parse) {
     if (std::find(walk.optionsGiven.begin(), walk.optionsGiven.end(), option) !=
@@ -87,13 +88,15 @@ void takeLanguageOption(const std::string& option, const std::string& value, Arg
         return;
     }
     walk.optionsGiven.push_back(option);
-    if ((option == "-o" || option == "-q") && value.empty()) {
+    if ((option == "-o" || option == "-q" || option == "--ofx") && value.empty()) {
         parse.errors.push_back("option " + option + " needs a file name");
     }
     if (option == "-D" || option == "-s" || option == "-h") {
         checkSymbol(option, value, parse.errors);
     }
-    if (option == "-from") {
+    if (option == "--ofx") {
+        parse.choices.ofxOutputPath = value;
+    } else if (option == "-from") {
         walk.fromText = value;
     } else if (option == "-to") {
         walk.toText = value;
@@ -120,11 +123,16 @@ ArgumentWalk walkArguments(const std::vector<std::string>& arguments, CommandLin
             choices.listBackup = true;
         } else if (argument == "--utf8") {
             choices.utf8 = true;
+        } else if (argument == "--header") {
+            choices.settings.csvHeader = true;
         } else if (argument == "-b") {
             choices.settings.exportOpeningBalance = true;
         } else if (argument == "-t") {
             if (!takeTypeChoice(arguments, i, parse)) break;
-        } else if (!optionTakesArgument(argument) || i + 1 == arguments.size()) {
+        } else if (argument == "--ofx" && i + 1 == arguments.size()) {
+            parse.errors.push_back("option --ofx needs a file name");
+        } else if ((argument != "--ofx" && !optionTakesArgument(argument)) ||
+                   i + 1 == arguments.size()) {
             walk.optionTokens.push_back(argument);  // the option language tells what is wrong
         } else {
             takeLanguageOption(argument, arguments[i + 1], walk, parse);
@@ -153,8 +161,9 @@ void readDates(const ArgumentWalk& walk, CommandLineParse& parse) {
 }
 
 bool somethingToDo(const CommandLineChoices& choices) {
-    return !choices.csvOutputPath.empty() || !choices.qifOutputPath.empty() || choices.listBackup ||
-           choices.showHelp || choices.showVersion;
+    return !choices.csvOutputPath.empty() || !choices.qifOutputPath.empty() ||
+           !choices.ofxOutputPath.empty() || choices.listBackup || choices.showHelp ||
+           choices.showVersion;
 }
 
 }  // namespace
@@ -178,32 +187,45 @@ bool parseQifAccountType(std::string_view text, QifAccountType& type) {
 
 std::vector<std::string> checkOutputChoices(CommandLineChoices& choices) {
     std::vector<std::string> errors;
-    const bool csvToStdout = choices.csvOutputPath == kStandardOutputName;
-    const bool qifToStdout = choices.qifOutputPath == kStandardOutputName;
-    if (!choices.csvOutputPath.empty() && !csvToStdout) {
-        fixOutputFileName(choices.csvOutputPath, ".csv");
+    struct Output {
+        const char* option;
+        std::string& path;
+        std::string_view extension;
+        bool toStdout() const { return path == kStandardOutputName; }
+    };
+    const Output outputs[] = {{"-o", choices.csvOutputPath, ".csv"},
+                              {"-q", choices.qifOutputPath, ".qif"},
+                              {"--ofx", choices.ofxOutputPath, ".ofx"}};
+    std::size_t toStdout = 0;
+    for (const Output& output : outputs) {
+        if (output.toStdout()) {
+            ++toStdout;
+        } else if (!output.path.empty()) {
+            fixOutputFileName(output.path, output.extension);
+        }
     }
-    if (!choices.qifOutputPath.empty() && !qifToStdout) {
-        fixOutputFileName(choices.qifOutputPath, ".qif");
+    if (toStdout > 1) {
+        errors.push_back("only one of -o, -q and --ofx can write to standard output");
     }
-    if (csvToStdout && qifToStdout) {
-        errors.push_back("only one of -o and -q can write to standard output");
-    }
-    if (choices.listBackup && (csvToStdout || qifToStdout)) {
+    if (choices.listBackup && toStdout > 0) {
         errors.push_back("--list cannot share standard output with an export");
     }
 
-    // One file, one role: neither output may be the other one or a backup database.
-    const std::vector<std::string> files = {csvToStdout ? std::string() : choices.csvOutputPath,
-                                            qifToStdout ? std::string() : choices.qifOutputPath};
+    // One file, one role: no output may be another one or a backup database.
+    std::vector<std::string> files;
+    for (const Output& output : outputs) {
+        files.push_back(output.toStdout() ? std::string() : output.path);
+    }
     std::string folder = choices.backupFolder;
     appendFolderSeparator(folder);
     if (const std::optional<FileRoleConflict> conflict = findFileRoleConflict(files, folder)) {
+        const char* option = outputs[conflict->output].option;
         if (conflict->otherOutput) {
-            errors.push_back("-o and -q name the same file " + quoted(files[conflict->output]));
+            errors.push_back(std::string(outputs[*conflict->otherOutput].option) + " and " +
+                             option + " name the same file " + quoted(files[conflict->output]));
         } else {
-            errors.push_back(std::string(conflict->output == 0 ? "-o" : "-q") +
-                             " names the backup database " + quoted(conflict->backupFile));
+            errors.push_back(std::string(option) + " names the backup database " +
+                             quoted(conflict->backupFile));
         }
     }
 
@@ -226,7 +248,7 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
     const std::vector<std::string> outputErrors = checkOutputChoices(choices);
     parse.errors.insert(parse.errors.end(), outputErrors.begin(), outputErrors.end());
     if (!somethingToDo(choices) && parse.errors.empty()) {
-        parse.errors.push_back("nothing to do: give -o, -q or --list (see --help)");
+        parse.errors.push_back("nothing to do: give -o, -q, --ofx or --list (see --help)");
     }
     return parse;
 }

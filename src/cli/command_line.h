@@ -8,7 +8,7 @@
 
 namespace zyn {
 
-// The file name that stands for standard output after -o or -q.
+// The file name that stands for standard output after -o, -q or --ofx.
 inline constexpr std::string_view kStandardOutputName = "-";
 
 // One -t NAME TYPE choice.
@@ -23,6 +23,7 @@ struct CommandLineChoices {
     std::string backupFolder;   // as given; empty for the current folder
     std::string csvOutputPath;  // with the extension the export adds; "-" kept as is
     std::string qifOutputPath;
+    std::string ofxOutputPath;
     std::vector<AccountTypeChoice> accountTypes;
     bool listBackup = false;
     bool utf8 = false;
@@ -45,8 +46,8 @@ bool parseQifAccountType(std::string_view text, QifAccountType& type);
 CommandLineParse parseCommandLine(const std::vector<std::string>& arguments);
 
 // Gives the output files their extensions, then checks that standard output has one
-// use and that each file has one role (neither output is the other one or a backup
-// database of the chosen folder). One message per problem.
+// use and that each file has one role (no output is another one or a backup database
+// of the chosen folder). One message per problem.
 std::vector<std::string> checkOutputChoices(CommandLineChoices& choices);
 
 }  // namespace zyn

@@ -67,6 +67,7 @@ bool textWritten(ConsoleStreams streams) {
 void convertTexts(CommandLineChoices& choices, bool argumentsInCp1252, ListDatabase& listDb,
                   TransactionDatabase& transDb) {
     convertDatabasesToUtf8(listDb, transDb);
+    choices.settings.textEncoding = TextEncoding::Utf8;
     if (!argumentsInCp1252) return;
     choices.settings.accountName = cp1252ToUtf8(choices.settings.accountName);
     for (AccountTypeChoice& choice : choices.accountTypes) {
@@ -96,13 +97,16 @@ int writeExports(const CommandLineChoices& choices, const ListDatabase& listDb,
     CrlfStreamBuf standardBuf(streams.exportOut.rdbuf());
     std::ostream standardStream(&standardBuf);
     ExportTargets targets{exportTarget(choices.csvOutputPath, standardStream),
-                          exportTarget(choices.qifOutputPath, standardStream)};
+                          exportTarget(choices.qifOutputPath, standardStream),
+                          exportTarget(choices.ofxOutputPath, standardStream)};
     const ExportResult result = runExport(listDb, transDb, choices.settings, targets, types);
     const bool csvOk =
         reportOutcome(choices.csvOutputPath, result.csv, result.rowsWritten, streams.errors);
     const bool qifOk =
         reportOutcome(choices.qifOutputPath, result.qif, result.rowsWritten, streams.errors);
-    return csvOk && qifOk ? kExitSuccess : kExitOutputFailed;
+    const bool ofxOk =
+        reportOutcome(choices.ofxOutputPath, result.ofx, result.rowsWritten, streams.errors);
+    return csvOk && qifOk && ofxOk ? kExitSuccess : kExitOutputFailed;
 }
 
 }  // namespace
@@ -156,7 +160,8 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
         if (!textWritten(streams)) return kExitOutputFailed;
     }
     int exitCode = kExitSuccess;
-    if (!choices.csvOutputPath.empty() || !choices.qifOutputPath.empty()) {
+    if (!choices.csvOutputPath.empty() || !choices.qifOutputPath.empty() ||
+        !choices.ofxOutputPath.empty()) {
         exitCode = writeExports(choices, listDb, transDb, types, streams);
     }
     // What the damage cost is told once the listing and the exports are done.

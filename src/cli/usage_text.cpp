@@ -3,18 +3,21 @@
 namespace zyn {
 
 std::string commandLineUsage() {
-    return R"(Usage: zynexport [options] (-o FILE | -q FILE | --list)
+    return R"(Usage: zynexport [options] (-o FILE | -q FILE | --ofx FILE | --list)
 
 Reads ZYNListDB.pdb and ZYNTransDB.pdb, the backup of the Zynfold handheld
-finance application, and exports the transactions as a quoted CSV file or a
-QIF file.
+finance application, and exports the transactions as a quoted CSV file, a
+QIF file or an OFX file.
 
 Input and output:
   -l FOLDER       folder holding the two backup files (default: current folder)
   -o FILE         write the CSV file; ".csv" is appended unless FILE already
                   ends in a dot and three characters; "-" is standard output
   -q FILE         write the QIF file, ".qif" appended likewise; "-" as above
-                  (-o and -q together write both files in one run)
+  --ofx FILE      write the OFX file (statements for finance programs, without
+                  categories), ".ofx" appended likewise; "-" as above
+                  (-o, -q and --ofx together write their files in one run)
+  --header        start the CSV file with a line naming its columns
   --list          print what the backup holds
 
 Selection:
@@ -33,7 +36,8 @@ Formats:
   -h CHAR         time separator, such as : . or , (default: :)
   -D CHAR         decimal symbol (default: .)
   -t NAME TYPE    QIF account type of the account NAME, or of the unfiled
-                  account when NAME is its label: bank (default), ccard, cash
+                  account when NAME is its label: bank (default), ccard, cash;
+                  in the OFX file a ccard account is a credit-card statement
   --utf8          write texts converted from Windows-1252 to UTF-8
 
   --help, -?, ?   print this help
@@ -48,6 +52,7 @@ Examples:
   zynexport -l ~/Palm/Backup --list
   zynexport -l ~/Palm/Backup -o transactions.csv
   zynexport -l ~/Palm/Backup -b -t Visa ccard -q money.qif
+  zynexport -l ~/Palm/Backup -b -t Visa ccard --ofx money.ofx
   zynexport -l backup -from 01/01/2003 -to 03/31/2003 -a "US Checking" -c -o -
   zynexport -l backup -d day -s . -D , -h . -o q1.csv -q q1.qif
 )";

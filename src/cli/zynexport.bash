@@ -34,8 +34,8 @@ _zynexport()
             ;;
     esac
 
-    COMPREPLY=($(compgen -W '-l -o -q --list -from -to -a -c -r -b -d -y -s -h
-        -D -t --utf8 --help --version' -- "$cur"))
+    COMPREPLY=($(compgen -W '-l -o -q --ofx --header --list -from -to -a -c -r -b
+        -d -y -s -h -D -t --utf8 --help --version' -- "$cur"))
 } &&
     complete -F _zynexport zynexport
 

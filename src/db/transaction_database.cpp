@@ -55,24 +55,26 @@ LoadResult decodeTransactionDatabase(PalmDatabaseReader& reader, TransactionData
     // records of other types leave unused is never written, so it is never given pages.
     database.transactions.reserve(start.entries.size());
     database.fileBytes = reader.bytes();
-    readRecords(reader, start.entries, start.result, [&database, &reader](const RecordEntry&) {
-        // A record cut off by the end of the file keeps zero in every field not read;
-        // one whose type was not read counts as type 0.
-        Transaction record = readTransaction(reader);
-        switch (record.recordType) {
-            case 0:
-                database.typeZeroRecords.push_back(std::move(record));
-                break;
-            case 1:
-                database.openingBalances.push_back(std::move(record));
-                break;
-            case 2:
-                database.transactions.push_back(std::move(record));
-                break;
-            default:
-                break;
-        }
-    });
+    readRecords(reader, start.entries, start.result,
+                [&database, &reader](const RecordEntry& entry) {
+                    // A record cut off by the end of the file keeps zero in every field not read;
+                    // one whose type was not read counts as type 0.
+                    Transaction record = readTransaction(reader);
+                    record.uniqueId = entry.uniqueId();
+                    switch (record.recordType) {
+                        case 0:
+                            database.typeZeroRecords.push_back(std::move(record));
+                            break;
+                        case 1:
+                            database.openingBalances.push_back(std::move(record));
+                            break;
+                        case 2:
+                            database.transactions.push_back(std::move(record));
+                            break;
+                        default:
+                            break;
+                    }
+                });
     return start.result;
 }
 

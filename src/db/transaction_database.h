@@ -48,6 +48,9 @@ struct Transaction {
     std::string_view payee;
     std::string_view number;
     std::string_view memo;
+    // The unique ID of the record's entry in the record list (not in the record's own
+    // bytes): stable from one backup of the handheld to the next.
+    std::uint32_t uniqueId = 0;
 };
 
 struct TransactionDatabase {

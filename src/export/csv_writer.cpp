@@ -22,6 +22,28 @@ char* putQuoted(char* out, const std::string& field) {
 
 }  // namespace
 
+void writeCsvHeader(std::ostream& out) {
+    const ExportRow names = {"Date",
+                             "Time",
+                             "Account",
+                             "Payee",
+                             "Debit/Credit",
+                             "Amount",
+                             "Currency",
+                             "Rate",
+                             "Account Amount",
+                             "Account Currency",
+                             "Number",
+                             "Category",
+                             "Transfer Account",
+                             "Tax",
+                             "Cleared",
+                             "Reconciled",
+                             "Memo"};
+    std::string line;
+    writeCsvRow(out, names, line);
+}
+
 void writeCsvRow(std::ostream& out, const ExportRow& row, std::string& line) {
     const std::array<std::reference_wrapper<const std::string>, 17> fields = {row.date,
                                                                               row.time,

@@ -9,6 +9,7 @@
 #include "export/currency_choice.h"
 #include "export/export_row.h"
 #include "export/list_lookup.h"
+#include "export/ofx_writer.h"
 #include "export/qif_type_positions.h"
 #include "export/qif_writer.h"
 #include "export/record_dates.h"
@@ -79,6 +80,7 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
     const Currency& home = homeCurrency(listDb);
     std::ostream* csvOut = streams.csv;
     std::ostream* qifOut = streams.qif;
+    std::ostream* ofxOut = streams.ofx;
 
     // The rows read the opening balances' date from the settings.
     ExportSettings rowSettings = settings;
@@ -92,18 +94,22 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
                                      settings.openingBalanceYear};
     }
 
+    if (qifOut != nullptr || ofxOut != nullptr) QifTypePositions(listDb).normalise(qifAccountTypes);
     std::optional<QifWriter> qif;
     if (qifOut != nullptr) {
-        QifTypePositions(listDb).normalise(qifAccountTypes);
         qif.emplace(*qifOut, listDb, qifAccountTypes, rowSettings);
         qif->writeQifPreamble();
     }
+    if (csvOut != nullptr && settings.csvHeader) writeCsvHeader(*csvOut);
 
     // One row and one line serve every record, keeping their strings' room.
     const ListLookup lookup(listDb);
+    // The OFX file is written at the end: its statements group the rows by account.
+    std::optional<OfxWriter> ofx;
+    if (ofxOut != nullptr) ofx.emplace(lookup, home, transDb, rowSettings, qifAccountTypes);
     ExportRow row;
     std::string csvLine;
-    const auto writeRow = [&](bool openingBalance) {
+    const auto writeRow = [&](bool openingBalance, std::size_t index) {
         if (csvOut != nullptr) writeCsvRow(*csvOut, row, csvLine);
         if (qif) {
             if (openingBalance)
@@ -111,29 +117,39 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
             else
                 qif->writeQifTransaction(row);
         }
-        if (csvOut != nullptr || qif) ++result.rowsWritten;
+        if (ofx) {
+            if (openingBalance)
+                ofx->addOpeningBalance(index);
+            else
+                ofx->addTransaction(index);
+        }
+        if (csvOut != nullptr || qif || ofx) ++result.rowsWritten;
     };
 
     if (settings.exportOpeningBalance) {
         // Opening balances pass neither the date range nor the flag filters, only the
         // account filter.
-        for (const Transaction& balance : transDb.openingBalances) {
-            if (buildExportRow(lookup, home, kUnfiledCategoryText, rowSettings, balance, row))
-                writeRow(true);
+        for (std::size_t i = 0; i < transDb.openingBalances.size(); ++i) {
+            if (buildExportRow(lookup, home, kUnfiledCategoryText, rowSettings,
+                               transDb.openingBalances[i], row))
+                writeRow(true, i);
         }
     }
 
-    for (const Transaction& transaction : transDb.transactions) {
+    for (std::size_t i = 0; i < transDb.transactions.size(); ++i) {
+        const Transaction& transaction = transDb.transactions[i];
         if (!passesDateAndFlagFilters(settings, transaction)) continue;
         if (buildExportRow(lookup, home, kUnfiledCategoryText, rowSettings, transaction, row))
-            writeRow(false);
+            writeRow(false, i);
     }
 
     errno = 0;
+    if (ofx) ofx->write(*ofxOut);
     if (csvOut != nullptr) csvOut->flush();
     if (qifOut != nullptr) qifOut->flush();
     result.csv = streamOutcome(csvOut);
     result.qif = streamOutcome(qifOut);
+    result.ofx = streamOutcome(ofxOut);
     return result;
 }
 
@@ -148,8 +164,9 @@ ExportResult runExport(const ListDatabase& listDb, const TransactionDatabase& tr
         OutputOutcome openFailure;
     };
     Output outputs[] = {{targets.csv, ".csv", {}, nullptr, {}},
-                        {targets.qif, ".qif", {}, nullptr, {}}};
-    // An output that cannot be opened is left out; the other one is still written.
+                        {targets.qif, ".qif", {}, nullptr, {}},
+                        {targets.ofx, ".ofx", {}, nullptr, {}}};
+    // An output that cannot be opened is left out; the others are still written.
     for (Output& output : outputs) {
         if (output.target.stream != nullptr) {
             output.stream = output.target.stream;
@@ -163,8 +180,9 @@ ExportResult runExport(const ListDatabase& listDb, const TransactionDatabase& tr
     }
 
     ExportResult result = runExportToStreams(
-        listDb, transDb, settings, {outputs[0].stream, outputs[1].stream}, qifAccountTypes);
-    OutputOutcome* outcomes[] = {&result.csv, &result.qif};
+        listDb, transDb, settings, {outputs[0].stream, outputs[1].stream, outputs[2].stream},
+        qifAccountTypes);
+    OutputOutcome* outcomes[] = {&result.csv, &result.qif, &result.ofx};
     for (std::size_t i = 0; i < std::size(outputs); ++i) {
         Output& output = outputs[i];
         OutputOutcome& outcome = *outcomes[i];

@@ -36,14 +36,15 @@ struct OpeningBalanceDate {
 struct ExportResult {
     OutputOutcome csv;
     OutputOutcome qif;
+    OutputOutcome ofx;
     std::size_t rowsWritten = 0;  // rows written to each requested output
     // The date the opening balances carry: derived from the first transaction, or the
     // settings' date when there is none. A caller keeps it for its next export.
     OpeningBalanceDate openingBalanceDate;
-    bool ok() const { return !csv.failed() && !qif.failed(); }
+    bool ok() const { return !csv.failed() && !qif.failed() && !ofx.failed(); }
 };
 
-// Appends the extension (".csv", ".qif") unless the name already ends in a dot and
+// Appends the extension (".csv", ".qif", ".ofx") unless the name already ends in a dot and
 // three characters.
 void fixOutputFileName(std::string& name, std::string_view extension);
 
@@ -52,8 +53,11 @@ void fixOutputFileName(std::string& name, std::string_view extension);
 struct ExportStreams {
     std::ostream* csv = nullptr;
     std::ostream* qif = nullptr;
+    std::ostream* ofx = nullptr;
 };
 
+// The QIF account types also tell which accounts the OFX file gives credit-card
+// statements.
 ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDatabase& transDb,
                                 const ExportSettings& settings, ExportStreams streams,
                                 std::vector<QifAccountType>& qifAccountTypes);
@@ -70,11 +74,12 @@ struct ExportTarget {
 struct ExportTargets {
     ExportTarget csv;
     ExportTarget qif;
+    ExportTarget ofx;
 };
 
 // The export of both programs: fixes the file names (written back into the targets),
 // writes every output that can be written, and tells each output's outcome. A file
-// that cannot be written keeps its old content and does not stop the other output.
+// that cannot be written keeps its old content and does not stop the other outputs.
 ExportResult runExport(const ListDatabase& listDb, const TransactionDatabase& transDb,
                        const ExportSettings& settings, ExportTargets& targets,
                        std::vector<QifAccountType>& qifAccountTypes);

@@ -9,6 +9,10 @@
 
 namespace zyn {
 
+// How the database texts are encoded when they are exported: as the handheld wrote
+// them, or converted to UTF-8.
+enum class TextEncoding { Windows1252, Utf8 };
+
 // The user's choices that steer an export.
 struct ExportSettings {
     std::uint32_t fromDate = 0;
@@ -25,6 +29,8 @@ struct ExportSettings {
     std::uint8_t openingBalanceMonth = 1;
     std::uint8_t openingBalanceDay = 1;
     std::int32_t openingBalanceYear = 1904;
+    bool csvHeader = false;  // a first CSV line naming the columns
+    TextEncoding textEncoding = TextEncoding::Windows1252;
 
     bool operator==(const ExportSettings&) const = default;
 };

@@ -13,7 +13,7 @@ namespace zyn {
 // own search does (the first record with the key, or the sequence's size when none),
 // without walking the records for every transaction.
 class ListLookup {
-public:
+  public:
     explicit ListLookup(const ListDatabase& listDb);
 
     const ListDatabase& listDb() const { return listDb_; }
@@ -23,7 +23,7 @@ public:
     // The unfiled account as the dialogs show it.
     const std::string& unfiledLabel() const { return unfiledLabel_; }
 
-private:
+  private:
     // An open-addressed hash of the keys, one slot per key holding its first position;
     // a power of two of slots, at most half of them used.
     struct Slot {

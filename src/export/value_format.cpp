@@ -72,6 +72,30 @@ std::int32_t dayNumber(std::int8_t month, std::int8_t day, std::int32_t year) {
     return static_cast<std::int32_t>(result);
 }
 
+CalendarDate calendarDate(std::int32_t dayNumber) {
+    CalendarDate date;
+    if (dayNumber < 1) return date;
+    // Four-year cycles of 1461 days, each starting with a leap year as 1904 does.
+    constexpr std::int32_t kCycleDays = 4 * 365 + 1;
+    std::int32_t days = dayNumber - 1;
+    date.year += 4 * (days / kCycleDays);
+    days %= kCycleDays;
+    const bool leap = days < 366;
+    if (!leap) {
+        days -= 366;
+        date.year += 1 + days / 365;
+        days %= 365;
+    }
+    // The last month whose first day is not after the day; from March on a leap year
+    // has one day more before the month.
+    const auto before = [&](std::int32_t month) {
+        return kDaysBeforeMonth[static_cast<std::size_t>(month - 1)] + (leap && month >= 3 ? 1 : 0);
+    };
+    while (date.month < 12 && before(date.month + 1) <= days) ++date.month;
+    date.day = days - before(date.month) + 1;
+    return date;
+}
+
 std::int32_t parseOptionDate(std::string_view text, bool monthFirst) {
     if (text.size() != 10) return 0;
     // The first two numbers are kept in a byte each, as the dates of the records are.

@@ -42,6 +42,8 @@ void expectSameChoices(const CommandLineChoices& a, const CommandLineChoices& e,
         EXPECT_EQ(a.accountTypes[i].accountName, e.accountTypes[i].accountName) << label;
         EXPECT_EQ(a.accountTypes[i].type, e.accountTypes[i].type) << label;
     }
+    EXPECT_EQ(a.ofxOutputPath, e.ofxOutputPath) << label;
+    EXPECT_EQ(a.settings.csvHeader, e.settings.csvHeader) << label;
     EXPECT_EQ(a.listBackup, e.listBackup) << label;
     EXPECT_EQ(a.utf8, e.utf8) << label;
     EXPECT_EQ(a.showHelp, e.showHelp) << label;
@@ -71,6 +73,22 @@ TEST(ParseCommandLine, TakesTheProgramsOptionsAndTheOptionLanguage) {
              c.qifOutputPath = "all.qif";
          }},
         {{"-q", "-"}, [](CommandLineChoices& c) { c.qifOutputPath = "-"; }},
+        {{"--ofx", "money", "-o", "all.csv", "--header"},
+         [](CommandLineChoices& c) {
+             c.ofxOutputPath = "money.ofx";
+             c.csvOutputPath = "all.csv";
+             c.settings.csvHeader = true;
+         }},
+        {{"--ofx", "-", "-q", "x.qif"},
+         [](CommandLineChoices& c) {
+             c.ofxOutputPath = "-";
+             c.qifOutputPath = "x.qif";
+         }},
+        {{"--ofx", "--list", "-o", "--ofx"},
+         [](CommandLineChoices& c) {
+             c.ofxOutputPath = "--list.ofx";
+             c.csvOutputPath = "--ofx.csv";
+         }},
         {{"-b", "-c", "-r", "--utf8", "-o", "a.csv"},
          [](CommandLineChoices& c) {
              c.settings.exportOpeningBalance = true;
@@ -145,8 +163,8 @@ TEST(ParseCommandLine, RefusesWhatTheOptionLanguageWouldPassOver) {
         std::vector<std::string> errors;
     };
     const Case cases[] = {
-        {{}, {"nothing to do: give -o, -q or --list (see --help)"}},
-        {{"-c", "-a", "Visa"}, {"nothing to do: give -o, -q or --list (see --help)"}},
+        {{}, {"nothing to do: give -o, -q, --ofx or --list (see --help)"}},
+        {{"-c", "-a", "Visa"}, {"nothing to do: give -o, -q, --ofx or --list (see --help)"}},
         {{"-x", "--list"}, {"unknown option -x"}},
         {{"--List"}, {"unknown option --List"}},
         {{"out.csv", "--list"}, {"unexpected argument \"out.csv\""}},
@@ -179,9 +197,19 @@ TEST(ParseCommandLine, RefusesWhatTheOptionLanguageWouldPassOver) {
         {{"--list", "-t"}, {"option -t needs an account name and a type"}},
         {{"-t", "Visa", "credit", "--list"},
          {"-t takes the type bank, ccard or cash, not \"credit\""}},
-        {{"-o", "-", "-q", "-"}, {"only one of -o and -q can write to standard output"}},
+        {{"--ofx"}, {"option --ofx needs a file name"}},
+        {{"--ofx", "", "--list"}, {"option --ofx needs a file name"}},
+        {{"-o", "-", "-q", "-"}, {"only one of -o, -q and --ofx can write to standard output"}},
+        {{"-q", "-", "--ofx", "-"}, {"only one of -o, -q and --ofx can write to standard output"}},
         {{"--list", "-q", "-"}, {"--list cannot share standard output with an export"}},
+        {{"--list", "--ofx", "-"}, {"--list cannot share standard output with an export"}},
         {{"-o", "x", "-q", "x.csv"}, {"-o and -q name the same file \"x.csv\""}},
+        {{"-o", "x.ofx", "--ofx", "x"}, {"-o and --ofx name the same file \"x.ofx\""}},
+        // The first clash is told.
+        {{"-q", "x.qif", "--ofx", "x.qif", "-o", "x.qif"},
+         {"-o and -q name the same file \"x.qif\""}},
+        {{"-q", "x.qif", "--ofx", "x.qif"}, {"-q and --ofx name the same file \"x.qif\""}},
+        {{"--ofx", "a", "--ofx", "b"}, {"option --ofx is given more than once"}},
         // Every problem is reported, in order.
         {{"-x", "-y", "3", "extra", "--list", "-o"},
          {"unknown option -x", "-y takes 2 or 4, not \"3\"", "unexpected argument \"extra\"",

@@ -157,8 +157,11 @@ class CommandLineErrorTest(ProgramTestCase):
             (["-s", "", "-h", "", "--list"],
              ["option -s needs a character", "option -h needs a character"]),
             (["-t", "Visa", "credit", "--list"], ['-t takes the type bank, ccard or cash']),
-            (["-o", "-", "-q", "-"], ["only one of -o and -q"]),
+            (["-o", "-", "-q", "-"], ["only one of -o, -q and --ofx"]),
+            (["--ofx", "-", "-o", "-"], ["only one of -o, -q and --ofx"]),
             (["-o", "same", "-q", "same.csv"], ['-o and -q name the same file']),
+            (["--ofx", "same", "-o", "same.ofx"], ['-o and --ofx name the same file']),
+            (["--list", "--ofx"], ["option --ofx needs a file name"]),
         ]
         for arguments, messages in cases:
             code, out, errors = run(["-l", SAMPLE] * ("-l" not in arguments) + arguments,
@@ -424,6 +427,9 @@ class FileSafetyTest(ProgramTestCase):
              ["-o names the backup database"]),
             (["-q", os.path.join(".", "backup", "ZYNListDB.pdb")],
              ["-q names the backup database"]),
+            (["-o", "keep.csv", "--ofx", "symbolic.csv"], ["-o and --ofx name the same file"]),
+            (["--ofx", os.path.join("backup", "ZYNListDB.pdb")],
+             ["--ofx names the backup database"]),
         ]
         if WINDOWS:
             cases.append((["-o", "Y.csv", "-q", "y.csv"], ["-o and -q name the same file"]))
@@ -471,20 +477,31 @@ class FileSafetyTest(ProgramTestCase):
 
 
 class ExportTest(ProgramTestCase):
-    def test_both_files_in_one_run_match_the_golden_files(self):
+    def test_all_files_in_one_run_match_the_golden_files(self):
         code, out, errors = run(["-l", SAMPLE] + GOLDEN_OPTIONS +
-                                ["-o", self.path("sample.csv"), "-q", self.path("sample.qif")])
+                                ["-o", self.path("sample.csv"), "-q", self.path("sample.qif"),
+                                 "--ofx", self.path("sample.ofx")])
         self.assertEqual((code, out), (0, b""))
         rows = golden("sample.csv").count(b"\r\n")
         self.assertEqual(errors.splitlines(), [
-            'zynexport: wrote %d rows to "%s"' % (rows, self.path("sample.csv")),
-            'zynexport: wrote %d rows to "%s"' % (rows, self.path("sample.qif")),
+            'zynexport: wrote %d rows to "%s"' % (rows, self.path(name))
+            for name in ("sample.csv", "sample.qif", "sample.ofx")
         ])
-        self.assertEqual(read(self.path("sample.csv")), golden("sample.csv"))
-        self.assertEqual(read(self.path("sample.qif")), golden("sample.qif"))
+        for name in ("sample.csv", "sample.qif", "sample.ofx"):
+            self.assertEqual(read(self.path(name)), golden(name), name)
+
+    def test_the_header_names_the_columns_before_the_golden_rows(self):
+        code, out, _ = run(["-l", SAMPLE] + GOLDEN_OPTIONS + ["--header", "-o", "-"])
+        self.assertEqual(code, 0)
+        header, rest = out.split(b"\r\n", 1)
+        self.assertEqual(header, b'"Date","Time","Account","Payee","Debit/Credit","Amount",'
+                                 b'"Currency","Rate","Account Amount","Account Currency",'
+                                 b'"Number","Category","Transfer Account","Tax","Cleared",'
+                                 b'"Reconciled","Memo"')
+        self.assertEqual(rest, golden("sample.csv"))
 
     def test_a_dash_writes_the_same_bytes_to_standard_output(self):
-        for option, name in (("-o", "sample.csv"), ("-q", "sample.qif")):
+        for option, name in (("-o", "sample.csv"), ("-q", "sample.qif"), ("--ofx", "sample.ofx")):
             code, out, errors = run(["-l", SAMPLE] + GOLDEN_OPTIONS + [option, "-"])
             self.assertEqual(code, 0, option)
             self.assertEqual(out, golden(name), option)
@@ -492,9 +509,10 @@ class ExportTest(ProgramTestCase):
             self.assertTrue(errors.rstrip().endswith(" to standard output"), errors)
 
     def test_the_extension_is_added_unless_there_is_one(self):
-        code, _, _ = run(["-l", SAMPLE, "-o", self.path("plain"), "-q", self.path("q.txt")])
+        code, _, _ = run(["-l", SAMPLE, "-o", self.path("plain"), "-q", self.path("q.txt"),
+                          "--ofx", self.path("money")])
         self.assertEqual(code, 0)
-        self.assertEqual(sorted(os.listdir(self.folder)), ["plain.csv", "q.txt"])
+        self.assertEqual(sorted(os.listdir(self.folder)), ["money.ofx", "plain.csv", "q.txt"])
 
     def test_an_existing_file_is_replaced(self):
         with open(self.path("old.csv"), "wb") as file:

@@ -117,7 +117,7 @@ TEST(TransactionDatabase, ReadsTheFixedFieldsBigEndianAndEmptyTexts) {
     EXPECT_EQ(loaded.db.transactions[1].payee, "Second");
 }
 
-TEST(TransactionDatabase, RecordTypeChoosesTheSequenceAndFileOrderIsKept) {
+TEST(TransactionDatabase, RecordTypeChoosesTheSequenceFileOrderAndUniqueIdsAreKept) {
     PdbBuilder builder = test::transactionDatabase();
     const struct {
         std::uint16_t recordType;
@@ -128,14 +128,26 @@ TEST(TransactionDatabase, RecordTypeChoosesTheSequenceAndFileOrderIsKept) {
         {3, "dropped", 6}, {2, "t-03", 3},  {0xFFFF, "dropped too", 7},
         {1, "ob-b", 1},    {2, "t-11", 11},
     };
+    // Each record's unique ID is the position's, with attribute bits above it.
+    std::uint32_t uniqueId = 0xE001;
     for (const auto& r : records) {
-        builder.record(test::encodeRecord(transaction(r.recordType, r.payee, r.day)));
+        builder.record(test::encodeRecord(transaction(r.recordType, r.payee, r.day)), uniqueId++,
+                       0xC0);
     }
     const Loaded loaded = load(builder.build());
     ASSERT_TRUE(loaded.result.ok());
     EXPECT_EQ(payees(loaded.db.transactions), (std::vector<std::string>{"t-20", "t-03", "t-11"}));
     EXPECT_EQ(payees(loaded.db.openingBalances), (std::vector<std::string>{"ob-a", "ob-b"}));
     EXPECT_EQ(payees(loaded.db.typeZeroRecords), (std::vector<std::string>{"zero"}));
+
+    const auto uniqueIds = [](const std::vector<Transaction>& sequence) {
+        std::vector<std::uint32_t> ids;
+        for (const Transaction& t : sequence) ids.push_back(t.uniqueId);
+        return ids;
+    };
+    EXPECT_EQ(uniqueIds(loaded.db.transactions),
+              (std::vector<std::uint32_t>{0xE001, 0xE005, 0xE008}));
+    EXPECT_EQ(uniqueIds(loaded.db.openingBalances), (std::vector<std::uint32_t>{0xE002, 0xE007}));
 }
 
 // The texts refer into the file's bytes, which every copy of the database keeps.

@@ -309,6 +309,10 @@ struct SmallExport {
         badDate.payee = "never written";
 
         transDb.transactions = {salary, lunch, sushi, refund, transfer, unknown, badDate};
+        // The records' unique IDs in the order of a record list.
+        std::uint32_t uniqueId = 0x00E001;
+        for (Transaction& balance : transDb.openingBalances) balance.uniqueId = uniqueId++;
+        for (Transaction& transaction : transDb.transactions) transaction.uniqueId = uniqueId++;
     }
 };
 
@@ -363,6 +367,45 @@ TEST(RunExport, WritesTheGoldenQifFile) {
     EXPECT_TRUE(result.qif.written());
     EXPECT_EQ(targets.qif.path, folder.file("small.qif"));
     expectGolden("small_export.qif", test::readFileText(targets.qif.path));
+}
+
+TEST(RunExport, WritesTheGoldenOfxFileTheSameEveryTime) {
+    const test::TempFolder folder;
+    std::string first;
+    for (const char* name : {"small", "again.ofx"}) {
+        SmallExport fixture;
+        ExportTargets targets;
+        targets.ofx.path = folder.file(name);
+        const ExportResult result =
+            runExport(fixture.db, fixture.transDb, fixture.settings, targets, fixture.types);
+        EXPECT_TRUE(result.ok());
+        EXPECT_TRUE(result.ofx.written());
+        EXPECT_EQ(result.csv.status, OutputStatus::NotRequested);
+        EXPECT_EQ(result.rowsWritten, 9u);
+        if (first.empty()) {
+            EXPECT_EQ(targets.ofx.path, folder.file("small.ofx"));
+            first = test::readFileText(targets.ofx.path);
+            expectGolden("small_export.ofx", first);
+        } else {
+            EXPECT_EQ(test::readFileText(targets.ofx.path), first);
+        }
+    }
+}
+
+TEST(RunExport, StartsTheCsvFileWithTheColumnNamesOnRequest) {
+    const test::TempFolder folder;
+    SmallExport fixture;
+    fixture.settings.csvHeader = true;
+    ExportTargets targets = files(folder.file("small.csv"), "");
+    const ExportResult result =
+        runExport(fixture.db, fixture.transDb, fixture.settings, targets, fixture.types);
+    EXPECT_TRUE(result.ok());
+    EXPECT_EQ(result.rowsWritten, 9u);
+    EXPECT_EQ(test::readFileText(targets.csv.path),
+              "\"Date\",\"Time\",\"Account\",\"Payee\",\"Debit/Credit\",\"Amount\",\"Currency\","
+              "\"Rate\",\"Account Amount\",\"Account Currency\",\"Number\",\"Category\","
+              "\"Transfer Account\",\"Tax\",\"Cleared\",\"Reconciled\",\"Memo\"\r\n" +
+                  test::readFileText(goldenFile("small_export.csv")));
 }
 
 TEST(RunExport, WritesBothFilesInOneRun) {

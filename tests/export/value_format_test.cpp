@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -117,6 +118,34 @@ TEST(DayNumber, CountsDaysFromFirstJanuary1904) {
     for (const DayCase& c : cases) {
         EXPECT_EQ(dayNumber(c.month, c.day, c.year), c.expected)
             << int{c.month} << "/" << int{c.day} << "/" << c.year;
+    }
+}
+
+TEST(CalendarDate, InvertsTheDayNumberOfEveryDay) {
+    // Every day to 2104: the date gives back its day number, and the next day is the
+    // next day of the month or the first of the next month.
+    CalendarDate previous = calendarDate(1);
+    EXPECT_EQ((std::array{previous.year, previous.month, previous.day}), (std::array{1904, 1, 1}));
+    for (std::int32_t n = 2; n <= dayNumber(12, 31, 2104); ++n) {
+        const CalendarDate date = calendarDate(n);
+        ASSERT_EQ(dayNumber(static_cast<std::int8_t>(date.month),
+                            static_cast<std::int8_t>(date.day), date.year),
+                  n);
+        const bool nextDay = date.day == previous.day + 1 && date.month == previous.month;
+        const bool nextMonth = date.day == 1 && (date.month == previous.month + 1 ||
+                                                 (date.month == 1 && previous.month == 12));
+        ASSERT_TRUE(nextDay || nextMonth) << n;
+        previous = date;
+    }
+    EXPECT_EQ(previous.day, 31);
+
+    // A day past the end of its month is the matching day of the next month; day
+    // numbers below 1 give the first day.
+    const CalendarDate rolled = calendarDate(dayNumber(2, 31, 2003));
+    EXPECT_EQ((std::array{rolled.year, rolled.month, rolled.day}), (std::array{2003, 3, 3}));
+    for (const std::int32_t none : {0, -5}) {
+        const CalendarDate first = calendarDate(none);
+        EXPECT_EQ((std::array{first.year, first.month, first.day}), (std::array{1904, 1, 1}));
     }
 }
 

@@ -38,6 +38,8 @@ UNIX_FILES = {
     "share/bash-completion/completions/zynexport",
     "share/doc/zynexport/README.md",
     "share/doc/zynexport/LICENSE",
+    "share/doc/zynexport/importing.md",
+    "share/doc/zynexport/hledger.rules",
 }
 # What the Windows installation and the zip hold.
 WINDOWS_FILES = {"ZYNExportWin.exe", "zynexport.exe", "README.txt", "LICENSE.txt"}

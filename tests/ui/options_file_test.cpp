@@ -30,7 +30,8 @@ TEST_F(OptionsFileTest, WritesCrLfLinesInBinaryModeAndReplacesOldContent) {
     ExportSettings settings;
     settings.clearedOnly = true;
     ASSERT_TRUE(writeOptionsFile(path.string(), settings, ""));
-    EXPECT_EQ(test::readFileText(path), "-c\r\n-D .\r\n-d month\r\n-y 4\r\n-s /\r\n-h :\r\n-l \r\n");
+    EXPECT_EQ(test::readFileText(path),
+              "-c\r\n-D .\r\n-d month\r\n-y 4\r\n-s /\r\n-h :\r\n-l \r\n");
 }
 
 TEST_F(OptionsFileTest, ReportsAFileThatCannotBeCreated) {

@@ -22,17 +22,20 @@ void setCheckBox(HWND dialog, int id, bool checked) {
 
 INT_PTR handleDialogMessage(const DialogHandlers& handlers, HWND dialog, UINT message,
                             WPARAM wParam, LPARAM lParam) {
+    if (message == WM_INITDIALOG) keepState(dialog, lParam);
+    ProgramState* state = stateOf(dialog);
+    if (state == nullptr) return FALSE;  // messages that come before WM_INITDIALOG
     switch (message) {
         case WM_INITDIALOG:
-            handlers.initialise(dialog);
+            handlers.initialise(dialog, *state);
             return FALSE;
         case WM_NOTIFY:
             return handlers.notify != nullptr &&
-                           handlers.notify(*reinterpret_cast<const NMHDR*>(lParam))
+                           handlers.notify(*state, *reinterpret_cast<const NMHDR*>(lParam))
                        ? TRUE
                        : FALSE;
         case WM_COMMAND:
-            return handlers.command(dialog, LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
+            return handlers.command(dialog, *state, LOWORD(wParam), HIWORD(wParam)) ? TRUE : FALSE;
         case WM_SYSCOMMAND:
             if (wParam != SC_CLOSE) return FALSE;
             EndDialog(dialog, 0);

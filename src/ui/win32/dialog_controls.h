@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "program_state.h"
+
 namespace zyn::win {
 
 // Inserts the entries at positions 0, 1, ... of a combo box (CB_INSERTSTRING) or a
@@ -24,14 +26,15 @@ void insertEntries(HWND control, UINT insertMessage, const Entries& entries) {
 int askList(HWND dialog, int listId, UINT question);
 void setCheckBox(HWND dialog, int id, bool checked);
 
-// What a dialog procedure does with the messages it handles. Both dialogs end with
-// result 0 on the close command (the caption's close box, the system menu, Alt+F4),
-// set no keyboard focus on opening, and leave every other message to the system.
+// What a dialog procedure does with the messages it handles, on the program state the
+// dialog was opened with. Both dialogs end with result 0 on the close command (the
+// caption's close box, the system menu, Alt+F4), set no keyboard focus on opening,
+// and leave every other message to the system.
 struct DialogHandlers {
-    void (*initialise)(HWND dialog);
+    void (*initialise)(HWND dialog, ProgramState& state);
     // True when the command was handled.
-    bool (*command)(HWND dialog, int id, int notification);
-    bool (*notify)(const NMHDR& header);  // may be null
+    bool (*command)(HWND dialog, ProgramState& state, int id, int notification);
+    bool (*notify)(ProgramState& state, const NMHDR& header);  // may be null
 };
 
 INT_PTR handleDialogMessage(const DialogHandlers& handlers, HWND dialog, UINT message,

@@ -7,7 +7,6 @@
 
 #include "db/backup_folder.h"
 #include "message_boxes.h"
-#include "program_state.h"
 
 namespace zyn::win {
 
@@ -33,7 +32,7 @@ class ComScope {
 
 }  // namespace
 
-bool browseForBackupFolder(HWND owner) {
+bool browseForBackupFolder(HWND owner, std::string& backupFolder) {
     ComScope com;
     char path[MAX_PATH] = {};
     BROWSEINFOA request = {};

@@ -35,27 +35,37 @@ void fillList(HWND dialog, int id, const Entries& entries, int selection) {
     SendDlgItemMessageA(dialog, id, CB_SETCURSEL, static_cast<WPARAM>(selection), 0);
 }
 
-void initialise(HWND dialog) {
-    SetDlgItemTextA(dialog, IDC_BACKUP_FOLDER, backupFolder.c_str());
-    fillAccountCombo(dialog);
-    setCheckBox(dialog, IDC_OPENING_BALANCE, exportSettings.exportOpeningBalance);
-    setCheckBox(dialog, IDC_CLEARED_ONLY, exportSettings.clearedOnly);
-    setCheckBox(dialog, IDC_RECONCILED_ONLY, exportSettings.reconciledOnly);
-    fillList(dialog, IDC_DATE_FORMAT, kDateFormatEntries, dateFormatIndex(exportSettings));
-    fillList(dialog, IDC_TIME_FORMAT, kTimeFormatEntries, timeFormatIndex(exportSettings));
-    fillList(dialog, IDC_DECIMAL_SYMBOL, kDecimalSymbolEntries,
-             openDecimalSymbolList(exportSettings));
-    centreOnWorkArea(dialog);
-    // The pickers start at today; whatever the options said is replaced.
-    readPickerDate(GetDlgItem(dialog, IDC_FROM_DATE), exportSettings.fromDate);
-    readPickerDate(GetDlgItem(dialog, IDC_TO_DATE), exportSettings.toDate);
+// Refills the account list from the loaded list database and selects accountName's
+// entry ("All" when no entry has that name).
+void fillAccountCombo(HWND dialog, ProgramState& state) {
+    const AccountList list = fillAccountList(state.listDatabase, state.exportSettings.accountName);
+    if (SendDlgItemMessageA(dialog, IDC_ACCOUNT, CB_GETCOUNT, 0, 0) > 0)
+        SendDlgItemMessageA(dialog, IDC_ACCOUNT, CB_RESETCONTENT, 0, 0);
+    fillList(dialog, IDC_ACCOUNT, list.entries, list.selection);
 }
 
-void browse(HWND dialog) {
-    if (!browseForBackupFolder(dialog)) return;
-    SetDlgItemTextA(dialog, IDC_BACKUP_FOLDER, backupFolder.c_str());
-    showBackupLoadMessages(loadBackup(backupFolder, listDatabase, transactionDatabase));
-    fillAccountCombo(dialog);
+void initialise(HWND dialog, ProgramState& state) {
+    SetDlgItemTextA(dialog, IDC_BACKUP_FOLDER, state.backupFolder.c_str());
+    fillAccountCombo(dialog, state);
+    setCheckBox(dialog, IDC_OPENING_BALANCE, state.exportSettings.exportOpeningBalance);
+    setCheckBox(dialog, IDC_CLEARED_ONLY, state.exportSettings.clearedOnly);
+    setCheckBox(dialog, IDC_RECONCILED_ONLY, state.exportSettings.reconciledOnly);
+    fillList(dialog, IDC_DATE_FORMAT, kDateFormatEntries, dateFormatIndex(state.exportSettings));
+    fillList(dialog, IDC_TIME_FORMAT, kTimeFormatEntries, timeFormatIndex(state.exportSettings));
+    fillList(dialog, IDC_DECIMAL_SYMBOL, kDecimalSymbolEntries,
+             openDecimalSymbolList(state.exportSettings));
+    centreOnWorkArea(dialog);
+    // The pickers start at today; whatever the options said is replaced.
+    readPickerDate(GetDlgItem(dialog, IDC_FROM_DATE), state.exportSettings.fromDate);
+    readPickerDate(GetDlgItem(dialog, IDC_TO_DATE), state.exportSettings.toDate);
+}
+
+void browse(HWND dialog, ProgramState& state) {
+    if (!browseForBackupFolder(dialog, state.backupFolder)) return;
+    SetDlgItemTextA(dialog, IDC_BACKUP_FOLDER, state.backupFolder.c_str());
+    showBackupLoadMessages(
+        loadBackup(state.backupFolder, state.listDatabase, state.transactionDatabase));
+    fillAccountCombo(dialog, state);
 }
 
 void toggle(HWND dialog, int id, bool& setting) {
@@ -63,64 +73,63 @@ void toggle(HWND dialog, int id, bool& setting) {
     setCheckBox(dialog, id, setting);
 }
 
-bool handleCommand(HWND dialog, int id, int notification) {
+bool handleCommand(HWND dialog, ProgramState& state, int id, int notification) {
     const bool selectionChanged = notification == CBN_SELCHANGE;
     switch (id) {
         case IDC_EXIT:
             EndDialog(dialog, 0);
             return true;
         case IDC_BROWSE:
-            browse(dialog);
+            browse(dialog, state);
             return true;
         case IDC_ACCOUNT:
             if (!selectionChanged) return false;
-            applyAccountChoice(listDatabase, exportSettings.accountName,
+            applyAccountChoice(state.listDatabase, state.exportSettings.accountName,
                                askList(dialog, IDC_ACCOUNT, CB_GETCURSEL),
                                askList(dialog, IDC_ACCOUNT, CB_GETCOUNT));
             return true;
         case IDC_CLEARED_ONLY:
-            toggle(dialog, id, exportSettings.clearedOnly);
+            toggle(dialog, id, state.exportSettings.clearedOnly);
             return true;
         case IDC_RECONCILED_ONLY:
-            toggle(dialog, id, exportSettings.reconciledOnly);
+            toggle(dialog, id, state.exportSettings.reconciledOnly);
             return true;
         case IDC_OPENING_BALANCE:
-            toggle(dialog, id, exportSettings.exportOpeningBalance);
+            toggle(dialog, id, state.exportSettings.exportOpeningBalance);
             return true;
         case IDC_DATE_FORMAT:
             if (!selectionChanged) return false;
-            applyDateFormatIndex(exportSettings, askList(dialog, id, CB_GETCURSEL));
+            applyDateFormatIndex(state.exportSettings, askList(dialog, id, CB_GETCURSEL));
             return true;
         case IDC_TIME_FORMAT:
             if (!selectionChanged) return false;
-            applyTimeFormatIndex(exportSettings, askList(dialog, id, CB_GETCURSEL));
+            applyTimeFormatIndex(state.exportSettings, askList(dialog, id, CB_GETCURSEL));
             return true;
         case IDC_DECIMAL_SYMBOL:
             if (!selectionChanged) return false;
-            applyDecimalSymbolIndex(exportSettings, askList(dialog, id, CB_GETCURSEL));
+            applyDecimalSymbolIndex(state.exportSettings, askList(dialog, id, CB_GETCURSEL));
             return true;
         case IDC_CSV_EXPORT: {
-            ExportContext context = exportContext();
-            DialogExportPrompts prompts(dialog);
+            ExportContext context = state.exportContext();
+            DialogExportPrompts prompts(dialog, state);
             runCsvExportButton(context, prompts);
             return true;
         }
         case IDC_QIF_EXPORT:
             // No owner: the main dialog stays usable while the QIF dialog is open.
-            DialogBoxParamA(moduleInstance, MAKEINTRESOURCEA(IDD_QIF_ACCOUNT_TYPES), nullptr,
-                            qifAccountTypeDialogProc, 0);
+            openDialog(state, IDD_QIF_ACCOUNT_TYPES, nullptr, qifAccountTypeDialogProc);
             return true;
         default:
             return false;  // also Enter and Escape: the keyboard does not end the dialog
     }
 }
 
-bool handleNotify(const NMHDR& header) {
+bool handleNotify(ProgramState& state, const NMHDR& header) {
     if (header.code != DTN_DATETIMECHANGE) return false;
     if (header.idFrom == IDC_FROM_DATE) {
-        readPickerDate(header.hwndFrom, exportSettings.fromDate);
+        readPickerDate(header.hwndFrom, state.exportSettings.fromDate);
     } else if (header.idFrom == IDC_TO_DATE) {
-        readPickerDate(header.hwndFrom, exportSettings.toDate);
+        readPickerDate(header.hwndFrom, state.exportSettings.toDate);
     } else {
         return false;
     }
@@ -128,13 +137,6 @@ bool handleNotify(const NMHDR& header) {
 }
 
 }  // namespace
-
-void fillAccountCombo(HWND dialog) {
-    const AccountList list = fillAccountList(listDatabase, exportSettings.accountName);
-    if (SendDlgItemMessageA(dialog, IDC_ACCOUNT, CB_GETCOUNT, 0, 0) > 0)
-        SendDlgItemMessageA(dialog, IDC_ACCOUNT, CB_RESETCONTENT, 0, 0);
-    fillList(dialog, IDC_ACCOUNT, list.entries, list.selection);
-}
 
 INT_PTR CALLBACK mainDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     static constexpr DialogHandlers handlers{initialise, handleCommand, handleNotify};

@@ -29,9 +29,9 @@ void showBackupLoadMessages(const BackupLoad& load) {
 }
 
 SaveFileChoice DialogExportPrompts::chooseSaveFile(const std::string& filterList) {
-    int filterIndex = 1;
     SaveFileChoice choice;
-    choice.path = win::chooseSaveFile(nullptr, filterList, filterIndex, choice.cancelled);
+    choice.path = win::chooseSaveFile(nullptr, filterList, state_.lastSaveFolder,
+                                      state_.saveFilterIndex, choice.cancelled);
     return choice;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "db/backup_loader.h"
+#include "program_state.h"
 #include "ui/dialog_logic.h"
 
 namespace zyn::win {
@@ -24,16 +25,18 @@ void showHelpMessage(const std::string& text);
 void showBackupLoadMessages(const BackupLoad& load);
 
 // What the export buttons of a dialog ask and show: the save dialog without an
-// owner, the messages owned by the dialog.
+// owner, keeping its folder and filter in the program state; the messages owned by
+// the dialog.
 class DialogExportPrompts : public ExportPrompts {
   public:
-    explicit DialogExportPrompts(HWND dialog) : dialog_(dialog) {}
+    DialogExportPrompts(HWND dialog, ProgramState& state) : dialog_(dialog), state_(state) {}
     SaveFileChoice chooseSaveFile(const std::string& filterList) override;
     void showError(std::string_view message) override;
     void showCompleted() override;
 
   private:
     HWND dialog_;
+    ProgramState& state_;
 };
 
 }  // namespace zyn::win

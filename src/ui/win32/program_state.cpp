@@ -2,22 +2,22 @@
 
 namespace zyn::win {
 
-ListDatabase listDatabase;
-TransactionDatabase transactionDatabase;
-ExportSettings exportSettings;
-std::string csvOutputPath;
-std::string qifOutputPath;
-std::string backupFolder;
-std::string optionsFilePath;
-std::string usageText;
-std::vector<QifAccountType> qifAccountTypes;
-int qifSelectedAccount = 0;
-std::string lastSaveFolder;
-HINSTANCE moduleInstance = nullptr;
-
-ExportContext exportContext() {
+ExportContext ProgramState::exportContext() {
     return {listDatabase,  transactionDatabase, exportSettings, backupFolder,
             csvOutputPath, qifOutputPath,       qifAccountTypes};
+}
+
+INT_PTR openDialog(ProgramState& state, int resourceId, HWND owner, DLGPROC procedure) {
+    return DialogBoxParamA(state.moduleInstance, MAKEINTRESOURCEA(resourceId), owner, procedure,
+                           reinterpret_cast<LPARAM>(&state));
+}
+
+void keepState(HWND dialog, LPARAM creationParameter) {
+    SetWindowLongPtrA(dialog, DWLP_USER, creationParameter);
+}
+
+ProgramState* stateOf(HWND dialog) {
+    return reinterpret_cast<ProgramState*>(GetWindowLongPtrA(dialog, DWLP_USER));
 }
 
 }  // namespace zyn::win

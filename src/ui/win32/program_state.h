@@ -1,6 +1,7 @@
 #pragma once
 
-// The program-wide state of the Windows program: one of each for the whole run.
+// The state of the Windows program for one run: made by the start, owned by runGui,
+// handed to each dialog as its creation parameter.
 
 #include <windows.h>
 
@@ -14,20 +15,32 @@
 
 namespace zyn::win {
 
-extern ListDatabase listDatabase;
-extern TransactionDatabase transactionDatabase;
-extern ExportSettings exportSettings;
-extern std::string csvOutputPath;
-extern std::string qifOutputPath;
-extern std::string backupFolder;  // ends in a backslash whenever it is not empty
-extern std::string optionsFilePath;
-extern std::string usageText;
-extern std::vector<QifAccountType> qifAccountTypes;
-extern int qifSelectedAccount;  // position in qifAccountTypes the QIF dialog edits
-extern std::string lastSaveFolder;
-extern HINSTANCE moduleInstance;
+struct ProgramState {
+    ListDatabase listDatabase;
+    TransactionDatabase transactionDatabase;
+    ExportSettings exportSettings;
+    std::string csvOutputPath;
+    std::string qifOutputPath;
+    std::string backupFolder;  // ends in a backslash whenever it is not empty
+    std::string optionsFilePath;
+    std::vector<QifAccountType> qifAccountTypes;
+    int qifSelectedAccount = 0;  // position in qifAccountTypes the QIF dialog edits
+    // Where the save dialog starts, and the filter chosen in it last.
+    std::string lastSaveFolder;
+    int saveFilterIndex = 1;
+    HINSTANCE moduleInstance = nullptr;
 
-// The state an export button works on.
-ExportContext exportContext();
+    // The state an export button works on.
+    ExportContext exportContext();
+};
+
+// Opens a dialog of the program's resources, modal, with the state as its creation
+// parameter.
+INT_PTR openDialog(ProgramState& state, int resourceId, HWND owner, DLGPROC procedure);
+
+// Keeps the state given at the dialog's creation with the dialog (WM_INITDIALOG's
+// parameter); null before that message.
+void keepState(HWND dialog, LPARAM creationParameter);
+ProgramState* stateOf(HWND dialog);
 
 }  // namespace zyn::win

@@ -10,9 +10,10 @@ namespace zyn::win {
 
 namespace {
 
-void initialise(HWND dialog) {
-    const QifDialogView view = openQifAccountTypeDialog(listDatabase, exportSettings.accountName,
-                                                        qifAccountTypes, qifSelectedAccount);
+void initialise(HWND dialog, ProgramState& state) {
+    const QifDialogView view =
+        openQifAccountTypeDialog(state.listDatabase, state.exportSettings.accountName,
+                                 state.qifAccountTypes, state.qifSelectedAccount);
     insertEntries(GetDlgItem(dialog, IDC_QIF_ACCOUNTS), LB_INSERTSTRING, view.accountEntries);
     SendDlgItemMessageA(dialog, IDC_QIF_ACCOUNTS, LB_SETCURSEL,
                         static_cast<WPARAM>(view.accountSelection), 0);
@@ -22,26 +23,27 @@ void initialise(HWND dialog) {
     centreOnWorkArea(dialog);
 }
 
-bool handleCommand(HWND dialog, int id, int notification) {
+bool handleCommand(HWND dialog, ProgramState& state, int id, int notification) {
     switch (id) {
         case IDC_QIF_ACCOUNTS: {
             // Only the all-accounts list maps its positions onto the account types.
-            if (notification != LBN_SELCHANGE || !isAllAccounts(exportSettings.accountName))
+            if (notification != LBN_SELCHANGE || !isAllAccounts(state.exportSettings.accountName))
                 return false;
             const int position = askList(dialog, IDC_QIF_ACCOUNTS, LB_GETCURSEL);
-            if (const auto type = selectQifAccount(position, qifAccountTypes, qifSelectedAccount))
+            if (const auto type =
+                    selectQifAccount(position, state.qifAccountTypes, state.qifSelectedAccount))
                 SendDlgItemMessageA(dialog, IDC_QIF_TYPES, LB_SETCURSEL, static_cast<WPARAM>(*type),
                                     0);
             return true;
         }
         case IDC_QIF_TYPES:
             if (notification != LBN_SELCHANGE) return false;
-            selectQifAccountType(askList(dialog, IDC_QIF_TYPES, LB_GETCURSEL), qifAccountTypes,
-                                 qifSelectedAccount);
+            selectQifAccountType(askList(dialog, IDC_QIF_TYPES, LB_GETCURSEL),
+                                 state.qifAccountTypes, state.qifSelectedAccount);
             return true;
         case IDC_QIF_EXPORT_FILE: {
-            ExportContext context = exportContext();
-            DialogExportPrompts prompts(dialog);
+            ExportContext context = state.exportContext();
+            DialogExportPrompts prompts(dialog, state);
             if (runQifExportButton(context, prompts) == ExportOutcome::Completed)
                 EndDialog(dialog, 0);
             return true;

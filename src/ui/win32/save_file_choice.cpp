@@ -3,13 +3,12 @@
 #include <commdlg.h>
 #include <direct.h>
 
-#include "program_state.h"
 #include "ui/dialog_logic.h"
 
 namespace zyn::win {
 
-std::string chooseSaveFile(HWND owner, const std::string& filterList, int& filterIndex,
-                           bool& cancelled) {
+std::string chooseSaveFile(HWND owner, const std::string& filterList, std::string& lastSaveFolder,
+                           int& filterIndex, bool& cancelled) {
     if (lastSaveFolder.empty()) {
         char currentFolder[MAX_PATH] = {};
         if (_getcwd(currentFolder, MAX_PATH) != nullptr) lastSaveFolder = currentFolder;

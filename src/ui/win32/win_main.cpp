@@ -8,15 +8,16 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "db/backup_folder.h"
 #include "folder_browser.h"
 #include "main_dialog.h"
 #include "message_boxes.h"
-#include "program_state.h"
-#include "resource_ids.h"
 #include "options/option_grammar.h"
 #include "options/option_tokens.h"
+#include "program_state.h"
+#include "resource_ids.h"
 #include "ui/options_file.h"
 #include "ui/startup_logic.h"
 #include "ui/usage_text.h"
@@ -32,17 +33,20 @@ std::string programFilePath() {
 }
 
 // Options come from the options file when it can be read, else from the arguments.
-void applyStartupOptions(std::string_view argumentText) {
-    std::istringstream source(readOptionSource(optionsFilePath, argumentText).text);
+void applyStartupOptions(ProgramState& state, std::string_view argumentText) {
+    std::istringstream source(readOptionSource(state.optionsFilePath, argumentText).text);
     // Options the grammar passed over are ignored without a word.
     applyOptionTokens(readOptionTokens(source),
-                      OptionTargets{exportSettings, csvOutputPath, qifOutputPath, backupFolder});
-    appendFolderSeparator(backupFolder);
+                      OptionTargets{state.exportSettings, state.csvOutputPath, state.qifOutputPath,
+                                    state.backupFolder});
+    appendFolderSeparator(state.backupFolder);
 }
 
 }  // namespace
 
-int runGui(HINSTANCE instance) {
+// The program's window part, owning the state for the rest of the run: loads the
+// backup, shows the main dialog, then writes the options file.
+int runGui(ProgramState state) {
     INITCOMMONCONTROLSEX controls = {};
     controls.dwSize = sizeof(controls);
     controls.dwICC = ICC_DATE_CLASSES;
@@ -51,28 +55,29 @@ int runGui(HINSTANCE instance) {
         return kExitCommonControlsFailed;
     }
 
-    showBackupLoadMessages(loadBackup(backupFolder, listDatabase, transactionDatabase));
+    showBackupLoadMessages(
+        loadBackup(state.backupFolder, state.listDatabase, state.transactionDatabase));
 
-    moduleInstance = instance;
-    const INT_PTR result =
-        DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_MAIN), nullptr, mainDialogProc, 0);
-    writeOptionsFile(optionsFilePath, exportSettings, backupFolder);
+    const INT_PTR result = openDialog(state, IDD_MAIN, nullptr, mainDialogProc);
+    writeOptionsFile(state.optionsFilePath, state.exportSettings, state.backupFolder);
     return static_cast<int>(result);
 }
 
 int startProgram(HINSTANCE instance, std::string_view argumentText) {
-    usageText = buildUsageText(programWord(GetCommandLineA()));
     if (hasQuestionMarkFirstOrSecond(argumentText)) {
-        showHelpMessage(usageText);
+        showHelpMessage(buildUsageText(programWord(GetCommandLineA())));
         return kExitHelpShown;
     }
 
-    optionsFilePath = optionsFilePathBeside(programFilePath());
-    applyStartupOptions(argumentText);
+    ProgramState state;
+    state.moduleInstance = instance;
+    state.optionsFilePath = optionsFilePathBeside(programFilePath());
+    applyStartupOptions(state, argumentText);
 
-    if (!backupFilesPresent(backupFolder) && !browseForBackupFolder(nullptr))
+    if (!backupFilesPresent(state.backupFolder) &&
+        !browseForBackupFolder(nullptr, state.backupFolder))
         return kExitNoBackupFolder;
-    return runGui(instance);
+    return runGui(std::move(state));
 }
 
 }  // namespace zyn::win

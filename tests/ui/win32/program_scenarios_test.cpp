@@ -277,8 +277,9 @@ TEST_F(WindowsProgram, ExportsWhatTheCommandLineProgramExports) {
     // The folder is written between quotes when it holds a blank.
     const std::string folder = backup_ + "\\";
     const bool blank = folder.find(' ') != std::string::npos;
-    EXPECT_EQ(test::readFileText(optionsFile_), "-c\r\n-D ,\r\n-d day\r\n-y 4\r\n-s -\r\n-h .\r\n-l " +
-                                          (blank ? inQuotes(folder) : folder) + "\r\n");
+    EXPECT_EQ(test::readFileText(optionsFile_),
+              "-c\r\n-D ,\r\n-d day\r\n-y 4\r\n-s -\r\n-h .\r\n-l " +
+                  (blank ? inQuotes(folder) : folder) + "\r\n");
 }
 
 TEST_F(WindowsProgram, WarnsOnceAboutADamagedBackupAndExportsTheRecordsThatLieWhole) {

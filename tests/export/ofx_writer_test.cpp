@@ -1,0 +1,308 @@
+#include "export/ofx_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/export_fixture.h"
+
+namespace zyn {
+namespace {
+
+using test::kChecking;
+using test::kDollar;
+using test::kEuro;
+using test::kTravel;
+using test::kYen;
+using Texts = std::vector<std::string>;
+
+TEST(OfxCurrencyCode, KeepsThreeCapitalLettersAndOtherwiseSaysNoCurrency) {
+    const struct {
+        const char* code;
+        const char* expected;
+    } cases[] = {
+        {"USD", "USD"},  {"JPY", "JPY"}, {"usd", "XXX"}, {"???", "XXX"},
+        {"EURO", "XXX"}, {"US", "XXX"},  {"", "XXX"},    {"U$D", "XXX"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ofxCurrencyCode(c.code), c.expected) << c.code;
+}
+
+TEST(CutToCharacters, CountsBytesInWindows1252AndCharactersInUtf8) {
+    EXPECT_EQ(cutToCharacters("Caf\xE9 Luna", 4, TextEncoding::Windows1252), "Caf\xE9");
+    EXPECT_EQ(cutToCharacters("Caf\xC3\xA9 Luna", 4, TextEncoding::Utf8), "Caf\xC3\xA9");
+    EXPECT_EQ(cutToCharacters("Caf\xC3\xA9 Luna", 4, TextEncoding::Windows1252), "Caf\xC3");
+    EXPECT_EQ(cutToCharacters("\xE2\x82\xAC\xE2\x82\xAC", 1, TextEncoding::Utf8), "\xE2\x82\xAC");
+    EXPECT_EQ(cutToCharacters("short", 32, TextEncoding::Utf8), "short");
+    EXPECT_EQ(cutToCharacters("short", 0, TextEncoding::Utf8), "");
+}
+
+// A writer over the small list database (Checking in dollars, the card Travel in
+// euros) with the records the test adds; every record is exported unless the test
+// picks some.
+struct OfxRun {
+    ListDatabase db = test::smallListDatabase();
+    TransactionDatabase transDb;
+    ExportSettings settings;
+    std::vector<QifAccountType> types = {QifAccountType::Bank, QifAccountType::CCard,
+                                         QifAccountType::Bank};
+    std::uint32_t nextId = 0xE001;
+
+    Transaction& add(std::uint8_t month, std::uint8_t day, std::uint32_t account, double amount,
+                     const char* payee = "Shop") {
+        Transaction t = test::makeTransaction(month, day, 2003, account, amount);
+        t.currencyId = account == kTravel ? kEuro : kDollar;
+        t.payee = payee;
+        t.uniqueId = nextId++;
+        return transDb.transactions.emplace_back(t);
+    }
+    Transaction& addBalance(std::uint32_t account, double amount) {
+        Transaction t = test::makeOpeningBalance(account, amount);
+        t.uniqueId = nextId++;
+        return transDb.openingBalances.emplace_back(t);
+    }
+
+    std::string write(const std::vector<std::size_t>& picked = {}, bool withBalances = false) {
+        const ListLookup lookup(db);
+        const Currency home = db.currencies.front();
+        OfxWriter writer(lookup, home, transDb, settings, types);
+        if (withBalances)
+            for (std::size_t i = 0; i < transDb.openingBalances.size(); ++i)
+                writer.addOpeningBalance(i);
+        if (picked.empty()) {
+            for (std::size_t i = 0; i < transDb.transactions.size(); ++i) writer.addTransaction(i);
+        } else {
+            for (const std::size_t i : picked) writer.addTransaction(i);
+        }
+        std::ostringstream out;
+        writer.write(out);
+        return out.str();
+    }
+};
+
+// The values of every element with the tag, in file order.
+Texts values(const std::string& ofx, const std::string& tag) {
+    Texts found;
+    const std::string open = "<" + tag + ">";
+    std::istringstream lines(ofx);
+    for (std::string line; std::getline(lines, line);)
+        if (line.starts_with(open)) found.push_back(line.substr(open.size()));
+    return found;
+}
+
+// The element lines of each transaction, joined by blanks.
+Texts transactions(const std::string& ofx) {
+    Texts found;
+    bool inside = false;
+    std::istringstream lines(ofx);
+    for (std::string line; std::getline(lines, line);) {
+        if (line == "<STMTTRN>") {
+            inside = true;
+            found.emplace_back();
+        } else if (line == "</STMTTRN>") {
+            inside = false;
+            found.back().pop_back();
+        } else if (inside) {
+            found.back().append(line).append(" ");
+        }
+    }
+    return found;
+}
+
+TEST(OfxWriter, WritesTheHeaderAndSignOnOfTheFile) {
+    OfxRun run;
+    run.add(3, 15, kChecking, 5.0);
+    run.add(4, 2, kChecking, 5.0);
+    run.add(1, 9, kChecking, 5.0);
+    const std::string expectedStart =
+        "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\n"
+        "CHARSET:1252\nCOMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n<OFX>\n"
+        "<SIGNONMSGSRSV1>\n<SONRS>\n<STATUS>\n<CODE>0\n<SEVERITY>INFO\n</STATUS>\n"
+        "<DTSERVER>20030402120000\n<LANGUAGE>ENG\n</SONRS>\n</SIGNONMSGSRSV1>\n";
+    const std::string ofx = run.write();
+    EXPECT_EQ(ofx.substr(0, expectedStart.size()), expectedStart);
+    EXPECT_TRUE(ofx.ends_with("</BANKMSGSRSV1>\n</OFX>\n"));
+
+    run.settings.textEncoding = TextEncoding::Utf8;
+    EXPECT_NE(run.write().find("\nENCODING:UTF-8\nCHARSET:NONE\n"), std::string::npos);
+
+    // Without a row there is no statement, and the server's date is the first day.
+    OfxRun empty;
+    const std::string emptyOfx = empty.write();
+    EXPECT_EQ(values(emptyOfx, "DTSERVER"), Texts{"19040101120000"});
+    EXPECT_TRUE(emptyOfx.ends_with("</SIGNONMSGSRSV1>\n</OFX>\n"));
+}
+
+TEST(OfxWriter, WritesOneStatementPerAccountWithCardsInTheirOwnMessageSet) {
+    OfxRun run;
+    run.add(3, 1, kTravel, 10.0);
+    run.add(3, 2, kChecking, 20.0);
+    run.add(3, 3, 0, 30.0);
+    run.add(3, 4, 77, 40.0);  // a key that names no account
+    run.add(3, 5, kChecking, 50.0);
+    const std::string ofx = run.write();
+    EXPECT_EQ(values(ofx, "ACCTID"), (Texts{"Checking", "Unfiled Account", "???", "Travel"}));
+    EXPECT_EQ(values(ofx, "BANKID"), Texts(3, "ZYNEXPORT"));
+    EXPECT_EQ(values(ofx, "CURDEF"), (Texts{"USD", "USD", "USD", "EUR"}));
+    EXPECT_EQ(values(ofx, "ACCTTYPE"), Texts(3, "CHECKING"));
+    EXPECT_EQ(values(ofx, "TRNAMT"), (Texts{"20.00", "50.00", "30.00", "40.00", "10.00"}));
+    const std::size_t bank = ofx.find("<BANKMSGSRSV1>\n<STMTTRNRS>\n");
+    const std::size_t cards = ofx.find("</BANKMSGSRSV1>\n<CREDITCARDMSGSRSV1>\n<CCSTMTTRNRS>\n");
+    ASSERT_NE(bank, std::string::npos);
+    ASSERT_NE(cards, std::string::npos);
+    EXPECT_NE(ofx.find("<CCSTMTRS>\n<CURDEF>EUR\n<CCACCTFROM>\n<ACCTID>Travel\n</CCACCTFROM>\n"),
+              std::string::npos);
+    EXPECT_EQ(ofx.find("<BANKID>", cards), std::string::npos);
+
+    // The unfiled account typed as a card joins the cards.
+    run.types = {QifAccountType::Bank, QifAccountType::CCard, QifAccountType::CCard};
+    const std::string unfiledCard = run.write();
+    EXPECT_EQ(values(unfiledCard, "ACCTID"),
+              (Texts{"Checking", "???", "Travel", "Unfiled Account"}));
+}
+
+TEST(OfxWriter, CutsAccountIdsToTwentyTwoCharactersAndKeepsThemApart) {
+    OfxRun run;
+    run.db.accounts = {test::makeAccount(1, "Household Checking Account", kDollar),
+                       test::makeAccount(2, "Household Checking Accounts", kDollar),
+                       test::makeAccount(3, "Savings & <Loans>", kDollar),
+                       test::makeAccount(4, "Savings & <Loans>", kDollar),
+                       test::makeAccount(5, "  ", kDollar),
+                       test::makeAccount(6, "Household Checking A~2", kDollar)};
+    run.types.assign(7, QifAccountType::Bank);
+    for (std::uint32_t key = 6; key >= 1; --key) run.add(3, 1, key, 1.0);
+    EXPECT_EQ(
+        values(run.write(), "ACCTID"),
+        (Texts{"Household Checking A~3", "(no name)", "Savings &amp; &lt;Loans&gt;~2",
+               "Savings &amp; &lt;Loans&gt;", "Household Checking A~2", "Household Checking Acc"}));
+    // An account's id does not depend on which accounts the export holds.
+    EXPECT_EQ(values(run.write({4}), "ACCTID"), Texts{"Household Checking A~2"});
+}
+
+TEST(OfxWriter, WritesTypeAmountAndIdOfEachTransaction) {
+    OfxRun run;
+    constexpr std::uint32_t kYenAccount = 3;
+    run.db.accounts.push_back(test::makeAccount(kYenAccount, "Yen", kYen));
+    run.types.assign(4, QifAccountType::Bank);
+    run.types[1] = QifAccountType::CCard;
+
+    Transaction& salary = run.add(3, 1, kChecking, 2500.0, "Acme");
+    salary.uniqueId = 0x00AB12;
+    salary.number = "1001";
+    Transaction& lunch = run.add(3, 2, kChecking, 12.5, "Diner");
+    lunch.isDebit = 1;
+    lunch.uniqueId = 0x00AB12;  // a damaged file repeats an ID
+    Transaction& refund = run.add(3, 3, kTravel, -20.0, "Refund");
+    refund.isDebit = 1;
+    run.add(3, 4, 0, 100.0, "To checking").transferAccountId = kChecking;
+    run.add(3, 5, kChecking, 1.0, "Own account").transferAccountId = kChecking;
+    run.add(3, 6, kChecking, 1.0, "Unknown transfer key").transferAccountId = 66;
+    Transaction& broken = run.add(3, 7, kChecking, std::numeric_limits<double>::quiet_NaN(), "nan");
+    broken.isDebit = 1;
+    Transaction& yen = run.add(3, 8, kYenAccount, 1850.4, "Yen");
+    yen.currencyId = kYen;
+
+    EXPECT_EQ(transactions(run.write()),
+              (Texts{"<TRNTYPE>CREDIT <DTPOSTED>20030301120000 <TRNAMT>2500.00 <FITID>00AB12 "
+                     "<CHECKNUM>1001 <NAME>Acme",
+                     "<TRNTYPE>DEBIT <DTPOSTED>20030302120000 <TRNAMT>-12.50 <FITID>00AB12-2 "
+                     "<NAME>Diner",
+                     "<TRNTYPE>CREDIT <DTPOSTED>20030305120000 <TRNAMT>1.00 <FITID>00E005 "
+                     "<NAME>Own account",
+                     "<TRNTYPE>CREDIT <DTPOSTED>20030306120000 <TRNAMT>1.00 <FITID>00E006 "
+                     "<NAME>Unknown transfer key",
+                     "<TRNTYPE>DEBIT <DTPOSTED>20030307120000 <TRNAMT>0.00 <FITID>00E007 "
+                     "<NAME>nan",
+                     "<TRNTYPE>XFER <DTPOSTED>20030304120000 <TRNAMT>100.00 <FITID>00E004 "
+                     "<NAME>To checking",
+                     "<TRNTYPE>CREDIT <DTPOSTED>20030308120000 <TRNAMT>1850 <FITID>00E008 "
+                     "<NAME>Yen",
+                     "<TRNTYPE>DEBIT <DTPOSTED>20030303120000 <TRNAMT>20.00 <FITID>00E003 "
+                     "<NAME>Refund"}));
+}
+
+TEST(OfxWriter, WritesTextsEscapedCutAndOnOneLine) {
+    OfxRun run;
+    run.add(3, 1, kChecking, 1.0, "Smith & Jones <Ltd> \"Q\"").memo = "two\r\nlines &";
+    run.add(3, 2, kChecking, 1.0, "A forty character payee name for the cut");
+    run.add(3, 3, kChecking, 1.0, "");
+    run.add(3, 4, kChecking, 1.0, "   ").memo = " \r\n ";
+    run.add(3, 5, kChecking, 1.0, "x").number = "1234567890ABCDEF";
+    Transaction& accented = run.add(3, 6, kChecking, 1.0);
+    accented.payee = run.transDb.keepText("\xC3\xA9t\xC3\xA9 caf\xC3\xA9 " + std::string(40, 'x'));
+    accented.memo = run.transDb.keepText(std::string(300, 'm'));
+
+    // In Windows-1252 every byte is a character, in UTF-8 a letter may take several.
+    const std::string ofx = run.write();
+    EXPECT_EQ(values(ofx, "NAME"),
+              (Texts{"Smith &amp; Jones &lt;Ltd&gt; \"Q\"", "A forty character payee name for", "x",
+                     "\xC3\xA9t\xC3\xA9 caf\xC3\xA9 " + std::string(20, 'x')}));
+    EXPECT_EQ(values(ofx, "MEMO"), (Texts{"two  lines &amp;", std::string(255, 'm')}));
+    EXPECT_EQ(values(ofx, "CHECKNUM"), Texts{"1234567890AB"});
+    run.settings.textEncoding = TextEncoding::Utf8;
+    EXPECT_EQ(values(run.write({5}), "NAME"),
+              Texts{"\xC3\xA9t\xC3\xA9 caf\xC3\xA9 " + std::string(23, 'x')});
+}
+
+TEST(OfxWriter, CarriesTheOriginalCurrencyOfAForeignTransaction) {
+    OfxRun run;
+    Transaction& sushi = run.add(3, 5, kTravel, 12000.0, "Sushi");
+    sushi.currencyId = kYen;
+    sushi.accountAmount = 95.42;
+    sushi.isDebit = 1;
+    run.db.currencies.push_back(test::makeCurrency(13, "d", true));
+    Transaction& tiny = run.add(3, 6, kTravel, 4000000.0, "Tiny rate");
+    tiny.currencyId = 13;
+    tiny.accountAmount = 40.0;
+    // A currency the list does not hold is not known to be another one.
+    run.add(3, 7, kTravel, 5.0, "Unknown currency").currencyId = 99;
+    const std::string ofx = run.write();
+    EXPECT_EQ(values(ofx, "TRNAMT"), (Texts{"-95.42", "40.00", "5.00"}));
+    EXPECT_EQ(values(ofx, "CURRATE"), (Texts{"0.00795167", "0.00001"}));
+    EXPECT_EQ(values(ofx, "CURSYM"), (Texts{"JPY", "XXX"}));
+}
+
+TEST(OfxWriter, DatesEachStatementAndItsLedgerBalanceByItsLastExportedDay) {
+    OfxRun run;
+    run.addBalance(kChecking, 1000.0);
+    run.addBalance(kTravel, 250.0).isDebit = 1;
+    run.add(3, 20, kChecking, 100.0);             // exported
+    run.add(3, 10, kChecking, 30.0).isDebit = 1;  // exported
+    run.add(3, 15, kChecking, 5.0);               // filtered out, still in the balance
+    run.add(3, 21, kChecking, 7.0);               // after the last exported day
+    run.add(13, 1, kChecking, 9.0);               // no valid date: never counted
+    run.add(2, 31, kTravel, 50.0).isDebit = 1;    // rolls over to 3 March
+    run.add(3, 4, kTravel, std::numeric_limits<double>::infinity());  // not counted
+    const std::string ofx = run.write({0, 1, 5, 6});
+    EXPECT_EQ(values(ofx, "DTSTART"), (Texts{"20030310120000", "20030303120000"}));
+    EXPECT_EQ(values(ofx, "DTEND"), (Texts{"20030320120000", "20030304120000"}));
+    EXPECT_EQ(values(ofx, "DTASOF"), (Texts{"20030320120000", "20030304120000"}));
+    EXPECT_EQ(values(ofx, "BALAMT"), (Texts{"1075.00", "-300.00"}));
+    EXPECT_EQ(values(ofx, "DTSERVER"), Texts{"20030320120000"});
+}
+
+TEST(OfxWriter, WritesOpeningBalancesAsTransactionsOnTheirExportDate) {
+    OfxRun run;
+    run.addBalance(kChecking, 1000.0).payee = "ignored";
+    run.add(3, 20, kChecking, 100.0);
+    run.settings.openingBalanceMonth = 2;
+    run.settings.openingBalanceDay = 28;
+    run.settings.openingBalanceYear = 2003;
+    std::string ofx = run.write({}, true);
+    EXPECT_EQ(values(ofx, "NAME"), (Texts{"Opening Balance", "Shop"}));
+    EXPECT_EQ(values(ofx, "DTPOSTED"), (Texts{"20030228120000", "20030320120000"}));
+    EXPECT_EQ(values(ofx, "DTSTART"), Texts{"20030228120000"});
+    EXPECT_EQ(values(ofx, "FITID"), (Texts{"00E001", "00E002"}));
+    EXPECT_EQ(values(ofx, "BALAMT"), Texts{"1100.00"});
+
+    // An opening-balance date that names no day is the first day of the calendar.
+    run.settings.openingBalanceMonth = 13;
+    ofx = run.write({}, true);
+    EXPECT_EQ(values(ofx, "DTPOSTED"), (Texts{"19040101120000", "20030320120000"}));
+}
+
+}  // namespace
+}  // namespace zyn

@@ -1,0 +1,84 @@
+#include "support/text_trouble_backup.h"
+
+#include <cstdint>
+
+#include "support/record_encoders.h"
+
+namespace zyn::test {
+
+namespace {
+
+enum : std::uint32_t {
+    kUsd = 0x00C001,
+    kEur = 0x00C002,
+    kChecking = 0x00A001,
+    kCard = 0x00A002,
+    kFood = 0x00B001,
+    kFees = 0x00B002,
+};
+
+Transaction entry(std::uint16_t recordType, std::uint8_t month, std::uint8_t day,
+                  std::uint32_t accountId, double amount, bool isDebit, const char* payee,
+                  const char* memo = "") {
+    Transaction t;
+    t.month = month;
+    t.day = day;
+    t.year = 2004;
+    t.hour = 9;
+    t.recordType = recordType;
+    t.accountId = accountId;
+    t.categoryId = kFood;
+    t.currencyId = kUsd;
+    t.amount = amount;
+    t.accountAmount = amount;
+    t.isDebit = isDebit ? 1 : 0;
+    t.payee = payee;
+    t.memo = memo;
+    return t;
+}
+
+}  // namespace
+
+SampleBackup makeTextTroubleBackup() {
+    PdbBuilder list = listDatabase("Unfiled");
+    addRecord(list, makeCurrency(kUsd, "USD", 1, 1));
+    addRecord(list, makeCurrency(kEur, "EUR", 1, 0));
+    addRecord(list, makeAccount(kChecking, "Checking & Savings <M\xE4in>", kUsd));
+    addRecord(list, makeAccount(kCard, "Visa <Gold> & Co", kUsd, 1000.0));
+    addRecord(list, makeCategory(kFood, "Food & Drink"));
+    addRecord(list, makeCategory(kFees, "Fees <bank>"));
+
+    Transaction euro = entry(2, 2, 14, kCard, 55.20, true, "Caf\xE9 de l'\xC9toile", "Paris");
+    euro.currencyId = kEur;
+    euro.amount = 48.00;
+    Transaction fee = entry(2, 2, 20, kChecking, 2.5, true, "", "");
+    fee.categoryId = kFees;
+    Transaction transfer = entry(2, 2, 25, kChecking, 300.0, true, "Pay \"the card\"");
+    transfer.transferAccountId = kCard;
+    transfer.categoryId = 0;
+    Transaction check =
+        entry(2, 1, 30, kChecking, 75.0, true, "AT&T <Mobile>", "Bill\r\nfor\nJanuary");
+    check.number = "2041";
+
+    const Transaction records[] = {
+        entry(1, 1, 1, kChecking, 1250.0, false, "Opening Balance"),
+        entry(1, 1, 1, kCard, 120.0, true, "Opening Balance"),
+        entry(2, 1, 5, kChecking, 2000.0, false,
+              "Employer Inc. \xAB"
+              "Payroll\xBB",
+              "Salary \x80 2004"),
+        check,
+        entry(2, 1, 31, kCard, 18.75, true, "Forty characters of payee name, all kept",
+              "A memo with \"quotes\" & <brackets>"),
+        euro,
+        fee,
+        transfer,
+        entry(2, 3, 2, 0, 40.0, true, "M\xFCller & S\xF6hne", "Unfiled, \xBD paid"),
+    };
+    PdbBuilder transactions = transactionDatabase();
+    std::uint32_t uniqueId = 0x00F001;
+    for (const Transaction& record : records) transactions.record(encodeRecord(record), uniqueId++);
+    return {list.build(), transactions.build()};
+}
+
+}  // namespace zyn::test

@@ -1,0 +1,14 @@
+#pragma once
+
+// A small backup whose texts hold everything that needs care in an output: quotes,
+// "&", "<" and ">", line breaks, Windows-1252 letters, a 40-character payee, empty
+// texts; with a credit card, a transaction in another currency, a transfer and the
+// unfiled account. samples/make_sample_backup writes it with the word text-trouble.
+
+#include "support/sample_backup.h"
+
+namespace zyn::test {
+
+SampleBackup makeTextTroubleBackup();
+
+}  // namespace zyn::test
