@@ -99,7 +99,7 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(self.field("Maintainer"), "The zynexport developers")
         self.assertIn("libc6", self.field("Depends"))
         summary, _, description = self.field("Description").partition("\n")
-        self.assertIn("CSV or QIF", summary)
+        self.assertIn("CSV, QIF or OFX", summary)
         self.assertIn("MIT License", description)
 
     def test_unpacked_package_runs_and_holds_its_manual_page(self):
