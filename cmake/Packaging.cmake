@@ -47,14 +47,17 @@ else()
           DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
   # A stripped program still holds the compiler's notes in .comment and .note;
-  # they serve no one, so a stripping install removes them too.
-  install(CODE "
-    if(CMAKE_INSTALL_DO_STRIP)
-      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment
-                              --remove-section=.note
-                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:zynexport>\"
-                      COMMAND_ERROR_IS_FATAL ANY)
-    endif()")
+  # they serve no one, so a stripping install removes them too (where strip is
+  # the GNU or LLVM one, which take these options).
+  if(CMAKE_STRIP AND NOT APPLE)
+    install(CODE "
+      if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(
+          COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/$<TARGET_FILE_NAME:zynexport>\"
+          COMMAND_ERROR_IS_FATAL ANY)
+      endif()")
+  endif()
 endif()
 
 set(CPACK_PACKAGE_NAME zynexport)
