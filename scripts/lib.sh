@@ -121,9 +121,17 @@ zyn_start_xvfb() {
     rm -f "$number_file"
 }
 
+# Ends what zyn_wine_start and zyn_start_xvfb started when the script ends,
+# however it ends: a script stopped by Ctrl-C or kill exits through its EXIT trap.
+zyn_end_processes_on_exit() {
+    trap zyn_end_processes EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+}
+
 # Ends what zyn_wine_start and zyn_start_xvfb started: the prefix's wineserver and
 # with it every Wine process of the prefix (Wine's services too), then the X
-# server. Meant for a script's EXIT trap.
+# server.
 zyn_end_processes() {
     if [ -n "${ZYN_WINE_STARTED:-}" ]; then
         wineserver -k 2>/dev/null || true
