@@ -64,7 +64,10 @@ function(zyn_debian_changelog changelog maintainer output)
   string(REGEX REPLACE "\n\n+$" "\n" result "${result}")
   string(REPLACE "${semicolon}" ";" result "${result}")
   string(REPLACE "`" "" result "${result}")
-  file(WRITE ${output} "${result}")
+  # Rewritten only when it changes, so that a new configuration alone does not
+  # compress it again.
+  file(WRITE ${output}.new "${result}")
+  configure_file(${output}.new ${output} COPYONLY)
 endfunction()
 
 # Writes OUTPUT as a machine-readable copyright file holding LICENSE: its
