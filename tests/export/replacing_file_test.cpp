@@ -11,6 +11,10 @@
 #include "export/platform_files.h"
 #include "support/temp_files.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace zyn {
 namespace {
 
@@ -155,6 +159,24 @@ TEST(IsSameFile, ComparesFilesByWhatTheyAre) {
 #endif
     fs::current_path(previous);
 }
+
+#ifdef _WIN32
+TEST(IsSameFile, KnowsAFileThroughAnotherDriveLetter) {
+    const test::TempFolder folder;
+    test::writeFile(folder.file("a.csv"), "a");
+    // A free letter made a second drive onto the folder, as SUBST does.
+    const DWORD used = GetLogicalDrives();
+    char letter = 'Z';
+    while (letter > 'D' && (used & (1u << (letter - 'A'))) != 0) --letter;
+    const std::string drive = std::string(1, letter) + ":";
+    if (!DefineDosDeviceA(0, drive.c_str(), folder.path().string().c_str()))
+        GTEST_SKIP() << "this system cannot add a drive letter";
+    EXPECT_TRUE(isSameFile(drive + "\\a.csv", folder.file("a.csv")));
+    EXPECT_TRUE(findFileRoleConflict({drive + "\\a.csv", folder.file("a.csv")}, ""));
+    EXPECT_FALSE(isSameFile(drive + "\\b.csv", folder.file("a.csv")));
+    DefineDosDeviceA(DDD_REMOVE_DEFINITION, drive.c_str(), nullptr);
+}
+#endif
 
 TEST(FindFileRoleConflict, FindsAnOutputThatIsABackupDatabaseOrAnotherOutput) {
     const test::TempFolder folder;
