@@ -80,11 +80,11 @@ std::optional<FileIdentity> fileIdentity(const std::string& name) {
 
 std::FILE* createTemporaryFile(const std::string& name, int& error) {
     const SignalsHeld held;
-    std::size_t free = temporaryFiles.size();
+    std::size_t unused = temporaryFiles.size();
     for (std::size_t i = 0; i < temporaryFiles.size(); ++i) {
-        if (temporaryFiles[i] == nullptr) free = i;
+        if (temporaryFiles[i] == nullptr) unused = i;
     }
-    if (free == temporaryFiles.size()) {
+    if (unused == temporaryFiles.size()) {
         error = EMFILE;
         return nullptr;
     }
@@ -100,7 +100,7 @@ std::FILE* createTemporaryFile(const std::string& name, int& error) {
         unlink(name.c_str());
         return nullptr;
     }
-    temporaryFiles[free] = strdup(name.c_str());
+    temporaryFiles[unused] = strdup(name.c_str());
     return file;
 }
 

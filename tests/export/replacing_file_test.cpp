@@ -171,6 +171,10 @@ TEST(IsSameFile, KnowsAFileThroughAnotherDriveLetter) {
     const std::string drive = std::string(1, letter) + ":";
     if (!DefineDosDeviceA(0, drive.c_str(), folder.path().string().c_str()))
         GTEST_SKIP() << "this system cannot add a drive letter";
+    if (!fs::exists(drive + "\\a.csv")) {
+        DefineDosDeviceA(DDD_REMOVE_DEFINITION, drive.c_str(), nullptr);
+        GTEST_SKIP() << "the drive letter added does not reach the folder here";
+    }
     EXPECT_TRUE(isSameFile(drive + "\\a.csv", folder.file("a.csv")));
     EXPECT_TRUE(findFileRoleConflict({drive + "\\a.csv", folder.file("a.csv")}, ""));
     EXPECT_FALSE(isSameFile(drive + "\\b.csv", folder.file("a.csv")));
