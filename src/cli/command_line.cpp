@@ -240,8 +240,22 @@ std::vector<std::string> checkOutputChoices(CommandLineChoices& choices) {
         errors.push_back("--list cannot share standard output with an export");
     }
 
-    // One file, one role: no output may be another one or a backup database.
+    // One file, one role: no output may be another one, standard output while
+    // something else writes there, or a backup database.
     if (folderNamed) return errors;
+    const Output* stdoutWriter = nullptr;
+    for (const Output& output : outputs) {
+        if (output.toStdout()) stdoutWriter = &output;
+    }
+    if (stdoutWriter != nullptr || choices.listBackup) {
+        const std::string writer = stdoutWriter != nullptr ? stdoutWriter->option : "--list";
+        for (const Output& output : outputs) {
+            if (!output.toStdout() && !output.path.empty() && isStandardOutput(output.path)) {
+                errors.push_back(std::string(output.option) + " " + quoted(output.path) +
+                                 " is standard output, where " + writer + " writes");
+            }
+        }
+    }
     std::vector<std::string> files;
     for (const Output& output : outputs) {
         files.push_back(output.toStdout() ? std::string() : output.path);

@@ -37,6 +37,11 @@ bool isSameFile(const std::string& first, const std::string& second) {
     return comparableName(first) == comparableName(second);
 }
 
+bool isStandardOutput(const std::string& name) {
+    const std::optional<FileIdentity> output = standardOutputIdentity();
+    return output && fileIdentity(name) == output;
+}
+
 bool namesAFolder(const std::string& name) {
     const fs::path path = filePath(name);
     std::error_code error;

@@ -16,6 +16,10 @@ namespace zyn {
 // ignored where the system's names ignore it).
 bool isSameFile(const std::string& first, const std::string& second);
 
+// True when the name leads to what standard output is now (a redirection's file, a
+// terminal, a pipe).
+bool isStandardOutput(const std::string& name);
+
 // Whether the name is a folder's: an existing folder, or a name ending in a separator.
 // An output is a file, never a folder.
 bool namesAFolder(const std::string& name);

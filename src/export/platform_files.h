@@ -30,6 +30,8 @@ struct FileIdentity {
 };
 // Nothing when the name leads to nothing that can be asked.
 std::optional<FileIdentity> fileIdentity(const std::string& name);
+// What standard output leads to; nothing when it cannot be asked (a console).
+std::optional<FileIdentity> standardOutputIdentity();
 
 // Makes a new file of that name for writing bytes, only when no file has the name yet;
 // null with the system's error number otherwise. Until it is moved or removed below,

@@ -78,6 +78,13 @@ std::optional<FileIdentity> fileIdentity(const std::string& name) {
                         static_cast<std::uint64_t>(status.st_ino)};
 }
 
+std::optional<FileIdentity> standardOutputIdentity() {
+    struct stat status {};
+    if (fstat(STDOUT_FILENO, &status) != 0) return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                        static_cast<std::uint64_t>(status.st_ino)};
+}
+
 std::FILE* createTemporaryFile(const std::string& name, int& error) {
     const SignalsHeld held;
     std::size_t unused = temporaryFiles.size();

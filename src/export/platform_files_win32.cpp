@@ -50,6 +50,18 @@ std::string fileName(const std::filesystem::path& path) {
     return name;
 }
 
+namespace {
+
+std::optional<FileIdentity> identityOf(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(handle, &information)) return std::nullopt;
+    return FileIdentity{
+        information.dwVolumeSerialNumber,
+        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+}
+
+}  // namespace
+
 std::optional<FileIdentity> fileIdentity(const std::string& name) {
     // Opened for no access at all, sharing everything: the file is only asked, and a
     // folder opens too.
@@ -57,13 +69,15 @@ std::optional<FileIdentity> fileIdentity(const std::string& name) {
         CreateFileA(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
-    BY_HANDLE_FILE_INFORMATION information{};
-    const bool known = GetFileInformationByHandle(handle, &information) != 0;
+    const std::optional<FileIdentity> identity = identityOf(handle);
     CloseHandle(handle);
-    if (!known) return std::nullopt;
-    return FileIdentity{
-        information.dwVolumeSerialNumber,
-        (static_cast<std::uint64_t>(information.nFileIndexHigh) << 32) | information.nFileIndexLow};
+    return identity;
+}
+
+std::optional<FileIdentity> standardOutputIdentity() {
+    const HANDLE handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return std::nullopt;
+    return identityOf(handle);
 }
 
 std::FILE* createTemporaryFile(const std::string& name, int& error) {

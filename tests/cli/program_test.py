@@ -697,6 +697,10 @@ class CarefulToolTest(ProgramTestCase):
                  messages=['wrote 65 rows to "link.csv"'],
                  files={"real": None, "real/made.csv": golden_csv, "link.csv": "link"},
                  check=lambda: self.assertTrue(os.path.islink(self.path("link.csv")))),
+            dict(name="a file that standard output is redirected to", native=True,
+                 stdout="file:x.qif", arguments=["-o", "-", "-q", "x.qif"], code=2,
+                 messages=['-q "x.qif" is standard output, where -o writes'],
+                 files={"x.qif": b""}),
             dict(name="two links to one device", native=True,
                  links={"a.csv": "/dev/stdout", "b.qif": "/dev/stdout"},
                  arguments=["-o", "a.csv", "-q", "b.qif"], code=2,
@@ -845,7 +849,7 @@ class CarefulToolTest(ProgramTestCase):
         code, out, errors = self.start_row(row)
         self.assertEqual(code, row["code"], errors)
         self.assertEqual(errors.splitlines(), ["zynexport: " + m for m in row["messages"]])
-        if row.get("stdout") in (None, "closed", "full"):
+        if row.get("stdout") in (None, "closed", "full") or row["stdout"].startswith("file:"):
             self.assertEqual(out, b"")
         expected = {}
         for name, content in row.get("files", {}).items():
@@ -873,12 +877,14 @@ class CarefulToolTest(ProgramTestCase):
             if kind == "closed":
                 os.close(1)
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
-            full = open("/dev/full", "wb") if kind == "full" else None
-            stdout = {"head": subprocess.PIPE, "stalled": subprocess.PIPE}.get(kind, full or out)
+            given = open("/dev/full", "wb") if kind == "full" else None
+            if kind and kind.startswith("file:"):
+                given = open(self.path(kind[5:]), "wb")
+            stdout = {"head": subprocess.PIPE, "stalled": subprocess.PIPE}.get(kind, given or out)
             process = subprocess.Popen(arguments, cwd=self.folder, stdin=subprocess.DEVNULL,
                                        stdout=stdout, stderr=err, preexec_fn=prepare_child)
-            if full:
-                full.close()
+            if given:
+                given.close()
             try:
                 if kind == "head":
                     process.stdout.read(10)
