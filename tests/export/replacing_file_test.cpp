@@ -123,6 +123,17 @@ TEST(ReplacingFile, WritesTheFileASymbolicLinkPointsToAndLeavesHardLinksTheOldCo
     EXPECT_EQ(test::readFileText(real), "new");
     EXPECT_EQ(test::readFileText(hardLink), "old") << "a new file, not the old one rewritten";
     EXPECT_EQ(entriesOf(folder.path() / "real"), std::vector<std::string>{"out.txt"});
+
+    // A link to no file yet makes the file it names, in the folder it names.
+    const std::string dangling = folder.file("dangling.txt");
+    fs::create_symlink("real/made.txt", dangling);
+    ReplacingFile throughDangling;
+    ASSERT_TRUE(throughDangling.open(dangling));
+    throughDangling.stream() << "made";
+    ASSERT_TRUE(throughDangling.commit());
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(test::readFileText(folder.file("real/made.txt")), "made");
+    EXPECT_EQ(entriesOf(folder.path() / "real"), (std::vector<std::string>{"made.txt", "out.txt"}));
 }
 #endif
 
