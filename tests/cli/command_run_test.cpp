@@ -41,11 +41,12 @@ TEST(RunCommandLine, ADamagedBackupEndsWithItsOwnCodeOnceTheWorkIsDone) {
         std::ostringstream exportOut;
         std::ostringstream text;
         std::ostringstream errors;
-        EXPECT_EQ(runCommandLine(arguments, {exportOut, text, errors}, false), c.exitCode);
-        if (c.exitCode != kExitOutputFailed) {
-            EXPECT_EQ(errors.str().find("records is damaged") != std::string::npos, c.damaged)
-                << errors.str();
-        }
+        const StdioFileBuf standardOutput;
+        EXPECT_EQ(runCommandLine(arguments, {exportOut, text, errors, standardOutput}, false),
+                  c.exitCode);
+        // The damage is told whatever became of the outputs.
+        EXPECT_EQ(errors.str().find("records is damaged") != std::string::npos, c.damaged)
+            << errors.str();
     }
 }
 
