@@ -34,7 +34,7 @@ if(ZYN_HARDEN AND NOT WIN32)
   include(CheckLinkerFlag)
   check_pie_supported(LANGUAGES CXX)
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
-  target_compile_options(zyn_options INTERFACE
+  target_compile_options(zyn_build_flags INTERFACE
     -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2 -fstack-protector-strong -Wformat
     -Werror=format-security)
   # Each where the compiler and linker have it (not every target or linker does).
@@ -42,11 +42,11 @@ if(ZYN_HARDEN AND NOT WIN32)
     string(MAKE_C_IDENTIFIER "ZYN_HAS${flag}" supported)
     check_cxx_compiler_flag(${flag} ${supported})
     if(${supported})
-      target_compile_options(zyn_options INTERFACE ${flag})
+      target_compile_options(zyn_build_flags INTERFACE ${flag})
     endif()
   endforeach()
   check_linker_flag(CXX "-Wl,-z,relro,-z,now" ZYN_HAS_RELRO_NOW)
   if(ZYN_HAS_RELRO_NOW)
-    target_link_options(zyn_options INTERFACE -Wl,-z,relro,-z,now)
+    target_link_options(zyn_build_flags INTERFACE -Wl,-z,relro,-z,now)
   endif()
 endif()
