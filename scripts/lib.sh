@@ -23,9 +23,10 @@ zyn_install_packages() {
 }
 
 # Packages for the native build and its tests; clang-format checks the sources' format,
-# ofx (ofxdump) and hledger read the exports.
+# ofx (ofxdump) and hledger read the exports; tzdata gives the time zones the OFX test
+# exports and reads in.
 ZYN_NATIVE_PACKAGES=(cmake make g++ googletest libgtest-dev python3 perl libfinance-qif-perl
-    clang-format ofx hledger)
+    clang-format ofx hledger tzdata)
 # Packages for the Windows build, Wine and the tests in a real X window.
 ZYN_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick)
 # Packages for the release packages and their checks: CPack's Debian package needs
