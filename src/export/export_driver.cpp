@@ -89,38 +89,62 @@ class RowWriters {
 
     void write(const ExportRow& row) {
         if (streams_.csv != nullptr) {
+            errno = 0;
             writeCsvRow(*streams_.csv, row, csvLine_);
             if (streams_.csvVisible) streams_.csv->flush();
+            noteFailure(csvError_, streams_.csv);
         }
         if (qif_) {
+            errno = 0;
             if (row.openingBalance)
                 qif_->writeQifOpeningBalance(row);
             else
                 qif_->writeQifTransaction(row);
             if (streams_.qifVisible) streams_.qif->flush();
+            noteFailure(qifError_, streams_.qif);
         }
         if (ofx_) ofx_->add(row);
     }
 
-    void finish() {
+    // Writes the OFX file and flushes every output; tells each output's outcome.
+    void finish(ExportResult& result) {
+        errno = 0;
         if (ofx_) ofx_->write(*streams_.ofx);
-        for (std::ostream* out : {streams_.csv, streams_.qif, streams_.ofx})
-            if (out != nullptr) out->flush();
+        int ofxError = 0;
+        for (const auto& [out, error] :
+             {std::pair{streams_.csv, &csvError_}, std::pair{streams_.qif, &qifError_},
+              std::pair{streams_.ofx, &ofxError}}) {
+            if (out == nullptr) continue;
+            if (*error == 0) errno = 0;
+            out->flush();
+            noteFailure(*error, out);
+        }
+        result.csv = streamOutcome(streams_.csv, csvError_);
+        result.qif = streamOutcome(streams_.qif, qifError_);
+        result.ofx = streamOutcome(streams_.ofx, ofxError);
     }
 
   private:
+    // Keeps the system's error number of an output's first failure: later writes to a
+    // failed stream do nothing and leave errno to others.
+    static void noteFailure(int& error, std::ostream* out) {
+        if (error == 0 && out->fail()) error = errno != 0 ? errno : -1;
+    }
+
+    // The outcome of an output written to a stream the caller owns.
+    static OutputOutcome streamOutcome(std::ostream* out, int error) {
+        if (out == nullptr) return {};
+        if (!out->fail()) return {OutputStatus::Written, {}};
+        return {OutputStatus::Failed, error > 0 ? systemErrorText(error) : std::string()};
+    }
+
     const ExportStreams& streams_;
+    int csvError_ = 0;
+    int qifError_ = 0;
     std::optional<QifWriter> qif_;
     std::optional<OfxWriter> ofx_;
     std::string csvLine_;  // kept for its room
 };
-
-// The outcome of an output written to a stream the caller owns.
-OutputOutcome streamOutcome(std::ostream* out) {
-    if (out == nullptr) return {};
-    if (!out->fail()) return {OutputStatus::Written, {}};
-    return {OutputStatus::Failed, errno != 0 ? systemErrorText(errno) : std::string()};
-}
 
 OutputOutcome failedOutcome(std::string reason) {
     return {OutputStatus::Failed, std::move(reason)};
@@ -196,11 +220,7 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
     for (const Transaction& transaction : transDb.transactions)
         if (passesDateAndFlagFilters(settings, transaction)) exportRecord(transaction);
 
-    errno = 0;
-    writers.finish();
-    result.csv = streamOutcome(streams.csv);
-    result.qif = streamOutcome(streams.qif);
-    result.ofx = streamOutcome(streams.ofx);
+    writers.finish(result);
     return result;
 }
 
