@@ -94,6 +94,7 @@ void fillRowFacts(const ListLookup& lookup, const ExportSettings& settings,
     row.transfer = transferKey != 0 && transferKey != transaction.accountId &&
                    lookup.accountIndex(transferKey) < lookup.listDb().accounts.size();
     row.accountCurrencyRecord = records.accountCurrency;
+    row.currencyRecord = records.transactionCurrency;
     row.signedAccountAmount = writtenAmount(transaction.accountAmount, *records.accountCurrency);
     if (row.signedAccountAmount && transaction.isDebit != 0)
         row.signedAccountAmount->units = -row.signedAccountAmount->units;

@@ -49,6 +49,7 @@ struct ExportRow {
     // amount is positive); nothing when it is not a number.
     std::optional<WrittenAmount> signedAccountAmount;
     const Currency* accountCurrencyRecord = nullptr;
+    const Currency* currencyRecord = nullptr;  // the transaction's own
     // The transaction's own currency is one the list database holds and differs from
     // the account's. The rate is the account amount per unit of the amount.
     bool foreignCurrency = false;

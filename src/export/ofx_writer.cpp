@@ -24,28 +24,34 @@ constexpr std::string_view kOpeningBalanceName = "Opening Balance";
 // The account id of an account whose name leaves nothing to write.
 constexpr std::string_view kNamelessAccountId = "(no name)";
 
-bool isBlank(char c) {
-    return c == ' ';
-}
-
 bool isControl(char c) {
     return static_cast<unsigned char>(c) < 0x20 || c == '\x7F';
 }
 
-// A text as OFX carries it: on one line with every control character a blank (readers
-// drop, keep or refuse them), without blanks around it, and at most maxCharacters
-// characters long. Empty when only blanks were left.
-std::string ofxText(std::string_view text, std::size_t maxCharacters, TextEncoding encoding) {
-    std::string line(text);
-    std::replace_if(line.begin(), line.end(), isControl, ' ');
-    std::string_view view = line;
-    while (!view.empty() && isBlank(view.front())) view.remove_prefix(1);
-    view = cutToCharacters(view, maxCharacters, encoding);
-    while (!view.empty() && isBlank(view.back())) view.remove_suffix(1);
-    return std::string(view);
+bool isBlankOrControl(char c) {
+    return c == ' ' || isControl(c);
 }
 
-// The characters that would open a tag or an entity are written as entities.
+// A text as OFX carries it: on one line with every control character a blank (readers
+// drop, keep or refuse them), without blanks around it, and at most maxCharacters
+// characters long. Empty when only blanks were left. A view of the text; its control
+// characters are still to be made blanks.
+std::string_view ofxTextRange(std::string_view text, std::size_t maxCharacters,
+                              TextEncoding encoding) {
+    while (!text.empty() && isBlankOrControl(text.front())) text.remove_prefix(1);
+    text = cutToCharacters(text, maxCharacters, encoding);
+    while (!text.empty() && isBlankOrControl(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+std::string ofxText(std::string_view text, std::size_t maxCharacters, TextEncoding encoding) {
+    std::string line(ofxTextRange(text, maxCharacters, encoding));
+    std::replace_if(line.begin(), line.end(), isControl, ' ');
+    return line;
+}
+
+// The characters that would open a tag or an entity are written as entities, control
+// characters as blanks.
 void appendEscaped(std::string& out, std::string_view text) {
     for (const char c : text) {
         switch (c) {
@@ -59,7 +65,7 @@ void appendEscaped(std::string& out, std::string_view text) {
                 out.append("&gt;");
                 break;
             default:
-                out.push_back(c);
+                out.push_back(isControl(c) ? ' ' : c);
         }
     }
 }
@@ -78,6 +84,13 @@ void appendElement(std::string& out, std::string_view tag, std::string_view valu
     out.push_back('>');
     appendEscaped(out, value);
     out.push_back('\n');
+}
+
+// An element of a record's text, left out when nothing of the text is left.
+void appendTextElement(std::string& out, std::string_view tag, std::string_view text,
+                       std::size_t maxCharacters, TextEncoding encoding) {
+    const std::string_view range = ofxTextRange(text, maxCharacters, encoding);
+    if (!range.empty()) appendElement(out, tag, range);
 }
 
 void appendPadded(std::string& out, std::uint32_t value, int width, int base = 10) {
@@ -121,6 +134,14 @@ std::string_view transactionType(const ExportRow& row, const WrittenAmount& amou
     if (row.transfer) return "XFER";
     if (amount.units != 0) return amount.units < 0 ? "DEBIT" : "CREDIT";
     return row.record->isDebit != 0 ? "DEBIT" : "CREDIT";
+}
+
+// Pieces of the file are handed on in blocks of about this size.
+constexpr std::size_t kBlockSize = 64 * 1024;
+
+void writeBlock(std::ostream& out, std::string& text) {
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    text.clear();
 }
 
 // The counts of each unique ID before each record of the sequence, carried on from
@@ -227,32 +248,51 @@ std::uint32_t OfxWriter::occurrenceOf(const ExportRow& row) const {
 void OfxWriter::add(const ExportRow& row) {
     Statement& statement = statementFor(row);
     Entry entry;
+    entry.record = row.record;
     entry.day = ofxDay(row.day);
-
+    entry.openingBalance = row.openingBalance;
     // An amount that is not a number cannot be written as one.
-    const WrittenAmount amount =
-        row.signedAccountAmount.value_or(WrittenAmount{0, statement.twoPlaces});
-    entry.type = transactionType(row, amount);
-    appendWrittenAmount(entry.amount, amount);
-
-    appendPadded(entry.fitId, row.record->uniqueId, 6, 16);
-    const std::uint32_t occurrence = occurrenceOf(row);
-    if (occurrence > 0) entry.fitId.append("-").append(std::to_string(occurrence + 1));
-
-    entry.checkNumber = ofxText(row.number, kCheckNumberLength, encoding_);
-    entry.name = row.openingBalance ? std::string(kOpeningBalanceName)
-                                    : ofxText(row.payee, kNameLength, encoding_);
-    entry.memo = ofxText(row.memo, kMemoLength, encoding_);
+    entry.amount = row.signedAccountAmount.value_or(WrittenAmount{0, statement.twoPlaces});
+    entry.type = transactionType(row, entry.amount);
+    entry.occurrence = occurrenceOf(row);
     // A rate that is not a positive number converts nothing: the original currency
     // is then left out.
     if (row.foreignCurrency && std::isfinite(row.rateValue) && row.rateValue > 0.0) {
-        entry.rate = ofxRate(row.rateValue);
-        entry.currencyCode = ofxCurrencyCode(row.currency);
+        entry.rate = row.rateValue;
+        entry.currency = row.currencyRecord;
     }
-
     if (statement.entries.empty() || entry.day < statement.firstDay) statement.firstDay = entry.day;
     if (statement.entries.empty() || entry.day > statement.lastDay) statement.lastDay = entry.day;
-    statement.entries.push_back(std::move(entry));
+    statement.entries.push_back(entry);
+}
+
+void OfxWriter::appendEntry(std::string& text, const Entry& entry) {
+    const Transaction& record = *entry.record;
+    appendTag(text, "STMTTRN");
+    appendElement(text, "TRNTYPE", entry.type);
+    appendElement(text, "DTPOSTED", dateText(entry.day));
+    text.append("<TRNAMT>");
+    appendWrittenAmount(text, entry.amount);
+    text.append("\n<FITID>");
+    appendPadded(text, record.uniqueId, 6, 16);
+    if (entry.occurrence > 0) {
+        text.push_back('-');
+        appendPadded(text, entry.occurrence + 1, 1);
+    }
+    text.push_back('\n');
+    appendTextElement(text, "CHECKNUM", record.number, kCheckNumberLength, encoding_);
+    if (entry.openingBalance)
+        appendElement(text, "NAME", kOpeningBalanceName);
+    else
+        appendTextElement(text, "NAME", record.payee, kNameLength, encoding_);
+    appendTextElement(text, "MEMO", record.memo, kMemoLength, encoding_);
+    if (entry.currency != nullptr) {
+        appendTag(text, "ORIGCURRENCY");
+        appendElement(text, "CURRATE", ofxRate(entry.rate));
+        appendElement(text, "CURSYM", ofxCurrencyCode(entry.currency->codeText()));
+        appendTag(text, "/ORIGCURRENCY");
+    }
+    appendTag(text, "/STMTTRN");
 }
 
 std::vector<std::string> OfxWriter::ledgerBalances() const {
@@ -295,8 +335,8 @@ const std::string& OfxWriter::dateText(std::int32_t day) {
     return found->second;
 }
 
-void OfxWriter::appendStatement(std::string& text, const Statement& statement,
-                                const std::string& ledgerBalance) {
+void OfxWriter::writeStatement(std::ostream& out, std::string& text, const Statement& statement,
+                               const std::string& ledgerBalance) {
     const std::string_view prefix = statement.creditCard ? "CC" : "";
     const auto tag = [&](std::string_view name) { return std::string(prefix) + std::string(name); };
     appendTag(text, tag("STMTTRNRS"));
@@ -323,21 +363,8 @@ void OfxWriter::appendStatement(std::string& text, const Statement& statement,
     appendElement(text, "DTSTART", dateText(statement.firstDay));
     appendElement(text, "DTEND", lastDate);
     for (const Entry& entry : statement.entries) {
-        appendTag(text, "STMTTRN");
-        appendElement(text, "TRNTYPE", entry.type);
-        appendElement(text, "DTPOSTED", dateText(entry.day));
-        appendElement(text, "TRNAMT", entry.amount);
-        appendElement(text, "FITID", entry.fitId);
-        if (!entry.checkNumber.empty()) appendElement(text, "CHECKNUM", entry.checkNumber);
-        if (!entry.name.empty()) appendElement(text, "NAME", entry.name);
-        if (!entry.memo.empty()) appendElement(text, "MEMO", entry.memo);
-        if (!entry.rate.empty()) {
-            appendTag(text, "ORIGCURRENCY");
-            appendElement(text, "CURRATE", entry.rate);
-            appendElement(text, "CURSYM", entry.currencyCode);
-            appendTag(text, "/ORIGCURRENCY");
-        }
-        appendTag(text, "/STMTTRN");
+        appendEntry(text, entry);
+        if (text.size() >= kBlockSize) writeBlock(out, text);
     }
     appendTag(text, "/BANKTRANLIST");
     appendTag(text, "LEDGERBAL");
@@ -387,14 +414,12 @@ void OfxWriter::write(std::ostream& out) {
             if (statements_[i].creditCard != creditCards) continue;
             if (!opened) appendTag(text, set);
             opened = true;
-            appendStatement(text, statements_[i], balances[i]);
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            text.clear();
+            writeStatement(out, text, statements_[i], balances[i]);
         }
         if (opened) appendTag(text, "/" + std::string(set));
     }
     appendTag(text, "/OFX");
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    writeBlock(out, text);
 }
 
 }  // namespace zyn

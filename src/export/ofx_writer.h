@@ -51,16 +51,18 @@ class OfxWriter {
     void write(std::ostream& out);
 
   private:
+    // A transaction as the file will hold it; its texts are read from its record
+    // when the file is written.
     struct Entry {
+        const Transaction* record = nullptr;
         std::int32_t day = 1;  // day number of DTPOSTED
         std::string_view type;
-        std::string amount;
-        std::string fitId;
-        std::string checkNumber;
-        std::string name;
-        std::string memo;
-        std::string rate;  // with the currency code, only for another currency
-        std::string currencyCode;
+        WrittenAmount amount;
+        std::uint32_t occurrence = 0;  // of its unique ID before it
+        bool openingBalance = false;
+        // Another currency with a positive rate: the original currency is written.
+        const Currency* currency = nullptr;
+        double rate = 1.0;
     };
     struct Statement {
         std::uint32_t accountKey = 0;
@@ -85,8 +87,10 @@ class OfxWriter {
     std::vector<std::string> ledgerBalances() const;
     // A day number as an OFX date: noon of that day in the export's zone.
     const std::string& dateText(std::int32_t day);
-    void appendStatement(std::string& text, const Statement& statement,
-                         const std::string& ledgerBalance);
+    void appendEntry(std::string& text, const Entry& entry);
+    // The statement appended to text, which is handed on to out in blocks.
+    void writeStatement(std::ostream& out, std::string& text, const Statement& statement,
+                        const std::string& ledgerBalance);
 
     const ListLookup& lookup_;
     const Currency& homeCurrency_;
