@@ -46,6 +46,8 @@ struct RowRecords {
     const Currency* accountCurrency = nullptr;
     const Currency* transactionCurrency = nullptr;
     std::string_view transferAccount;
+    bool transferAccountKnown = false;  // the list holds an account of the transfer's key
+    bool transactionCurrencyKnown = false;
     std::string_view category;
 };
 
@@ -59,9 +61,13 @@ RowRecords findRowRecords(const ListLookup& lookup, const Currency& defaultCurre
                           const Account* account) {
     RowRecords records;
     records.accountCurrency = &currencyOfAccount(lookup, defaultCurrency, account);
-    records.transactionCurrency = &currencyOrBuiltIn(lookup, transaction.currencyId);
+    const std::size_t currencyIndex = lookup.currencyIndex(transaction.currencyId);
+    records.transactionCurrency = &currencyAtOrBuiltIn(lookup.listDb(), currencyIndex);
+    records.transactionCurrencyKnown = currencyIndex < lookup.listDb().currencies.size();
     const std::uint32_t transferKey = transaction.transferAccountId;
-    records.transferAccount = accountNameFor(lookup, transferKey, findAccount(lookup, transferKey));
+    const Account* transferAccount = findAccount(lookup, transferKey);
+    records.transferAccount = accountNameFor(lookup, transferKey, transferAccount);
+    records.transferAccountKnown = transferAccount != nullptr;
     records.category = categoryNameFor(lookup, transaction.categoryId, unfiledCategoryText);
     return records;
 }
@@ -85,24 +91,22 @@ double storedRate(const Transaction& transaction) {
 }
 
 // What the writers need beyond the texts.
-void fillRowFacts(const ListLookup& lookup, const ExportSettings& settings,
-                  const Transaction& transaction, const RowRecords& records, ExportRow& row) {
+void fillRowFacts(const ExportSettings& settings, const Transaction& transaction,
+                  const RowRecords& records, ExportRow& row) {
     row.record = &transaction;
     row.openingBalance = transaction.recordType == 1;
     row.day = dayNumber(writtenDate(settings, transaction));
-    const std::uint32_t transferKey = transaction.transferAccountId;
-    row.transfer = transferKey != 0 && transferKey != transaction.accountId &&
-                   lookup.accountIndex(transferKey) < lookup.listDb().accounts.size();
+    row.transfer =
+        records.transferAccountKnown && transaction.transferAccountId != transaction.accountId;
     row.accountCurrencyRecord = records.accountCurrency;
     row.currencyRecord = records.transactionCurrency;
     row.signedAccountAmount = writtenAmount(transaction.accountAmount, *records.accountCurrency);
     if (row.signedAccountAmount && transaction.isDebit != 0)
         row.signedAccountAmount->units = -row.signedAccountAmount->units;
     // Only a currency the list database holds is known to differ from the account's.
-    const bool knownCurrency =
-        lookup.currencyIndex(transaction.currencyId) < lookup.listDb().currencies.size();
-    row.foreignCurrency = knownCurrency && records.transactionCurrency->codeText() !=
-                                               records.accountCurrency->codeText();
+    row.foreignCurrency =
+        records.transactionCurrencyKnown &&
+        records.transactionCurrency->codeText() != records.accountCurrency->codeText();
     row.rateValue = storedRate(transaction);
 }
 
@@ -159,7 +163,7 @@ bool buildExportRow(const ListLookup& lookup, const Currency& defaultCurrency,
     const RowRecords records =
         findRowRecords(lookup, defaultCurrency, unfiledCategoryText, transaction, account);
     fillRowTexts(settings, transaction, records, row);
-    fillRowFacts(lookup, settings, transaction, records, row);
+    fillRowFacts(settings, transaction, records, row);
     return true;
 }
 

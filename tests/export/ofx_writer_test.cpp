@@ -171,6 +171,25 @@ TEST(OfxWriter, WritesOneStatementPerAccountWithCardsInTheirOwnMessageSet) {
               (Texts{"Checking", "Travel", "Unfiled Account", "???"}));
 }
 
+// As in QIF, where both accounts are one name: the first account of a name gives the
+// type of every account that bears it.
+TEST(OfxWriter, GivesTwoAccountsOfOneNameTheTypeOfTheFirst) {
+    for (const QifAccountType first : {QifAccountType::Bank, QifAccountType::CCard}) {
+        OfxRun run;
+        run.db.accounts.push_back(test::makeAccount(3, "Card", kDollar));
+        run.db.accounts.push_back(test::makeAccount(4, "Card", kDollar));
+        const QifAccountType second =
+            first == QifAccountType::CCard ? QifAccountType::Bank : QifAccountType::CCard;
+        run.types = {QifAccountType::Bank, QifAccountType::Bank, first, second,
+                     QifAccountType::Bank};
+        run.add(3, 1, 3, 1.0);
+        run.add(3, 2, 4, 2.0);
+        const std::string ofx = run.write();
+        EXPECT_EQ(values(ofx, "ACCTID"), (Texts{"Card", "Card~2"}));
+        EXPECT_EQ(values(ofx, "ACCTTYPE").size(), first == QifAccountType::CCard ? 0u : 2u);
+    }
+}
+
 TEST(OfxWriter, GivesAccountKeysThatNameNoAccountTheSameIdInEveryExport) {
     OfxRun run;
     run.addBalance(78, 1.0);
