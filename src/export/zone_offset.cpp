@@ -39,15 +39,7 @@ bool zoneAtNoonOf(const CalendarDate& date, std::int32_t year, ZoneOffset& zone)
     const std::tm* utc = std::gmtime(&moment);
     if (utc == nullptr) return false;
     zone.minutes = static_cast<std::int32_t>(minutesOf(local) - minutesOf(*utc));
-    std::array<char, 64> name{};
-    const std::size_t length = std::strftime(name.data(), name.size(), "%Z", &local);
-    zone.name.assign(name.data(), length);
     return true;
-}
-
-bool isShortName(const std::string& name) {
-    return name.size() >= 3 && name.size() <= 5 &&
-           std::all_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
 }
 
 void appendNumber(std::string& out, std::int32_t value) {
@@ -68,7 +60,7 @@ ZoneOffset localZoneAtNoon(const CalendarDate& date) {
 }
 
 ZoneOffset utcZoneAtNoon(const CalendarDate&) {
-    return {0, "UTC"};
+    return {0};
 }
 
 void appendOfxZone(std::string& out, const ZoneOffset& zone) {
@@ -81,7 +73,6 @@ void appendOfxZone(std::string& out, const ZoneOffset& zone) {
         if (hundredths < 10) out.push_back('0');
         appendNumber(out, hundredths);
     }
-    if (isShortName(zone.name)) out.append(":").append(zone.name);
     out.push_back(']');
 }
 

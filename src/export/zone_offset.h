@@ -13,7 +13,6 @@ namespace zyn {
 
 struct ZoneOffset {
     std::int32_t minutes = 0;  // east of UTC
-    std::string name;          // a short name such as "NZDT"; empty when the zone has none
 };
 
 // The zone of noon on a calendar day.
@@ -25,9 +24,9 @@ ZoneOffset localZoneAtNoon(const CalendarDate& date);
 // UTC on every day.
 ZoneOffset utcZoneAtNoon(const CalendarDate& date);
 
-// The zone as an OFX date ends: "[+13:NZDT]", "[-11:SST]", "[+5.50:IST]", "[+14]".
-// The offset is in hours, a part hour as hundredths; the name is written only when
-// it is three to five capital letters.
+// The zone as an OFX date ends: "[+13]", "[-11]", "[+5.50]", "[+0]". The offset is in
+// hours, a part hour as hundredths. The zone's name is left out: systems name one zone
+// differently, and the same zone must give the same bytes everywhere.
 void appendOfxZone(std::string& out, const ZoneOffset& zone);
 
 }  // namespace zyn

@@ -178,7 +178,11 @@ def compare(label, folder, arguments, card, utf8=False, zone="UTC"):
 
 
 # The zones furthest east and west, one whose offset changes over the year, and UTC.
-for zone in ("Pacific/Kiritimati", "Pacific/Auckland", "UTC", "Pacific/Pago_Pago"):
+# A Windows program takes its zone from the system's settings, not from TZ: under Wine
+# it runs in UTC only.
+ZONES = ["UTC"] if EMULATOR else ["Pacific/Kiritimati", "Pacific/Auckland", "UTC",
+                                  "Pacific/Pago_Pago"]
+for zone in ZONES:
     compare("sample", SAMPLE, [], "Visa", zone=zone)
     compare("text trouble", TEXT_TROUBLE, [], "Visa <Gold> & Co", zone=zone)
 compare("sample, UTF-8", SAMPLE, [], "Visa", utf8=True)

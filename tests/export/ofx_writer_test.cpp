@@ -126,7 +126,7 @@ TEST(OfxWriter, WritesTheHeaderAndSignOnOfTheFile) {
         "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\n"
         "CHARSET:1252\nCOMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n<OFX>\n"
         "<SIGNONMSGSRSV1>\n<SONRS>\n<STATUS>\n<CODE>0\n<SEVERITY>INFO\n</STATUS>\n"
-        "<DTSERVER>20030402120000[+0:UTC]\n<LANGUAGE>ENG\n</SONRS>\n</SIGNONMSGSRSV1>\n";
+        "<DTSERVER>20030402120000[+0]\n<LANGUAGE>ENG\n</SONRS>\n</SIGNONMSGSRSV1>\n";
     const std::string ofx = run.write();
     EXPECT_EQ(ofx.substr(0, expectedStart.size()), expectedStart);
     EXPECT_TRUE(ofx.ends_with("</BANKMSGSRSV1>\n</OFX>\n"));
@@ -137,7 +137,7 @@ TEST(OfxWriter, WritesTheHeaderAndSignOnOfTheFile) {
     // Without a row there is no statement, and the server's date is the first day.
     OfxRun empty;
     const std::string emptyOfx = empty.write();
-    EXPECT_EQ(values(emptyOfx, "DTSERVER"), Texts{"19040101120000[+0:UTC]"});
+    EXPECT_EQ(values(emptyOfx, "DTSERVER"), Texts{"19040101120000[+0]"});
     EXPECT_TRUE(emptyOfx.ends_with("</SIGNONMSGSRSV1>\n</OFX>\n"));
 }
 
@@ -251,29 +251,28 @@ TEST(OfxWriter, WritesTypeAmountAndIdOfEachTransaction) {
     // The amounts are OFX's numbers whatever the user's decimal symbol.
     run.settings.decimalSymbol = ",";
 
-    EXPECT_EQ(
-        transactions(run.write({}, true)),
-        (Texts{"<TRNTYPE>CREDIT <DTPOSTED>20030228120000[+0:UTC] <TRNAMT>10.00 "
-               "<FITID>00CC01 <NAME>Opening Balance",
-               "<TRNTYPE>CREDIT <DTPOSTED>20030301120000[+0:UTC] <TRNAMT>2500.00 <FITID>00AB12 "
-               "<CHECKNUM>1001 <NAME>Acme",
-               "<TRNTYPE>DEBIT <DTPOSTED>20030302120000[+0:UTC] <TRNAMT>-12.50 <FITID>00AB12-2 "
-               "<NAME>Diner",
-               "<TRNTYPE>CREDIT <DTPOSTED>20030305120000[+0:UTC] <TRNAMT>1.00 <FITID>00E005 "
-               "<NAME>Own account",
-               "<TRNTYPE>CREDIT <DTPOSTED>20030306120000[+0:UTC] <TRNAMT>1.00 <FITID>00E006 "
-               "<NAME>Unknown transfer key",
-               "<TRNTYPE>DEBIT <DTPOSTED>20030307120000[+0:UTC] <TRNAMT>0.00 <FITID>00E007 "
-               "<NAME>nan",
-               "<TRNTYPE>CREDIT <DTPOSTED>20030309120000[+0:UTC] <TRNAMT>2.00 "
-               "<FITID>00CC01-2 <NAME>After its balance",
-               "<TRNTYPE>XFER <DTPOSTED>20030304120000[+0:UTC] <TRNAMT>100.00 <FITID>00E004 "
-               "<NAME>To checking",
-               "<TRNTYPE>CREDIT <DTPOSTED>20030308120000[+0:UTC] <TRNAMT>1850 <FITID>00E008 "
-               "<NAME>Yen",
-               // A debit of a negative amount adds to the account.
-               "<TRNTYPE>CREDIT <DTPOSTED>20030303120000[+0:UTC] <TRNAMT>20.00 <FITID>00E003 "
-               "<NAME>Refund"}));
+    EXPECT_EQ(transactions(run.write({}, true)),
+              (Texts{"<TRNTYPE>CREDIT <DTPOSTED>20030228120000[+0] <TRNAMT>10.00 "
+                     "<FITID>00CC01 <NAME>Opening Balance",
+                     "<TRNTYPE>CREDIT <DTPOSTED>20030301120000[+0] <TRNAMT>2500.00 <FITID>00AB12 "
+                     "<CHECKNUM>1001 <NAME>Acme",
+                     "<TRNTYPE>DEBIT <DTPOSTED>20030302120000[+0] <TRNAMT>-12.50 <FITID>00AB12-2 "
+                     "<NAME>Diner",
+                     "<TRNTYPE>CREDIT <DTPOSTED>20030305120000[+0] <TRNAMT>1.00 <FITID>00E005 "
+                     "<NAME>Own account",
+                     "<TRNTYPE>CREDIT <DTPOSTED>20030306120000[+0] <TRNAMT>1.00 <FITID>00E006 "
+                     "<NAME>Unknown transfer key",
+                     "<TRNTYPE>DEBIT <DTPOSTED>20030307120000[+0] <TRNAMT>0.00 <FITID>00E007 "
+                     "<NAME>nan",
+                     "<TRNTYPE>CREDIT <DTPOSTED>20030309120000[+0] <TRNAMT>2.00 "
+                     "<FITID>00CC01-2 <NAME>After its balance",
+                     "<TRNTYPE>XFER <DTPOSTED>20030304120000[+0] <TRNAMT>100.00 <FITID>00E004 "
+                     "<NAME>To checking",
+                     "<TRNTYPE>CREDIT <DTPOSTED>20030308120000[+0] <TRNAMT>1850 <FITID>00E008 "
+                     "<NAME>Yen",
+                     // A debit of a negative amount adds to the account.
+                     "<TRNTYPE>CREDIT <DTPOSTED>20030303120000[+0] <TRNAMT>20.00 <FITID>00E003 "
+                     "<NAME>Refund"}));
 }
 
 TEST(OfxWriter, WritesTextsEscapedCutAndOnOneLine) {
@@ -340,11 +339,11 @@ TEST(OfxWriter, DatesEachStatementAndItsLedgerBalanceByItsLastExportedDay) {
     run.add(2, 31, kTravel, 50.0).isDebit = 1;    // rolls over to 3 March
     run.add(3, 4, kTravel, std::numeric_limits<double>::infinity());  // not counted
     const std::string ofx = run.write({0, 1, 5, 6});
-    EXPECT_EQ(values(ofx, "DTSTART"), (Texts{"20030310120000[+0:UTC]", "20030303120000[+0:UTC]"}));
-    EXPECT_EQ(values(ofx, "DTEND"), (Texts{"20030320120000[+0:UTC]", "20030304120000[+0:UTC]"}));
-    EXPECT_EQ(values(ofx, "DTASOF"), (Texts{"20030320120000[+0:UTC]", "20030304120000[+0:UTC]"}));
+    EXPECT_EQ(values(ofx, "DTSTART"), (Texts{"20030310120000[+0]", "20030303120000[+0]"}));
+    EXPECT_EQ(values(ofx, "DTEND"), (Texts{"20030320120000[+0]", "20030304120000[+0]"}));
+    EXPECT_EQ(values(ofx, "DTASOF"), (Texts{"20030320120000[+0]", "20030304120000[+0]"}));
     EXPECT_EQ(values(ofx, "BALAMT"), (Texts{"1075.00", "-300.00"}));
-    EXPECT_EQ(values(ofx, "DTSERVER"), Texts{"20030320120000[+0:UTC]"});
+    EXPECT_EQ(values(ofx, "DTSERVER"), Texts{"20030320120000[+0]"});
 }
 
 TEST(OfxWriter, SumsTheLedgerBalanceOfTheAmountsAsWritten) {
@@ -362,27 +361,16 @@ TEST(OfxWriter, SumsTheLedgerBalanceOfTheAmountsAsWritten) {
     EXPECT_EQ(values(ofx, "BALAMT"), (Texts{"-33.69", "-3540"}));
 }
 
-TEST(OfxZone, WritesTheOffsetInHoursAndAShortName) {
-    const struct {
-        std::int32_t minutes;
-        const char* name;
-        const char* expected;
-    } cases[] = {
-        {13 * 60, "NZDT", "[+13:NZDT]"},
-        {-11 * 60, "SST", "[-11:SST]"},
-        {0, "UTC", "[+0:UTC]"},
-        {14 * 60, "+14", "[+14]"},
-        {5 * 60 + 30, "IST", "[+5.50:IST]"},
-        {-(9 * 60 + 30), "", "[-9.50]"},
-        {12 * 60 + 45, "CHADT", "[+12.75:CHADT]"},
-        {20, "", "[+0.33]"},
-        {60, "Central European Time", "[+1]"},
-        {-5 * 60, "est", "[-5]"},
+TEST(OfxZone, WritesTheOffsetInHours) {
+    const std::pair<std::int32_t, const char*> cases[] = {
+        {13 * 60, "[+13]"},          {-11 * 60, "[-11]"},        {0, "[+0]"},
+        {14 * 60, "[+14]"},          {-12 * 60, "[-12]"},        {5 * 60 + 30, "[+5.50]"},
+        {-(9 * 60 + 30), "[-9.50]"}, {12 * 60 + 45, "[+12.75]"}, {20, "[+0.33]"},
     };
-    for (const auto& c : cases) {
+    for (const auto& [minutes, expected] : cases) {
         std::string text;
-        appendOfxZone(text, {c.minutes, c.name});
-        EXPECT_EQ(text, c.expected) << c.minutes << " " << c.name;
+        appendOfxZone(text, {minutes});
+        EXPECT_EQ(text, expected) << minutes;
     }
 }
 
@@ -391,14 +379,13 @@ TEST(OfxWriter, DatesEachDayNoonInTheZoneOfThatDay) {
     // Daylight saving time from October until 6 April, as in New Zealand.
     run.zone = [](const CalendarDate& date) {
         const bool summer = date.month >= 10 || date.month < 4 || (date.month == 4 && date.day < 6);
-        return summer ? ZoneOffset{13 * 60, "NZDT"} : ZoneOffset{12 * 60, "NZST"};
+        return ZoneOffset{summer ? 13 * 60 : 12 * 60};
     };
     run.add(12, 31, kChecking, 1.0).year = 2002;
     run.add(4, 6, kChecking, 1.0);
     const std::string ofx = run.write();
-    EXPECT_EQ(values(ofx, "DTPOSTED"),
-              (Texts{"20021231120000[+13:NZDT]", "20030406120000[+12:NZST]"}));
-    EXPECT_EQ(values(ofx, "DTSERVER"), Texts{"20030406120000[+12:NZST]"});
+    EXPECT_EQ(values(ofx, "DTPOSTED"), (Texts{"20021231120000[+13]", "20030406120000[+12]"}));
+    EXPECT_EQ(values(ofx, "DTSERVER"), Texts{"20030406120000[+12]"});
 }
 
 TEST(OfxWriter, WritesOpeningBalancesAsTransactionsOnTheirExportDate) {
@@ -410,15 +397,15 @@ TEST(OfxWriter, WritesOpeningBalancesAsTransactionsOnTheirExportDate) {
     run.settings.openingBalanceYear = 2003;
     std::string ofx = run.write({}, true);
     EXPECT_EQ(values(ofx, "NAME"), (Texts{"Opening Balance", "Shop"}));
-    EXPECT_EQ(values(ofx, "DTPOSTED"), (Texts{"20030228120000[+0:UTC]", "20030320120000[+0:UTC]"}));
-    EXPECT_EQ(values(ofx, "DTSTART"), Texts{"20030228120000[+0:UTC]"});
+    EXPECT_EQ(values(ofx, "DTPOSTED"), (Texts{"20030228120000[+0]", "20030320120000[+0]"}));
+    EXPECT_EQ(values(ofx, "DTSTART"), Texts{"20030228120000[+0]"});
     EXPECT_EQ(values(ofx, "FITID"), (Texts{"00E001", "00E002"}));
     EXPECT_EQ(values(ofx, "BALAMT"), Texts{"1100.00"});
 
     // An opening-balance date that names no day is the first day of the calendar.
     run.settings.openingBalanceMonth = 13;
     ofx = run.write({}, true);
-    EXPECT_EQ(values(ofx, "DTPOSTED"), (Texts{"19040101120000[+0:UTC]", "20030320120000[+0:UTC]"}));
+    EXPECT_EQ(values(ofx, "DTPOSTED"), (Texts{"19040101120000[+0]", "20030320120000[+0]"}));
 }
 
 }  // namespace
