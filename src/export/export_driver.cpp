@@ -1,6 +1,6 @@
 #include "export/export_driver.h"
 
-#include <cerrno>
+#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -9,6 +9,7 @@
 #include "export/export_row.h"
 #include "export/list_lookup.h"
 #include "export/ofx_writer.h"
+#include "export/platform_files.h"
 #include "export/qif_type_positions.h"
 #include "export/qif_writer.h"
 #include "export/record_dates.h"
@@ -89,62 +90,39 @@ class RowWriters {
 
     void write(const ExportRow& row) {
         if (streams_.csv != nullptr) {
-            errno = 0;
             writeCsvRow(*streams_.csv, row, csvLine_);
             if (streams_.csvVisible) streams_.csv->flush();
-            noteFailure(csvError_, streams_.csv);
         }
         if (qif_) {
-            errno = 0;
             if (row.openingBalance)
                 qif_->writeQifOpeningBalance(row);
             else
                 qif_->writeQifTransaction(row);
             if (streams_.qifVisible) streams_.qif->flush();
-            noteFailure(qifError_, streams_.qif);
         }
         if (ofx_) ofx_->add(row);
     }
 
-    // Writes the OFX file and flushes every output; tells each output's outcome.
-    void finish(ExportResult& result) {
-        errno = 0;
+    // Writes the OFX file and flushes every output.
+    void finish() {
         if (ofx_) ofx_->write(*streams_.ofx);
-        int ofxError = 0;
-        for (const auto& [out, error] :
-             {std::pair{streams_.csv, &csvError_}, std::pair{streams_.qif, &qifError_},
-              std::pair{streams_.ofx, &ofxError}}) {
-            if (out == nullptr) continue;
-            if (*error == 0) errno = 0;
-            out->flush();
-            noteFailure(*error, out);
-        }
-        result.csv = streamOutcome(streams_.csv, csvError_);
-        result.qif = streamOutcome(streams_.qif, qifError_);
-        result.ofx = streamOutcome(streams_.ofx, ofxError);
+        for (std::ostream* out : {streams_.csv, streams_.qif, streams_.ofx})
+            if (out != nullptr) out->flush();
     }
 
   private:
-    // Keeps the system's error number of an output's first failure: later writes to a
-    // failed stream do nothing and leave errno to others.
-    static void noteFailure(int& error, std::ostream* out) {
-        if (error == 0 && out->fail()) error = errno != 0 ? errno : -1;
-    }
-
-    // The outcome of an output written to a stream the caller owns.
-    static OutputOutcome streamOutcome(std::ostream* out, int error) {
-        if (out == nullptr) return {};
-        if (!out->fail()) return {OutputStatus::Written, {}};
-        return {OutputStatus::Failed, error > 0 ? systemErrorText(error) : std::string()};
-    }
-
     const ExportStreams& streams_;
-    int csvError_ = 0;
-    int qifError_ = 0;
     std::optional<QifWriter> qif_;
     std::optional<OfxWriter> ofx_;
     std::string csvLine_;  // kept for its room
 };
+
+// The outcome of an output written to a stream the caller owns; the caller knows why
+// its stream failed (the error number its buffer kept), the driver does not.
+OutputOutcome streamOutcome(std::ostream* out) {
+    if (out == nullptr) return {};
+    return {out->fail() ? OutputStatus::Failed : OutputStatus::Written, {}};
+}
 
 OutputOutcome failedOutcome(std::string reason) {
     return {OutputStatus::Failed, std::move(reason)};
@@ -190,6 +168,9 @@ void closeOutput(OpenedOutput& output, OutputOutcome& outcome) {
 }  // namespace
 
 void fixOutputFileName(std::string& name, std::string_view extension) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(filePath(name), error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return;
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos || name.size() < 4 || dot != name.size() - 4)
         name.append(extension);
@@ -220,7 +201,10 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
     for (const Transaction& transaction : transDb.transactions)
         if (passesDateAndFlagFilters(settings, transaction)) exportRecord(transaction);
 
-    writers.finish(result);
+    writers.finish();
+    result.csv = streamOutcome(streams.csv);
+    result.qif = streamOutcome(streams.qif);
+    result.ofx = streamOutcome(streams.ofx);
     return result;
 }
 
