@@ -260,9 +260,8 @@ std::vector<std::string> checkOutputChoices(CommandLineChoices& choices) {
     for (const Output& output : outputs) {
         files.push_back(output.toStdout() ? std::string() : output.path);
     }
-    std::string folder = choices.backupFolder;
-    appendFolderSeparator(folder);
-    if (const std::optional<FileRoleConflict> conflict = findFileRoleConflict(files, folder)) {
+    if (const std::optional<FileRoleConflict> conflict =
+            findFileRoleConflict(files, choices.backupFolder)) {
         const char* option = outputs[conflict->output].option;
         if (conflict->otherOutput) {
             errors.push_back(std::string(outputs[*conflict->otherOutput].option) + " and " +

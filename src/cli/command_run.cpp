@@ -172,6 +172,7 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
         return kExitBadCommandLine;
     }
 
+    // The listing and the messages show the folder ending in a separator.
     std::string folder = choices.backupFolder;
     appendFolderSeparator(folder);
     ListDatabase listDb;

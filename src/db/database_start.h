@@ -32,7 +32,8 @@ struct DatabaseStart {
 // then the type, reads the record list and the application-info block into `appInfo`.
 // The result tells a refusal (`appInfo` is then untouched) or, for a loaded file, the
 // count listed and the damage found so far: a header or application-info block cut
-// short, and the entries the record list did not deliver.
+// short. The entries are those the record list delivered, which may be fewer than the
+// count; readRecords notes the rest as damage.
 DatabaseStart readDatabaseStart(PalmDatabaseReader& reader, const DatabaseIdentity& identity,
                                 PdbHeader& header, std::span<unsigned char> appInfo);
 

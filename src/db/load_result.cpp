@@ -34,7 +34,8 @@ std::string runText(const DamagedRecord& first, std::size_t last) {
     return text;
 }
 
-// "record 32 lies past the end of the file; records 59 to 60 are cut short"
+// "record 32 lies past the end of the file; records 59 and 60 are cut short; records
+// 62 to 65 are not in the record list"
 std::string positionsText(const std::vector<DamagedRecord>& records) {
     std::string text;
     std::size_t runs = 0;

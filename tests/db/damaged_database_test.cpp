@@ -165,16 +165,19 @@ TEST(DamagedFiles, AHeaderOrApplicationInfoCutShortIsDamage) {
         std::size_t length;
         bool header;
         bool appInfo;
+        bool empty = false;  // a database without records
     } cases[] = {
         {"file ends after the identity", 68, true, false},
         {"file ends before the record count's second byte", 77, true, false},
         {"file ends inside the application-info block", 200, false, true},
         {"whole file", 0, false, false},
+        // The empty list's filler is read with the header, but is not part of it.
+        {"empty database ends right after its header", kPdbHeaderSize, false, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PdbBuilder builder = test::listDatabase("Unfiled");
-        test::addRecord(builder, test::makeAccount(1, "Cash"));
+        if (!c.empty) test::addRecord(builder, test::makeAccount(1, "Cash"));
         if (c.length > 0) builder.truncateTo(c.length);
         ListDatabase db;
         const LoadResult result = db.loadFromBytes(builder.build());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "db/backup_folder.h"
 #include "export/file_roles.h"
 #include "export/platform_files.h"
 #include "support/temp_files.h"
@@ -195,7 +196,7 @@ TEST(IsSameFile, KnowsAFileThroughAnotherDriveLetter) {
 
 TEST(FindFileRoleConflict, FindsAnOutputThatIsABackupDatabaseOrAnotherOutput) {
     const test::TempFolder folder;
-    const std::string backup = folder.file("backup") + "/";
+    const std::string backup = folder.file("backup") + kFolderSeparator;
     fs::create_directory(backup);
     test::writeFile(backup + "ZYNListDB.pdb", "list");
     test::writeFile(backup + "ZYNTransDB.pdb", "transactions");
