@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <string_view>
 
 namespace zyn {
 
@@ -23,25 +24,11 @@ char* putQuoted(char* out, const std::string& field) {
 }  // namespace
 
 void writeCsvHeader(std::ostream& out) {
-    const ExportRow names = {"Date",
-                             "Time",
-                             "Account",
-                             "Payee",
-                             "Debit/Credit",
-                             "Amount",
-                             "Currency",
-                             "Rate",
-                             "Account Amount",
-                             "Account Currency",
-                             "Number",
-                             "Category",
-                             "Transfer Account",
-                             "Tax",
-                             "Cleared",
-                             "Reconciled",
-                             "Memo"};
-    std::string line;
-    writeCsvRow(out, names, line);
+    constexpr std::string_view kHeader =
+        "\"Date\",\"Time\",\"Account\",\"Payee\",\"Debit/Credit\",\"Amount\",\"Currency\","
+        "\"Rate\",\"Account Amount\",\"Account Currency\",\"Number\",\"Category\","
+        "\"Transfer Account\",\"Tax\",\"Cleared\",\"Reconciled\",\"Memo\"\n";
+    out.write(kHeader.data(), static_cast<std::streamsize>(kHeader.size()));
 }
 
 void writeCsvRow(std::ostream& out, const ExportRow& row, std::string& line) {
@@ -76,8 +63,6 @@ void writeCsvRow(std::ostream& out, const ExportRow& row, std::string& line) {
     }
     *next++ = '\n';
     out.write(start, next - start);
-    // Each finished line reaches the file even if the export stops early.
-    out.flush();
 }
 
 }  // namespace zyn
