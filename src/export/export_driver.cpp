@@ -7,6 +7,7 @@
 #include "export/csv_writer.h"
 #include "export/currency_choice.h"
 #include "export/export_row.h"
+#include "export/file_roles.h"
 #include "export/list_lookup.h"
 #include "export/ofx_writer.h"
 #include "export/platform_files.h"
@@ -170,7 +171,9 @@ void closeOutput(OpenedOutput& output, OutputOutcome& outcome) {
 void fixOutputFileName(std::string& name, std::string_view extension) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(filePath(name), error);
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return;
+    if (std::filesystem::exists(status) &&
+        (!std::filesystem::is_regular_file(status) || isStandardOutput(name)))
+        return;
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos || name.size() < 4 || dot != name.size() - 4)
         name.append(extension);

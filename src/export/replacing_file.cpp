@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "export/file_roles.h"
 #include "export/platform_files.h"
 
 namespace zyn {
@@ -107,11 +108,14 @@ bool ReplacingFile::open(const std::string& target) {
     if (fs::is_directory(status))
         return fail(std::make_error_code(std::errc::is_a_directory).message());
     const bool exists = fs::exists(status);
-    const bool inPlace = exists && !fs::is_regular_file(status);  // a device, a pipe, a socket
+    // A name for where standard output goes (`-o /dev/stdout >> log`) is written there
+    // after what it holds, as the shell's redirection asks, not replaced behind it.
+    const bool standardOutput = exists && isStandardOutput(target);
+    const bool inPlace = exists && (!fs::is_regular_file(status) || standardOutput);
 
-    if (inPlace) {
+    if (inPlace) {  // a device, a pipe, a socket, standard output
         errno = 0;
-        file_ = std::fopen(target.c_str(), "wb");
+        file_ = std::fopen(target.c_str(), standardOutput ? "ab" : "wb");
         if (file_ == nullptr) return fail(systemErrorText(errno != 0 ? errno : EACCES));
     } else {
         if (exists) {

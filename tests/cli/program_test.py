@@ -703,6 +703,18 @@ class CarefulToolTest(ProgramTestCase):
                  stdout="file:x.qif", arguments=["-o", "-", "-q", "x.qif"], code=2,
                  messages=['-q "x.qif" is standard output, where -o writes'],
                  files={"x.qif": b""}),
+            # A name for where standard output goes is written there, as the shell's
+            # redirection asks: after what the file holds, and no file made beside it.
+            dict(name="standard output named, redirected to a file", native=True,
+                 stdout="file:out.txt", arguments=GOLDEN_OPTIONS + ["-o", "/dev/stdout"],
+                 code=0, messages=['wrote 65 rows to "/dev/stdout"'],
+                 files={"out.txt": golden_csv},
+                 check=lambda: self.assertFalse(os.path.exists("/dev/stdout.csv"))),
+            dict(name="standard output named, appending to a file", native=True,
+                 stdout="append:log.txt", before={"log.txt": b"kept\r\n"},
+                 arguments=GOLDEN_OPTIONS + ["-o", "/dev/fd/1"], code=0,
+                 messages=['wrote 65 rows to "/dev/fd/1"'],
+                 files={"log.txt": b"kept\r\n" + golden_csv}),
             dict(name="two links to one device", native=True,
                  links={"a.csv": "/dev/stdout", "b.qif": "/dev/stdout"},
                  arguments=["-o", "a.csv", "-q", "b.qif"], code=2,
@@ -851,7 +863,8 @@ class CarefulToolTest(ProgramTestCase):
         code, out, errors = self.start_row(row)
         self.assertEqual(code, row["code"], errors)
         self.assertEqual(errors.splitlines(), ["zynexport: " + m for m in row["messages"]])
-        if row.get("stdout") in (None, "closed", "full") or row["stdout"].startswith("file:"):
+        if row.get("stdout") in (None, "closed", "full") or \
+                row["stdout"].startswith(("file:", "append:")):
             self.assertEqual(out, b"")
         expected = {}
         for name, content in row.get("files", {}).items():
@@ -880,8 +893,9 @@ class CarefulToolTest(ProgramTestCase):
                 os.close(1)
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
             given = open("/dev/full", "wb") if kind == "full" else None
-            if kind and kind.startswith("file:"):
-                given = open(self.path(kind[5:]), "wb")
+            if kind and kind.startswith(("file:", "append:")):
+                name = kind.split(":", 1)[1]
+                given = open(self.path(name), "wb" if kind.startswith("file:") else "ab")
             stdout = {"head": subprocess.PIPE, "stalled": subprocess.PIPE}.get(kind, given or out)
             process = subprocess.Popen(arguments, cwd=self.folder, stdin=subprocess.DEVNULL,
                                        stdout=stdout, stderr=err, preexec_fn=prepare_child)
