@@ -30,7 +30,8 @@ std::optional<std::size_t> recordAround(const std::vector<WalkRecordSpan>& walk,
 
 // Among entries sharing one walk record, the one the list order puts there: its
 // distance in the walk from its list position is that of its nearest neighbour that
-// holds a record alone. Without such a one, the first.
+// holds a record alone. Without such a one, the one whose list position is nearest
+// the record's place in the walk.
 std::size_t keeperOf(const std::vector<std::size_t>& sharers,
                      const std::vector<EntryFinding>& entries,
                      const std::vector<std::size_t>& claimCount) {
@@ -53,7 +54,12 @@ std::size_t keeperOf(const std::vector<std::size_t>& sharers,
             break;
         }
     }
-    return sharers.front();
+    const auto far = [&](std::size_t entry) {
+        const long long value = distance(entry);
+        return value < 0 ? -value : value;
+    };
+    return *std::min_element(sharers.begin(), sharers.end(),
+                             [&](std::size_t a, std::size_t b) { return far(a) < far(b); });
 }
 
 }  // namespace

@@ -101,9 +101,25 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
 
     std::vector<RecordRead<Record>> walkReads;
     std::vector<WalkRecordSpan> walk;
+    const auto named = [&restarts](std::size_t offset) {
+        return std::binary_search(restarts.begin(), restarts.end(), offset);
+    };
     for (std::size_t position = dataStart; position < size;) {
         RecordRead<Record> read = Layout::read(reader, position);
         if (read.sound()) {
+            // The walk's start is where the records begin only if the record count is
+            // right. A first record that no entry names, holding a place an entry names
+            // where a sound record starts that ends at another named place (or the
+            // file's end), is one made of bytes out of step: the list's places win.
+            const auto inside = std::upper_bound(restarts.begin(), restarts.end(), position);
+            if (position == dataStart && !named(position) && inside != restarts.end() &&
+                *inside < read.end) {
+                const RecordRead<Record> there = Layout::read(reader, *inside);
+                if (there.sound() && (named(there.end) || there.end == size)) {
+                    position = *inside;
+                    continue;
+                }
+            }
             walk.push_back({position, read.end});
             walkReads.push_back(std::move(read));
             position = walk.back().end;
