@@ -63,7 +63,8 @@ bool reportDamage(std::ostream& errors, const BackupLoad& load) {
                                 {kTransactionDatabaseFileName, load.transactions}};
     for (const BackupFile& file : files) {
         const std::string report = damageReportLine(file.result);
-        if (!report.empty()) printMessage(errors, "warning: " + std::string(file.name) + ": " + report);
+        if (!report.empty())
+            printMessage(errors, "warning: " + std::string(file.name) + ": " + report);
     }
     return load.damaged();
 }

@@ -54,8 +54,7 @@ std::string damageText(const DamagedRecord& record, bool several) {
             return several ? "point into the middle of a record"
                            : "points into the middle of a record";
         case RecordDamage::SharesBytes:
-            return std::string(several ? "point" : "points") + " at record " + detail +
-                   "'s bytes";
+            return std::string(several ? "point" : "points") + " at record " + detail + "'s bytes";
         case RecordDamage::UnknownKind:
             return std::string(several ? "are" : "is") + " of unknown kind " + detail;
         case RecordDamage::ImpossibleDate:

@@ -126,9 +126,9 @@ std::vector<RecordEntry> PalmDatabaseReader::readRecordList(const PdbHeader& hea
     // claimed list blames the count only when no entry points where the records of a
     // list of that count begin.
     const bool countDamaged =
-        claimedEnd > size_ || (appInfoAfterStart && claimedEnd > header.appInfoId &&
-                               !anEntryPointsAt(listStart, header.numRecords,
-                                                claimedEnd + kFillerSize + appInfoSize));
+        claimedEnd > size_ ||
+        (appInfoAfterStart && claimedEnd > header.appInfoId &&
+         !anEntryPointsAt(listStart, header.numRecords, claimedEnd + kFillerSize + appInfoSize));
     // Where the entries must end: nowhere before the claimed end of an intact count.
     std::size_t limit = claimedEnd;
     if (countDamaged) {

@@ -15,11 +15,9 @@ bool displaced(const EntryFinding& entry) {
 // The walk record whose bytes hold `offset` past their first byte, if any.
 std::optional<std::size_t> recordAround(const std::vector<WalkRecordSpan>& walk,
                                         std::size_t offset) {
-    const auto after =
-        std::upper_bound(walk.begin(), walk.end(), offset,
-                         [](std::size_t value, const WalkRecordSpan& span) {
-                             return value < span.begin;
-                         });
+    const auto after = std::upper_bound(
+        walk.begin(), walk.end(), offset,
+        [](std::size_t value, const WalkRecordSpan& span) { return value < span.begin; });
     if (after == walk.begin()) return std::nullopt;
     const auto& span = *std::prev(after);
     if (span.begin < offset && offset < span.end) {
@@ -172,9 +170,8 @@ WalkVerdict judgeWalk(std::vector<EntryFinding>& entries, const std::vector<Walk
         if (!displaced(entry)) held.push_back({entry.offset, std::max(entry.offset, entry.end)});
     }
     for (std::size_t w = 0; w < walk.size(); ++w) held.push_back(walk[w]);
-    std::sort(held.begin(), held.end(), [](const WalkRecordSpan& a, const WalkRecordSpan& b) {
-        return a.begin < b.begin;
-    });
+    std::sort(held.begin(), held.end(),
+              [](const WalkRecordSpan& a, const WalkRecordSpan& b) { return a.begin < b.begin; });
     std::size_t covered = dataStart;
     for (const WalkRecordSpan& span : held) {
         if (span.begin > covered) verdict.unclaimed.push_back({covered, span.begin});

@@ -25,11 +25,11 @@ namespace zyn {
 template <typename Record>
 struct RecordRead {
     Record record{};
-    std::size_t end = 0;       // where its bytes end; the file size when it is cut short
-    bool fixedWhole = false;   // the part before the texts lies inside the file
-    bool textsWhole = false;   // and so does the NUL of every text
-    bool extentKnown = true;   // false for a kind whose layout is unknown
-    bool blank = false;        // the fixed part is all zero bytes: wiped, not written
+    std::size_t end = 0;                  // where its bytes end; the file size when it is cut short
+    bool fixedWhole = false;              // the part before the texts lies inside the file
+    bool textsWhole = false;              // and so does the NUL of every text
+    bool extentKnown = true;              // false for a kind whose layout is unknown
+    bool blank = false;                   // the fixed part is all zero bytes: wiped, not written
     std::optional<RecordDamage> content;  // why a whole record is not exported
     std::size_t contentDetail = 0;
 
@@ -171,8 +171,8 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
     // (the rescues come sorted that way).
     std::size_t nextRescue = 0;
     auto storeRescuedAfter = [&](std::optional<std::size_t> entry) {
-        for (; nextRescue < verdict.rescued.size() &&
-               verdict.rescued[nextRescue].afterEntry == entry;
+        for (;
+             nextRescue < verdict.rescued.size() && verdict.rescued[nextRescue].afterEntry == entry;
              ++nextRescue) {
             const std::size_t record = verdict.rescued[nextRescue].walkRecord;
             const std::size_t begin = walk[record].begin;

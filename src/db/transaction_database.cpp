@@ -53,9 +53,8 @@ std::optional<RecordDamage> contentDamage(const Transaction& record) {
         (record.amount != 0.0 && !std::isfinite(record.accountAmount / record.amount))) {
         return RecordDamage::NotFinite;
     }
-    if (record.recordType == kOrdinary &&
-        (!isCalendarDate(record.month, record.day, record.year) ||
-         !isClockTime(record.hour, record.minute))) {
+    if (record.recordType == kOrdinary && (!isCalendarDate(record.month, record.day, record.year) ||
+                                           !isClockTime(record.hour, record.minute))) {
         return RecordDamage::ImpossibleDate;
     }
     return std::nullopt;
@@ -85,8 +84,8 @@ struct TransactionLayout {
         return read;
     }
 
-    static void setAside(TransactionDatabase& database, Transaction record,
-                         std::uint32_t uniqueId, std::size_t offset) {
+    static void setAside(TransactionDatabase& database, Transaction record, std::uint32_t uniqueId,
+                         std::size_t offset) {
         record.uniqueId = uniqueId;
         record.offset = offset;
         database.leftOutRecords.push_back(std::move(record));

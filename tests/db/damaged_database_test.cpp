@@ -229,7 +229,8 @@ TEST(DamagedFiles, TheReportNamesRunsOfOneKindOnceAndWhatTheExportHolds) {
     result.damagedRecords = {{1, kPastTheEnd},  {32, kPastTheEnd}, {33, kPastTheEnd},
                              {34, kPastTheEnd}, {58, kCutShort},   {59, kNotInList},
                              {60, kNotInList}};
-    result.loaded = {{"transaction", "transactions", 52}, {"opening balance", "opening balances", 1}};
+    result.loaded = {{"transaction", "transactions", 52},
+                     {"opening balance", "opening balances", 1}};
     EXPECT_EQ(damageReportLine(result),
               "7 of 60 records are left out (record 1 lies past the end of the file; records 32 "
               "to 34 lie past the end of the file; record 58 is cut short; records 59 and 60 "
@@ -284,11 +285,12 @@ TEST(DamagedFiles, NotesTellOfNoLoss) {
     result.bytesAfterRecords = 1;
     result.entriesSharingBytes = 2;
     EXPECT_FALSE(result.damaged());
-    EXPECT_EQ(loadNotes(result),
-              (std::vector<std::string>{
-                  "the header gives the application-info block's offset as 88, but the block "
-                  "lies at 600",
-                  "1 byte follows the last record", "2 entries read the record of an earlier entry"}));
+    EXPECT_EQ(
+        loadNotes(result),
+        (std::vector<std::string>{
+            "the header gives the application-info block's offset as 88, but the block "
+            "lies at 600",
+            "1 byte follows the last record", "2 entries read the record of an earlier entry"}));
 }
 
 }  // namespace

@@ -207,9 +207,9 @@ TEST(TransactionDatabase, ShortFileKeepsARecordCutInItsTextsAndNothingOfRecordsP
     EXPECT_EQ(loaded.db.transactions[0].payee, "Cut o");
     EXPECT_EQ(loaded.db.transactions[0].number, "");
     EXPECT_TRUE(loaded.db.typeZeroRecords.empty());
-    EXPECT_EQ(
-        test::damageOf(loaded.result),
-        (std::vector<DamagedRecord>{{2, RecordDamage::TextsCutShort}, {3, RecordDamage::PastTheEnd}}));
+    EXPECT_EQ(test::damageOf(loaded.result),
+              (std::vector<DamagedRecord>{{2, RecordDamage::TextsCutShort},
+                                          {3, RecordDamage::PastTheEnd}}));
 }
 
 TEST(TransactionDatabase, ManyEntriesOverlappingOneHugeTextLoad) {

@@ -60,8 +60,7 @@ Outcome loadAndExport(const Database& database, const Bytes& file) {
         TransactionDatabase transactionDb;
         result = transactionDb.loadFromBytes(file);
         outcome.damageProblem = compareWithExpected(result, recordsStored(transactionDb), expected);
-        outcome.recordProblem =
-            recordsAreTheOriginals(transactionDb, loadedSample().transactionDb);
+        outcome.recordProblem = recordsAreTheOriginals(transactionDb, loadedSample().transactionDb);
         outcome.exportProblem = exportEverything(loadedSample().listDb, transactionDb);
     }
     outcome.loaded = result.ok();
