@@ -8,6 +8,7 @@
 #include "cli/backup_report.h"
 #include "cli/command_line.h"
 #include "cli/cp1252_to_utf8.h"
+#include "cli/damaged_records.h"
 #include "cli/quoted.h"
 #include "cli/usage_text.h"
 #include "db/backup_folder.h"
@@ -20,8 +21,8 @@ namespace zyn {
 
 namespace {
 
-std::string rowsText(std::size_t rows) {
-    return std::to_string(rows) + (rows == 1 ? " row" : " rows");
+std::string countText(std::size_t count, std::string_view noun) {
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
 }
 
 std::string outputName(const std::string& path) {
@@ -40,10 +41,10 @@ ExportTarget exportTarget(const std::string& path, std::ostream& standardStream)
 }
 
 // Tells what became of one output; false when it was requested and failed.
-bool reportOutcome(const std::string& path, const OutputOutcome& outcome, std::size_t rows,
-                   std::ostream& errors) {
+bool reportOutcome(const std::string& path, const OutputOutcome& outcome, std::size_t count,
+                   std::ostream& errors, std::string_view noun = "row") {
     if (outcome.written()) {
-        printMessage(errors, "wrote " + rowsText(rows) + " to " + outputName(path));
+        printMessage(errors, "wrote " + countText(count, noun) + " to " + outputName(path));
     } else if (outcome.failed()) {
         printMessage(errors, "cannot write " + outputName(path) +
                                  (outcome.reason.empty() ? "" : ": " + outcome.reason));
@@ -89,6 +90,36 @@ bool accountNamesExist(const CommandLineChoices& choices, const ListDatabase& li
         exist = false;
     }
     return exist;
+}
+
+// --damaged: the records the load left out or found, written as the exports are.
+int writeDamaged(const CommandLineChoices& choices, const BackupLoad& load,
+                 const TransactionDatabase& transDb, ConsoleStreams streams) {
+    const std::string& path = choices.damagedOutputPath;
+    std::size_t records = 0;
+    if (path == kStandardOutputName) {
+        CrlfStreamBuf standardBuf(streams.exportOut.rdbuf());
+        std::ostream standardStream(&standardBuf);
+        errno = 0;
+        records = writeDamagedRecords(standardStream, load, transDb, choices.settings.csvHeader);
+        standardStream.flush();
+        const OutputOutcome outcome =
+            standardStream.fail()
+                ? OutputOutcome{OutputStatus::Failed, errno != 0 ? systemErrorText(errno) : ""}
+                : OutputOutcome{OutputStatus::Written, {}};
+        return reportOutcome(path, outcome, records, streams.errors, "record") ? kExitSuccess
+                                                                               : kExitOutputFailed;
+    }
+    ReplacingFile file;
+    OutputOutcome outcome{OutputStatus::Written, {}};
+    if (!file.open(path)) {
+        outcome = {OutputStatus::Failed, file.reason()};
+    } else {
+        records = writeDamagedRecords(file.stream(), load, transDb, choices.settings.csvHeader);
+        if (!file.commit()) outcome = {OutputStatus::Failed, file.reason()};
+    }
+    return reportOutcome(path, outcome, records, streams.errors, "record") ? kExitSuccess
+                                                                           : kExitOutputFailed;
 }
 
 int writeExports(const CommandLineChoices& choices, const ListDatabase& listDb,
@@ -163,6 +194,10 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
     if (!choices.csvOutputPath.empty() || !choices.qifOutputPath.empty() ||
         !choices.ofxOutputPath.empty()) {
         exitCode = writeExports(choices, listDb, transDb, types, streams);
+    }
+    if (!choices.damagedOutputPath.empty() &&
+        writeDamaged(choices, load, transDb, streams) != kExitSuccess) {
+        exitCode = kExitOutputFailed;
     }
     // What the damage cost is told once the listing and the exports are done.
     if (exitCode == kExitSuccess && reportDamage(streams.errors, load)) {

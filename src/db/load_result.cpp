@@ -205,6 +205,12 @@ std::vector<std::string> damageReport(const LoadResult& result) {
     return report;
 }
 
+std::string recordDamageText(const DamagedRecord& record) {
+    std::string text = damageText(record, false);
+    if (record.foundInPlace) text += " and its record was found in its place";
+    return text;
+}
+
 std::string damageReportLine(const LoadResult& result) {
     std::string line;
     for (const std::string& phrase : damageReport(result)) {

@@ -140,6 +140,9 @@ std::string refusalText(const LoadResult& result, std::string_view fileName);
 // are named once ("records 66 to 65535 are not in the record list"); past a few
 // runs only their number is given.
 std::vector<std::string> damageReport(const LoadResult& result);
+// What befell one damaged record, without its position: "lies past the end of the
+// file", "points into the header and its record was found in its place".
+std::string recordDamageText(const DamagedRecord& record);
 // The same phrases as one line, joined by "; ".
 std::string damageReportLine(const LoadResult& result);
 // What the file holds that loses nothing but tells of its history: the header's
