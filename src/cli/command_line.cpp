@@ -253,7 +253,8 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
     const std::vector<std::string> outputErrors = checkOutputChoices(choices);
     parse.errors.insert(parse.errors.end(), outputErrors.begin(), outputErrors.end());
     if (!somethingToDo(choices) && parse.errors.empty()) {
-        parse.errors.push_back("nothing to do: give -o, -q, --ofx or --list (see --help)");
+        parse.errors.push_back(
+            "nothing to do: give -o, -q, --ofx, --damaged or --list (see --help)");
     }
     return parse;
 }
