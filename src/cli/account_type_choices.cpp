@@ -1,5 +1,7 @@
 #include "cli/account_type_choices.h"
 
+#include <algorithm>
+
 #include "export/qif_type_positions.h"
 
 namespace zyn {
@@ -16,6 +18,20 @@ std::vector<std::string> applyAccountTypeChoices(const std::vector<AccountTypeCh
         if (named.empty()) unmatched.push_back(choice.accountName);
     }
     return unmatched;
+}
+
+std::optional<std::string> accountTypedTwice(const std::vector<AccountTypeChoice>& choices,
+                                             const ListDatabase& listDb) {
+    const QifTypePositions positions(listDb);
+    std::vector<std::size_t> typed;
+    for (const AccountTypeChoice& choice : choices) {
+        for (const std::size_t position : positions.positionsNamed(choice.accountName)) {
+            if (std::find(typed.begin(), typed.end(), position) != typed.end())
+                return choice.accountName;
+            typed.push_back(position);
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace zyn

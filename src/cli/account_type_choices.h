@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,11 @@ namespace zyn {
 std::vector<std::string> applyAccountTypeChoices(const std::vector<AccountTypeChoice>& choices,
                                                  const ListDatabase& listDb,
                                                  std::vector<QifAccountType>& types);
+
+// The name of the first choice that types an account an earlier choice already types
+// (the same name twice, or the unfiled account by its name and by its label); nothing
+// when every account gets one type at most.
+std::optional<std::string> accountTypedTwice(const std::vector<AccountTypeChoice>& choices,
+                                             const ListDatabase& listDb);
 
 }  // namespace zyn

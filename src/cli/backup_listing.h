@@ -9,10 +9,10 @@
 namespace zyn {
 
 // What the backup holds, for a person to read: the folder, each file's records listed,
-// read whole and damaged, the accounts with their
-// position, currency and credit limit, the unfiled account's label, the currencies,
-// the number of categories and opening balances, and the transactions with their
-// earliest and latest valid date. Amounts and dates follow the settings.
+// read whole and damaged, the accounts with their position, currency and credit
+// limit, the unfiled account's label, the currencies, the number of categories and
+// opening balances, and the transactions with their earliest and latest valid date.
+// Amounts and dates follow the settings.
 void writeBackupListing(std::ostream& out, const std::string& backupFolder, const BackupLoad& load,
                         const ListDatabase& listDb, const TransactionDatabase& transDb,
                         const ExportSettings& settings);

@@ -19,7 +19,7 @@ struct ArgumentWalk {
     std::vector<std::string> optionTokens;  // for the option language
     std::optional<std::string> fromText;
     std::optional<std::string> toText;
-    std::vector<std::string> optionsGiven;  // the option language's, with an argument
+    std::vector<std::string> optionsGiven;  // the options that may be given once
 };
 
 std::string describePassedOver(const PassedOverOption& item) {
@@ -54,6 +54,13 @@ void checkSymbol(const std::string& option, const std::string& value,
     } else if (value.size() != 1 || value[0] < ' ' || value[0] > '~') {
         errors.push_back(option + " takes one printable ASCII character, not " + quoted(value));
     }
+}
+
+// The options without an argument that may be given once, like every other option;
+// help and version end the run whatever else is given.
+bool isOnceFlag(std::string_view argument) {
+    return argument == "--list" || argument == "--utf8" || argument == "--header" ||
+           argument == "-b" || argument == "-c" || argument == "-r";
 }
 
 bool isHelpOption(std::string_view argument) {
@@ -118,6 +125,14 @@ ArgumentWalk walkArguments(const std::vector<std::string>& arguments, CommandLin
     ArgumentWalk walk;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
+        if (isOnceFlag(argument)) {
+            if (std::find(walk.optionsGiven.begin(), walk.optionsGiven.end(), argument) !=
+                walk.optionsGiven.end()) {
+                parse.errors.push_back("option " + argument + " is given more than once");
+                continue;
+            }
+            walk.optionsGiven.push_back(argument);
+        }
         if (isHelpOption(argument)) {
             choices.showHelp = true;
         } else if (argument == "--version") {
@@ -150,18 +165,27 @@ void readDates(const ArgumentWalk& walk, CommandLineParse& parse) {
     ExportSettings& settings = parse.choices.settings;
     const auto readDate = [&](const std::optional<std::string>& text, const char* option,
                               std::uint32_t& date) {
-        if (!text) return;
-        if (const std::optional<std::uint32_t> day =
-                readCommandLineDate(*text, settings.monthFirst)) {
-            date = *day;
-            return;
+        if (!text) return false;
+        const CommandLineDate read = readCommandLineDate(*text, settings.monthFirst);
+        if (read.day) {
+            date = *read.day;
+            return true;
         }
-        parse.errors.push_back(std::string(option) + " takes a date written " +
-                               (settings.monthFirst ? "MM/DD/YYYY" : "DD/MM/YYYY") + ", not " +
-                               quoted(*text));
+        if (!read.reason.empty()) {
+            parse.errors.push_back(std::string(option) + " " + quoted(*text) + ": " + read.reason);
+        } else {
+            parse.errors.push_back(std::string(option) + " takes a date written " +
+                                   (settings.monthFirst ? "MM/DD/YYYY" : "DD/MM/YYYY") + ", not " +
+                                   quoted(*text));
+        }
+        return false;
     };
-    readDate(walk.fromText, "-from", settings.fromDate);
-    readDate(walk.toText, "-to", settings.toDate);
+    const bool from = readDate(walk.fromText, "-from", settings.fromDate);
+    const bool to = readDate(walk.toText, "-to", settings.toDate);
+    if (from && to && settings.fromDate > settings.toDate) {
+        parse.errors.push_back("-from " + quoted(*walk.fromText) + " comes after -to " +
+                               quoted(*walk.toText) + ": no date is in that range");
+    }
 }
 
 bool somethingToDo(const CommandLineChoices& choices) {
@@ -202,9 +226,14 @@ std::vector<std::string> checkOutputChoices(CommandLineChoices& choices) {
                               {"--ofx", choices.ofxOutputPath, ".ofx"},
                               {"--damaged", choices.damagedOutputPath, ".csv"}};
     std::size_t toStdout = 0;
+    bool folderNamed = false;
     for (const Output& output : outputs) {
         if (output.toStdout()) {
             ++toStdout;
+        } else if (!output.path.empty() && namesAFolder(output.path)) {
+            errors.push_back(std::string(output.option) + " " + quoted(output.path) +
+                             " names a folder, not a file");
+            folderNamed = true;
         } else if (!output.path.empty()) {
             fixOutputFileName(output.path, output.extension);
         }
@@ -216,14 +245,28 @@ std::vector<std::string> checkOutputChoices(CommandLineChoices& choices) {
         errors.push_back("--list cannot share standard output with an export");
     }
 
-    // One file, one role: no output may be another one or a backup database.
+    // One file, one role: no output may be another one, standard output while
+    // something else writes there, or a backup database.
+    if (folderNamed) return errors;
+    const Output* stdoutWriter = nullptr;
+    for (const Output& output : outputs) {
+        if (output.toStdout()) stdoutWriter = &output;
+    }
+    if (stdoutWriter != nullptr || choices.listBackup) {
+        const std::string writer = stdoutWriter != nullptr ? stdoutWriter->option : "--list";
+        for (const Output& output : outputs) {
+            if (!output.toStdout() && !output.path.empty() && isStandardOutput(output.path)) {
+                errors.push_back(std::string(output.option) + " " + quoted(output.path) +
+                                 " is standard output, where " + writer + " writes");
+            }
+        }
+    }
     std::vector<std::string> files;
     for (const Output& output : outputs) {
         files.push_back(output.toStdout() ? std::string() : output.path);
     }
-    std::string folder = choices.backupFolder;
-    appendFolderSeparator(folder);
-    if (const std::optional<FileRoleConflict> conflict = findFileRoleConflict(files, folder)) {
+    if (const std::optional<FileRoleConflict> conflict =
+            findFileRoleConflict(files, choices.backupFolder)) {
         const char* option = outputs[conflict->output].option;
         if (conflict->otherOutput) {
             errors.push_back(std::string(outputs[*conflict->otherOutput].option) + " and " +

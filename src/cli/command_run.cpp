@@ -40,14 +40,29 @@ ExportTarget exportTarget(const std::string& path, std::ostream& standardStream)
     return target;
 }
 
+// A reader that stopped early (| head) closed standard output on purpose: the rest
+// of that output is dropped without a word.
+bool readerStopped(ConsoleStreams streams) {
+    return streams.standardOutput.error() == EPIPE;
+}
+
+// Why standard output failed, from the error number its buffer kept.
+std::string standardOutputFailure(ConsoleStreams streams) {
+    const int error = streams.standardOutput.error();
+    return "cannot write standard output" + (error != 0 ? ": " + systemErrorText(error) : "");
+}
+
 // Tells what became of one output; false when it was requested and failed.
 bool reportOutcome(const std::string& path, const OutputOutcome& outcome, std::size_t count,
-                   std::ostream& errors, std::string_view noun = "row") {
+                   ConsoleStreams streams, std::string_view noun = "row") {
     if (outcome.written()) {
-        printMessage(errors, "wrote " + countText(count, noun) + " to " + outputName(path));
+        printMessage(streams.errors, "wrote " + countText(count, noun) + " to " + outputName(path));
+    } else if (outcome.failed() && path == kStandardOutputName) {
+        if (readerStopped(streams)) return true;
+        printMessage(streams.errors, standardOutputFailure(streams));
     } else if (outcome.failed()) {
-        printMessage(errors, "cannot write " + outputName(path) +
-                                 (outcome.reason.empty() ? "" : ": " + outcome.reason));
+        printMessage(streams.errors, "cannot write " + outputName(path) +
+                                         (outcome.reason.empty() ? "" : ": " + outcome.reason));
     }
     return !outcome.failed();
 }
@@ -55,11 +70,8 @@ bool reportOutcome(const std::string& path, const OutputOutcome& outcome, std::s
 // Flushes the text written to standard output; false, after saying why, when it
 // could not be written.
 bool textWritten(ConsoleStreams streams) {
-    errno = 0;
-    if (streams.text.flush().good()) return true;
-    const int error = errno;
-    printMessage(streams.errors, "cannot write standard output" +
-                                     (error != 0 ? ": " + systemErrorText(error) : ""));
+    if (streams.text.flush().good() || readerStopped(streams)) return true;
+    printMessage(streams.errors, standardOutputFailure(streams));
     return false;
 }
 
@@ -76,17 +88,25 @@ void convertTexts(CommandLineChoices& choices, bool argumentsInCp1252, ListDatab
     }
 }
 
-// A name given to -a or -t must name an account: a typo would otherwise give an
-// empty export or a type that goes nowhere. Sets the QIF types of the -t choices.
-bool accountNamesExist(const CommandLineChoices& choices, const ListDatabase& listDb,
-                       std::vector<QifAccountType>& types, std::ostream& errors) {
+// A name given to -a or -t must name an account, and an account gets one type: a typo
+// would otherwise give an empty export or a type that goes nowhere, a second type
+// would silently win. Sets the QIF types of the -t choices.
+bool accountNamesExist(const CommandLineChoices& choices, bool argumentsInCp1252,
+                       const ListDatabase& listDb, std::vector<QifAccountType>& types,
+                       std::ostream& errors) {
+    const bool textsInCp1252 = !choices.utf8 && !argumentsInCp1252;
     bool exist = true;
     if (!accountFilterSelectsAnAccount(listDb, choices.settings.accountName)) {
-        printMessage(errors, unknownAccountMessage("-a", choices.settings.accountName, listDb));
+        printMessage(errors, unknownAccountMessage("-a", choices.settings.accountName, listDb,
+                                                   textsInCp1252));
         exist = false;
     }
     for (const std::string& name : applyAccountTypeChoices(choices.accountTypes, listDb, types)) {
-        printMessage(errors, unknownAccountMessage("-t", name, listDb));
+        printMessage(errors, unknownAccountMessage("-t", name, listDb, textsInCp1252));
+        exist = false;
+    }
+    if (const std::optional<std::string> twice = accountTypedTwice(choices.accountTypes, listDb)) {
+        printMessage(errors, "-t: the account " + quoted(*twice) + " is given two types");
         exist = false;
     }
     return exist;
@@ -100,15 +120,13 @@ int writeDamaged(const CommandLineChoices& choices, const BackupLoad& load,
     if (path == kStandardOutputName) {
         CrlfStreamBuf standardBuf(streams.exportOut.rdbuf());
         std::ostream standardStream(&standardBuf);
-        errno = 0;
         records = writeDamagedRecords(standardStream, load, transDb, choices.settings.csvHeader);
         standardStream.flush();
-        const OutputOutcome outcome =
-            standardStream.fail()
-                ? OutputOutcome{OutputStatus::Failed, errno != 0 ? systemErrorText(errno) : ""}
-                : OutputOutcome{OutputStatus::Written, {}};
-        return reportOutcome(path, outcome, records, streams.errors, "record") ? kExitSuccess
-                                                                               : kExitOutputFailed;
+        const OutputOutcome outcome = standardStream.fail()
+                                          ? OutputOutcome{OutputStatus::Failed, {}}
+                                          : OutputOutcome{OutputStatus::Written, {}};
+        return reportOutcome(path, outcome, records, streams, "record") ? kExitSuccess
+                                                                        : kExitOutputFailed;
     }
     ReplacingFile file;
     OutputOutcome outcome{OutputStatus::Written, {}};
@@ -118,8 +136,8 @@ int writeDamaged(const CommandLineChoices& choices, const BackupLoad& load,
         records = writeDamagedRecords(file.stream(), load, transDb, choices.settings.csvHeader);
         if (!file.commit()) outcome = {OutputStatus::Failed, file.reason()};
     }
-    return reportOutcome(path, outcome, records, streams.errors, "record") ? kExitSuccess
-                                                                           : kExitOutputFailed;
+    return reportOutcome(path, outcome, records, streams, "record") ? kExitSuccess
+                                                                    : kExitOutputFailed;
 }
 
 int writeExports(const CommandLineChoices& choices, const ListDatabase& listDb,
@@ -132,11 +150,11 @@ int writeExports(const CommandLineChoices& choices, const ListDatabase& listDb,
                           exportTarget(choices.ofxOutputPath, standardStream)};
     const ExportResult result = runExport(listDb, transDb, choices.settings, targets, types);
     const bool csvOk =
-        reportOutcome(choices.csvOutputPath, result.csv, result.rowsWritten, streams.errors);
+        reportOutcome(choices.csvOutputPath, result.csv, result.rowsWritten, streams);
     const bool qifOk =
-        reportOutcome(choices.qifOutputPath, result.qif, result.rowsWritten, streams.errors);
+        reportOutcome(choices.qifOutputPath, result.qif, result.rowsWritten, streams);
     const bool ofxOk =
-        reportOutcome(choices.ofxOutputPath, result.ofx, result.rowsWritten, streams.errors);
+        reportOutcome(choices.ofxOutputPath, result.ofx, result.rowsWritten, streams);
     return csvOk && qifOk && ofxOk ? kExitSuccess : kExitOutputFailed;
 }
 
@@ -144,8 +162,21 @@ int writeExports(const CommandLineChoices& choices, const ListDatabase& listDb,
 
 void printMessage(std::ostream& errors, std::string_view message) {
     std::string line = "zynexport: ";
-    for (char ch : message) {
-        line.push_back(ch == '\n' || ch == '\r' ? ' ' : ch);
+    for (const char ch : message) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte >= 0x20 && byte != 0x7F) {
+            line.push_back(ch);
+        } else if (ch == '\n') {
+            line += "\\n";
+        } else if (ch == '\r') {
+            line += "\\r";
+        } else if (ch == '\t') {
+            line += "\\t";
+        } else {
+            line += "\\x";
+            line.push_back("0123456789abcdef"[byte >> 4]);
+            line.push_back("0123456789abcdef"[byte & 15]);
+        }
     }
     line.push_back('\n');
     errors << line << std::flush;
@@ -170,6 +201,7 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
         return kExitBadCommandLine;
     }
 
+    // The listing and the messages show the folder ending in a separator.
     std::string folder = choices.backupFolder;
     appendFolderSeparator(folder);
     ListDatabase listDb;
@@ -182,25 +214,27 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
         convertTexts(choices, argumentsInCp1252, listDb, transDb);
     }
     std::vector<QifAccountType> types;
-    if (!accountNamesExist(choices, listDb, types, streams.errors)) {
+    if (!accountNamesExist(choices, argumentsInCp1252, listDb, types, streams.errors)) {
         return kExitBadCommandLine;
     }
 
+    int exitCode = kExitSuccess;
     if (choices.listBackup) {
         writeBackupListing(streams.text, folder, load, listDb, transDb, choices.settings);
-        if (!textWritten(streams)) return kExitOutputFailed;
+        if (!textWritten(streams)) exitCode = kExitOutputFailed;
     }
-    int exitCode = kExitSuccess;
     if (!choices.csvOutputPath.empty() || !choices.qifOutputPath.empty() ||
         !choices.ofxOutputPath.empty()) {
-        exitCode = writeExports(choices, listDb, transDb, types, streams);
+        if (writeExports(choices, listDb, transDb, types, streams) != kExitSuccess)
+            exitCode = kExitOutputFailed;
     }
     if (!choices.damagedOutputPath.empty() &&
         writeDamaged(choices, load, transDb, streams) != kExitSuccess) {
         exitCode = kExitOutputFailed;
     }
-    // What the damage cost is told once the listing and the exports are done.
-    if (exitCode == kExitSuccess && reportDamage(streams.errors, load)) {
+    // What the damage cost is told once the listing and the exports are done, whatever
+    // became of them; an output that failed is the worse news.
+    if (reportDamage(streams.errors, load) && exitCode == kExitSuccess) {
         return kExitBackupDamaged;
     }
     return exitCode;

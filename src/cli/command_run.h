@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "export/replacing_file.h"
+
 namespace zyn {
 
 enum ExitCode : int {
@@ -16,15 +18,18 @@ enum ExitCode : int {
 };
 
 // Where the program writes. Exports to "-" go to exportOut, whose buffer must pass
-// bytes unchanged; help, version and listing go to text.
+// bytes unchanged; help, version and listing go to text. Both end in standardOutput,
+// which tells why a write to it failed.
 struct ConsoleStreams {
     std::ostream& exportOut;
     std::ostream& text;
     std::ostream& errors;
+    const StdioFileBuf& standardOutput;
 };
 
-// One message line on the error stream, after the program's name; line breaks
-// inside the message become blanks so that every message stays on one line.
+// One message line on the error stream, after the program's name. Control bytes in
+// the message (a line break, ESC) are written as escapes (\n, \x1b), so that a message
+// stays one line, names a file exactly and cannot drive the terminal.
 void printMessage(std::ostream& errors, std::string_view message);
 
 // The whole program for the arguments after its name; returns the exit code.

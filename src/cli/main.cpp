@@ -1,31 +1,26 @@
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "cli/command_run.h"
-
-#ifdef _WIN32
-#include <fcntl.h>
-#include <io.h>
-
+#include "cli/program_start.h"
 #include "export/crlf_stream.h"
-#endif
+#include "export/replacing_file.h"
 
 int main(int argc, char** argv) {
+    const zyn::ProgramStart start = zyn::prepareProgram();
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
         arguments.emplace_back(argv[i]);
     }
-#ifdef _WIN32
-    // Exports written to standard output carry their own CR LF line ends, so the
-    // runtime must not add a second CR; console text gets its CR LF explicitly.
-    _setmode(_fileno(stdout), _O_BINARY);
-    zyn::CrlfStreamBuf textBuffer(std::cout.rdbuf());
-    std::ostream text(&textBuffer);
-    constexpr bool argumentsInCp1252 = true;
-#else
-    std::ostream& text = std::cout;
-    constexpr bool argumentsInCp1252 = false;
-#endif
-    return zyn::runCommandLine(arguments, {std::cout, text, std::cerr}, argumentsInCp1252);
+    // Exports and text share standard output's buffer, which keeps the error number of
+    // the first write that failed.
+    zyn::StdioFileBuf standardOutput(stdout);
+    zyn::CrlfStreamBuf crlfText(&standardOutput);
+    std::ostream exportOut(&standardOutput);
+    std::ostream text(start.consoleTextNeedsCrLf ? static_cast<std::streambuf*>(&crlfText)
+                                                 : &standardOutput);
+    return zyn::runCommandLine(arguments, {exportOut, text, std::cerr, standardOutput},
+                               start.argumentsInCp1252);
 }

@@ -38,20 +38,33 @@ int daysInMonth(int month, int year) {
 
 }  // namespace
 
-std::optional<std::uint32_t> readCommandLineDate(std::string_view text, bool monthFirst) {
+CommandLineDate readCommandLineDate(std::string_view text, bool monthFirst) {
     const std::optional<int> first = readNumber(text, 1, 2);
-    if (!first || text.empty()) return std::nullopt;
+    if (!first || text.empty()) return {};
     const std::optional<int> second = readNumber(text, 1, 2);
-    if (!second || text.empty()) return std::nullopt;
+    if (!second || text.empty()) return {};
     const std::optional<int> year = readNumber(text, 4, 4);
-    if (!year || !text.empty()) return std::nullopt;
+    if (!year || !text.empty()) return {};
 
+    constexpr const char* kMonthNames[] = {"January",   "February", "March",    "April",
+                                           "May",       "June",     "July",     "August",
+                                           "September", "October",  "November", "December"};
     const int month = monthFirst ? *first : *second;
     const int day = monthFirst ? *second : *first;
-    if (*year < 1904 || month < 1 || month > 12 || day < 1 || day > daysInMonth(month, *year))
-        return std::nullopt;
-    return static_cast<std::uint32_t>(
-        dayNumber(static_cast<std::int8_t>(month), static_cast<std::int8_t>(day), *year));
+    if (month < 1 || month > 12) {
+        return {std::nullopt, "there is no month " + std::to_string(month) + " (the date is " +
+                                  (monthFirst ? "MM/DD/YYYY" : "DD/MM/YYYY") + ")"};
+    }
+    if (day < 1) return {std::nullopt, "there is no day 0"};
+    if (const int length = daysInMonth(month, *year); day > length) {
+        std::string name = kMonthNames[month - 1];
+        if (month == 2) name += " " + std::to_string(*year);
+        return {std::nullopt, name + " has " + std::to_string(length) + " days"};
+    }
+    if (*year < 1904) return {std::nullopt, "dates start at 1/1/1904"};
+    return {static_cast<std::uint32_t>(
+                dayNumber(static_cast<std::int8_t>(month), static_cast<std::int8_t>(day), *year)),
+            {}};
 }
 
 }  // namespace zyn

@@ -45,13 +45,16 @@ Formats:
                   in the OFX file a ccard account is a credit-card statement
   --utf8          write texts converted from Windows-1252 to UTF-8
 
-  --help, -?, ?   print this help
+  --help, -?, '?' print this help (quote ? in a shell, which may expand it)
   --version       print the version
 
-An export replaces its file only once the new content is complete.
+An export replaces its file only once the new content is complete; a device or
+a pipe is written as named. Standard output that a reader closes early (| head)
+ends quietly.
 
 Exit codes: 0 done, 1 backup files missing, unreadable or refused, 2 bad command
-line, 3 an output file could not be written, 4 done but the backup is damaged.
+line, 3 an output could not be written, 4 done but the backup is damaged (3 when
+both).
 
 Examples:
   zynexport -l ~/Palm/Backup --list

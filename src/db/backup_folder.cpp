@@ -10,8 +10,9 @@ void appendFolderSeparator(std::string& folder) {
     }
 }
 
-std::string backupFilePath(const std::string& backupFolder, std::string_view fileName) {
-    std::string path = backupFolder;
+std::string backupFilePath(std::string_view backupFolder, std::string_view fileName) {
+    std::string path(backupFolder);
+    appendFolderSeparator(path);
     path.append(fileName);
     return path;
 }

@@ -19,11 +19,14 @@ inline constexpr char kFolderSeparator = '\\';
 inline constexpr char kFolderSeparator = '/';
 #endif
 
-// Appends kFolderSeparator to a non-empty folder whose last character is not one.
+// Appends kFolderSeparator to a non-empty folder whose last character is not one:
+// the form in which the programs keep and show a backup folder.
 void appendFolderSeparator(std::string& folder);
 
-// The folder text directly followed by the file name; no separator is added.
-std::string backupFilePath(const std::string& backupFolder, std::string_view fileName);
+// The path of a file in the backup folder: the folder, a separator when the folder
+// is not empty and does not end in one, then the file name. An empty folder is the
+// current one. Every path to a backup file is made here.
+std::string backupFilePath(std::string_view backupFolder, std::string_view fileName);
 
 // True when both database files in the folder can be opened for reading.
 bool backupFilesPresent(const std::string& backupFolder);

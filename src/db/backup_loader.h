@@ -18,8 +18,8 @@ struct BackupLoad {
     bool damaged() const { return list.damaged() || transactions.damaged(); }
 };
 
-// Loads the list database, then the transaction database, from the folder (a
-// separator already at its end, or empty for the current folder). Each load stands
+// Loads the list database, then the transaction database, from the folder (with or
+// without a separator at its end, or empty for the current folder). Each load stands
 // on its own: one may fail while the other loads.
 BackupLoad loadBackup(const std::string& backupFolder, ListDatabase& listDb,
                       TransactionDatabase& transDb);

@@ -1,6 +1,6 @@
 #include "export/export_driver.h"
 
-#include <cerrno>
+#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -10,6 +10,7 @@
 #include "export/export_row.h"
 #include "export/list_lookup.h"
 #include "export/ofx_writer.h"
+#include "export/platform_files.h"
 #include "export/qif_type_positions.h"
 #include "export/qif_writer.h"
 #include "export/record_dates.h"
@@ -54,11 +55,11 @@ bool passesDateAndFlagFilters(const ExportSettings& settings, const Transaction&
     return true;
 }
 
-// The outcome of an output written to a stream the caller owns.
+// The outcome of an output written to a stream the caller owns; the caller knows why
+// its stream failed (the error number its buffer kept), the driver does not.
 OutputOutcome streamOutcome(std::ostream* out) {
     if (out == nullptr) return {};
-    if (!out->fail()) return {OutputStatus::Written, {}};
-    return {OutputStatus::Failed, errno != 0 ? systemErrorText(errno) : std::string()};
+    return {out->fail() ? OutputStatus::Failed : OutputStatus::Written, {}};
 }
 
 OutputOutcome failedOutcome(std::string reason) {
@@ -68,6 +69,9 @@ OutputOutcome failedOutcome(std::string reason) {
 }  // namespace
 
 void fixOutputFileName(std::string& name, std::string_view extension) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(filePath(name), error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) return;
     const std::size_t dot = name.rfind('.');
     if (dot == std::string::npos || name.size() < 4 || dot != name.size() - 4)
         name.append(extension);
@@ -143,7 +147,6 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
             writeRow(false, i);
     }
 
-    errno = 0;
     if (ofx) ofx->write(*ofxOut);
     if (csvOut != nullptr) csvOut->flush();
     if (qifOut != nullptr) qifOut->flush();

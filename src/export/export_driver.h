@@ -45,7 +45,8 @@ struct ExportResult {
 };
 
 // Appends the extension (".csv", ".qif", ".ofx") unless the name already ends in a dot and
-// three characters.
+// three characters, or names something that exists and is no regular file (a device, a
+// pipe, a folder): that is written, or refused, as named.
 void fixOutputFileName(std::string& name, std::string_view extension);
 
 // Streams that the caller has opened, null for an output not requested; the streams

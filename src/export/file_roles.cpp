@@ -31,9 +31,21 @@ fs::path::string_type comparableName(const std::string& name) {
 }  // namespace
 
 bool isSameFile(const std::string& first, const std::string& second) {
-    std::error_code error;
-    if (fs::equivalent(filePath(first), filePath(second), error) && !error) return true;
+    const std::optional<FileIdentity> firstIdentity = fileIdentity(first);
+    const std::optional<FileIdentity> secondIdentity = fileIdentity(second);
+    if (firstIdentity && secondIdentity) return *firstIdentity == *secondIdentity;
     return comparableName(first) == comparableName(second);
+}
+
+bool isStandardOutput(const std::string& name) {
+    const std::optional<FileIdentity> output = standardOutputIdentity();
+    return output && fileIdentity(name) == output;
+}
+
+bool namesAFolder(const std::string& name) {
+    const fs::path path = filePath(name);
+    std::error_code error;
+    return !path.has_filename() || fs::is_directory(fs::status(path, error));
 }
 
 std::optional<FileRoleConflict> findFileRoleConflict(const std::vector<std::string>& outputs,

@@ -10,10 +10,19 @@
 
 namespace zyn {
 
-// True when both names lead to one file: the same existing file (symbolic and hard
-// links included), or the same place once the names are made absolute and normalised
-// (letter case ignored where the system's names ignore it).
+// True when both names lead to one object: the same existing file, device or pipe
+// (symbolic and hard links and other drive letters included), or, for names not there
+// yet, the same place once the names are made absolute and normalised (letter case
+// ignored where the system's names ignore it).
 bool isSameFile(const std::string& first, const std::string& second);
+
+// True when the name leads to what standard output is now (a redirection's file, a
+// terminal, a pipe).
+bool isStandardOutput(const std::string& name);
+
+// Whether the name is a folder's: an existing folder, or a name ending in a separator.
+// An output is a file, never a folder.
+bool namesAFolder(const std::string& name);
 
 struct FileRoleConflict {
     std::size_t output = 0;  // the output at fault, by its position in the list given

@@ -14,21 +14,35 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A name beside the target that no file has yet.
-std::string freeTemporaryName(const std::string& target) {
+// The temporary file's name: the same length whatever the target's, so that every name
+// the system accepts can be replaced, and telling what it is should one be left behind.
+std::string temporaryName(const fs::path& folder) {
     static std::uint64_t counter = 0;
     const auto now =
         static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::uint64_t mixed = (now + ++counter) * 0x9E3779B97F4A7C15ull;
-        std::string name = target + ".";
-        for (int digit = 0; digit < 8; ++digit, mixed >>= 4)
-            name.push_back("0123456789abcdef"[mixed & 15]);
-        name += ".tmp";
+    std::uint64_t mixed = (now + ++counter) * 0x9E3779B97F4A7C15ull;
+    std::string name = "zynexport-";
+    for (int digit = 0; digit < 8; ++digit, mixed >>= 4)
+        name.push_back("0123456789abcdef"[mixed & 15]);
+    name += ".tmp";
+    return fileName(folder / filePath(name));
+}
+
+// The file a chain of symbolic links ends at, whether or not it exists: writing through
+// a dangling link makes the file it names, as a shell's redirection does.
+fs::path linkedFile(fs::path path) {
+    for (int hop = 0; hop < 40; ++hop) {
         std::error_code error;
-        if (!fs::exists(fs::symlink_status(filePath(name), error))) return name;
+        if (!fs::is_symlink(fs::symlink_status(path, error))) break;
+        const fs::path next = fs::read_symlink(path, error);
+        if (error) break;
+        path = next.is_absolute() ? next : path.parent_path() / next;
     }
-    return {};
+    return path;
+}
+
+bool isPermissionError(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
 }
 
 }  // namespace
@@ -77,7 +91,7 @@ void ReplacingFile::discard() {
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;
     sink_.attach(nullptr);
-    if (!temporary_.empty()) std::remove(temporary_.c_str());
+    if (!temporary_.empty()) removeTemporaryFile(temporary_);
     temporary_.clear();
 }
 
@@ -87,45 +101,52 @@ bool ReplacingFile::open(const std::string& target) {
     stream_.clear();
     target_ = target;
 
-    const fs::path path = filePath(target);
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
+    const fs::file_status status = fs::status(filePath(target), error);
     if (error && status.type() != fs::file_type::not_found) return fail(error.message());
-
-    bool inPlace = false;
-    if (fs::is_directory(status)) {
+    if (fs::is_directory(status))
         return fail(std::make_error_code(std::errc::is_a_directory).message());
-    } else if (fs::is_regular_file(status)) {
-        // A file that may not be written is refused, not replaced behind its owner's
-        // back; opening it for appending changes nothing.
-        errno = 0;
-        std::FILE* existing = std::fopen(target.c_str(), "ab");
-        if (existing == nullptr) return fail(systemErrorText(errno != 0 ? errno : EACCES));
-        std::fclose(existing);
-        if (fs::is_symlink(fs::symlink_status(path, error))) {
-            const fs::path real = fs::canonical(path, error);
-            if (error) return fail(error.message());
-            target_ = fileName(real);
-        }
-    } else if (fs::exists(status)) {
-        inPlace = true;  // a device or a pipe
-    }
+    const bool exists = fs::exists(status);
+    const bool inPlace = exists && !fs::is_regular_file(status);  // a device, a pipe, a socket
 
-    const std::string& written = inPlace ? target_ : (temporary_ = freeTemporaryName(target_));
-    if (written.empty()) return fail(std::make_error_code(std::errc::file_exists).message());
-    errno = 0;
-    file_ = std::fopen(written.c_str(), "wb");
-    if (file_ == nullptr) {
-        temporary_.clear();  // nothing was made
-        return fail(systemErrorText(errno != 0 ? errno : EACCES));
+    if (inPlace) {
+        errno = 0;
+        file_ = std::fopen(target.c_str(), "wb");
+        if (file_ == nullptr) return fail(systemErrorText(errno != 0 ? errno : EACCES));
+    } else {
+        if (exists) {
+            // A file that may not be written is refused, not replaced behind its owner's
+            // back; opening it for appending changes nothing.
+            errno = 0;
+            std::FILE* existing = std::fopen(target.c_str(), "ab");
+            if (existing == nullptr) return fail(systemErrorText(errno != 0 ? errno : EACCES));
+            std::fclose(existing);
+        }
+        const fs::path real = linkedFile(filePath(target));
+        target_ = fileName(real);
+        int createError = 0;
+        for (int attempt = 0; attempt < 100 && file_ == nullptr; ++attempt) {
+            temporary_ = temporaryName(real.parent_path());
+            file_ = createTemporaryFile(temporary_, createError);
+            if (createError != EEXIST) break;
+        }
+        if (file_ == nullptr) {
+            temporary_.clear();  // nothing was made
+            if (!isPermissionError(createError)) return fail(systemErrorText(createError));
+            const std::string folder = fileName(real.parent_path());
+            std::string reason = "cannot make a file in " +
+                                 (folder.empty() ? std::string("the current folder")
+                                                 : "the folder \"" + folder + "\"") +
+                                 ": " + systemErrorText(createError);
+            if (exists) reason += " (the file is replaced by a new one made beside it)";
+            return fail(reason);
+        }
+        std::string reason;
+        if (exists && !keepOwnerAndMode(file_, target_, reason)) return fail(reason);
     }
     // The line-end converter collects the bytes already; every piece is one write.
     std::setvbuf(file_, nullptr, _IONBF, 0);
     sink_.attach(file_);
-    if (!inPlace && fs::is_regular_file(status)) {
-        // The new file keeps the permission bits of the one it replaces.
-        fs::permissions(filePath(temporary_), status.permissions(), error);
-    }
     return true;
 }
 
@@ -145,7 +166,7 @@ bool ReplacingFile::commit() {
 
     if (!temporary_.empty()) {
         std::string reason;
-        if (!moveFileOver(temporary_, target_, reason)) return fail(reason);
+        if (!moveTemporaryFileOver(temporary_, target_, reason)) return fail(reason);
         temporary_.clear();
     }
     return true;

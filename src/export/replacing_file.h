@@ -33,8 +33,10 @@ class StdioFileBuf : public std::streambuf {
 // to a new file beside the target (same folder, so the move is one step) with every
 // line feed written as CR LF; commit() moves it over the target. Until then, and
 // whenever a step fails, a file of the target's name stays exactly as it was.
-// A target reached through a symbolic link is the file the link points to. A target
-// that is no regular file (a device, a pipe) is written in place, as a stream.
+// A target reached through a symbolic link is the file the link points to, made when
+// it does not exist yet. A target that is no regular file (a device, a pipe) is written
+// in place, as a stream. The new file is removed whenever the export is abandoned, also
+// when a signal ends the program (removeTemporaryFilesOnSignals).
 class ReplacingFile {
   public:
     ReplacingFile() = default;

@@ -211,6 +211,7 @@ ExportOutcome runExportButton(ExportContext& context, ExportPrompts& prompts, bo
     context.settings.openingBalanceMonth = result.openingBalanceDate.month;
     context.settings.openingBalanceDay = result.openingBalanceDate.day;
     context.settings.openingBalanceYear = result.openingBalanceDate.year;
+    // The box's text is fixed, so the failure's reason goes no further than here.
     if (!result.ok()) {
         prompts.showError(kWriteFailedMessage);
         return ExportOutcome::WriteFailed;

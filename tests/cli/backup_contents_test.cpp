@@ -6,44 +6,22 @@
 
 #include "cli/account_type_choices.h"
 #include "cli/backup_listing.h"
+#include "support/export_fixture.h"
+#include "support/record_encoders.h"
 
 namespace zyn {
 namespace {
 
-Account account(std::uint32_t key, const std::string& name, std::uint32_t currencyId,
-                double creditLimit = 0.0) {
-    Account result;
-    result.key = key;
-    result.name = name;
-    result.currencyId = currencyId;
-    result.creditLimit = creditLimit;
-    return result;
-}
-
-Currency currency(std::uint32_t key, const std::string& code, bool decimals, bool isDefault) {
-    Currency result;
-    result.key = key;
-    result.kind = 2;
-    result.hasDecimals = decimals ? 1 : 0;
-    result.isDefault = isDefault ? 1 : 0;
-    code.copy(result.code.data(), result.code.size());
-    return result;
-}
-
-Transaction dated(int month, int day, int year) {
-    Transaction result;
-    result.month = static_cast<std::uint8_t>(month);
-    result.day = static_cast<std::uint8_t>(day);
-    result.year = static_cast<std::uint16_t>(year);
-    result.recordType = 2;
-    return result;
+Transaction dated(std::uint8_t month, std::uint8_t day, std::uint16_t year) {
+    return test::makeTransaction(month, day, year, 0, 0.0);
 }
 
 ListDatabase householdLists() {
     ListDatabase listDb;
-    listDb.accounts = {account(10, "Checking", 1), account(11, "Visa", 1, 2500.0),
-                       account(12, "Visa", 2), account(13, "Travel", 99, 12.5)};
-    listDb.currencies = {currency(1, "USD", true, true), currency(2, "JPY", false, false)};
+    listDb.accounts = {test::makeAccount(10, "Checking", 1),
+                       test::makeAccount(11, "Visa", 1, 2500.0), test::makeAccount(12, "Visa", 2),
+                       test::makeAccount(13, "Travel", 99, 12.5)};
+    listDb.currencies = {test::makeCurrency(1, "USD", 1, 1), test::makeCurrency(2, "JPY", 0, 0)};
     listDb.categories.resize(3);
     listDb.unfiledAccountName = "Unfiled";
     return listDb;

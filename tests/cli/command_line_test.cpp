@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/strict_date.h"
 #include "export/value_format.h"
 
 namespace zyn {
@@ -173,11 +174,14 @@ TEST(ParseCommandLine, RefusesWhatTheOptionLanguageWouldPassOver) {
         {{"--list", "-o"}, {"option -o needs an argument"}},
         {{"-d", "Month", "--list"}, {"-d takes day or month, not \"Month\""}},
         {{"-y", "3", "--list"}, {"-y takes 2 or 4, not \"3\""}},
-        {{"-from", "02/30/2003", "--list"},
-         {"-from takes a date written MM/DD/YYYY, not \"02/30/2003\""}},
+        {{"-from", "02/30/2003", "--list"}, {"-from \"02/30/2003\": February 2003 has 28 days"}},
         {{"-from", "", "--list"}, {"-from takes a date written MM/DD/YYYY, not \"\""}},
+        {{"-d", "day", "-to", "2001-02-28", "--list"},
+         {"-to takes a date written DD/MM/YYYY, not \"2001-02-28\""}},
         {{"-d", "day", "-to", "02/28/2001", "--list"},
-         {"-to takes a date written DD/MM/YYYY, not \"02/28/2001\""}},
+         {"-to \"02/28/2001\": there is no month 28 (the date is DD/MM/YYYY)"}},
+        {{"-from", "12/31/2003", "-to", "1/1/2003", "--list"},
+         {"-from \"12/31/2003\" comes after -to \"1/1/2003\": no date is in that range"}},
         {{"-D", "", "--list"}, {"option -D needs a character"}},
         {{"-D", ",,", "--list"}, {"-D takes one printable ASCII character, not \",,\""}},
         {{"-s", "ab", "--list"}, {"-s takes one printable ASCII character, not \"ab\""}},
@@ -213,6 +217,15 @@ TEST(ParseCommandLine, RefusesWhatTheOptionLanguageWouldPassOver) {
          {"-o and -q name the same file \"x.qif\""}},
         {{"-q", "x.qif", "--ofx", "x.qif"}, {"-q and --ofx name the same file \"x.qif\""}},
         {{"--ofx", "a", "--ofx", "b"}, {"option --ofx is given more than once"}},
+        // Options without an argument are given once too; help and version end the run.
+        {{"-c", "-r", "-c", "--list", "-r"},
+         {"option -c is given more than once", "option -r is given more than once"}},
+        {{"-b", "-b", "--utf8", "--utf8", "--header", "--header", "--list", "--list"},
+         {"option -b is given more than once", "option --utf8 is given more than once",
+          "option --header is given more than once", "option --list is given more than once"}},
+        // An output is a file: a name that ends in a separator is a folder's.
+        {{"-o", "adir/"}, {"-o \"adir/\" names a folder, not a file"}},
+        {{"--ofx", "."}, {"--ofx \".\" names a folder, not a file"}},
         // Every problem is reported, in order.
         {{"-x", "-y", "3", "extra", "--list", "-o"},
          {"unknown option -x", "-y takes 2 or 4, not \"3\"", "unexpected argument \"extra\"",
@@ -278,6 +291,32 @@ TEST(ParseCommandLine, ReadsDatesStrictlyAsRealDaysFrom1904To9999) {
                   static_cast<std::uint32_t>(dayNumber(static_cast<std::int8_t>(c.month),
                                                        static_cast<std::int8_t>(c.day), c.year)))
             << c.text;
+    }
+}
+
+TEST(ReadCommandLineDate, TellsWhyADateWrittenAsOneDoesNotExist) {
+    struct Case {
+        const char* text;
+        bool monthFirst;
+        const char* reason;  // empty: not written as a date
+    };
+    const Case cases[] = {
+        {"2/29/1900", true, "February 1900 has 28 days"},
+        {"29/2/2003", false, "February 2003 has 28 days"},
+        {"4/31/2003", true, "April has 30 days"},
+        {"12/31/1903", true, "dates start at 1/1/1904"},
+        {"1/1/0000", true, "dates start at 1/1/1904"},
+        {"13/1/2003", true, "there is no month 13 (the date is MM/DD/YYYY)"},
+        {"1/0/2003", false, "there is no month 0 (the date is DD/MM/YYYY)"},
+        {"0/1/2003", true, "there is no month 0 (the date is MM/DD/YYYY)"},
+        {"1/0/2003", true, "there is no day 0"},
+        {"1-1-2003", true, ""},
+        {"1/1/03", true, ""},
+    };
+    for (const Case& c : cases) {
+        const CommandLineDate date = readCommandLineDate(c.text, c.monthFirst);
+        EXPECT_FALSE(date.day) << c.text;
+        EXPECT_EQ(date.reason, c.reason) << c.text;
     }
 }
 

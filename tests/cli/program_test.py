@@ -14,6 +14,7 @@ import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 PROGRAM = sys.argv[1]
@@ -152,9 +153,10 @@ class CommandLineErrorTest(ProgramTestCase):
             (["--list", "-q"], ["option -q needs an argument"]),
             (["-d", "Month", "--list"], ['-d takes day or month, not "Month"']),
             (["-y", "3", "--list"], ['-y takes 2 or 4, not "3"']),
-            (["-from", "2/30/2003", "--list"], ["-from takes a date written MM/DD/YYYY"]),
+            (["-from", "2/30/2003", "--list"], ['-from "2/30/2003": February 2003 has 28 days']),
+            (["-from", "2/3/03", "--list"], ["-from takes a date written MM/DD/YYYY"]),
             (["-d", "day", "-to", "12/31/2003", "--list"],
-             ["-to takes a date written DD/MM/YYYY"]),
+             ['-to "12/31/2003": there is no month 31 (the date is DD/MM/YYYY)']),
             (["-D", "", "--list"], ["option -D needs a character"]),
             (["-s", "", "-h", "", "--list"],
              ["option -s needs a character", "option -h needs a character"]),
@@ -551,12 +553,15 @@ class FileSafetyTest(ProgramTestCase):
         self.assertEqual(self.snapshot(), before, arguments)
 
     def test_a_command_line_that_is_not_clear_changes_nothing(self):
-        dates = ["02/30/2003", "01/99/2003", "02/00/2003", "02/29/2003", "01-01-2003",
-                 "+6/01/2003", ""]
         cases = [(["-from", date], ['-from takes a date written MM/DD/YYYY, not "%s"' % date])
-                 for date in dates]
+                 for date in ("01-01-2003", "+6/01/2003", "")]
+        # Written as dates, but no such day: the message says why.
+        cases += [(["-from", date], ['-from "%s": %s' % (date, reason)]) for date, reason in (
+            ("02/30/2003", "February 2003 has 28 days"), ("01/99/2003", "January has 31 days"),
+            ("02/00/2003", "there is no day 0"), ("02/29/2003", "February 2003 has 28 days"))]
         cases += [
-            (["-d", "day", "-to", "12/31/2003"], ["-to takes a date written DD/MM/YYYY"]),
+            (["-d", "day", "-to", "12/31/2003"],
+             ['-to "12/31/2003": there is no month 31 (the date is DD/MM/YYYY)']),
             (["-a", "checking"], ['-a: no account is named "checking"; did you mean "Checking"?'
                                   '; the accounts are "Checking", "Savings", "Cash", "Visa", '
                                   '"Yen Account", "Unfiled Account"']),
@@ -753,6 +758,342 @@ class ExportTest(ProgramTestCase):
         rows = csv_rows(out)
         self.assertTrue(rows)
         self.assertEqual({row[2] for row in rows}, {name})
+
+
+def large_backup(folder):
+    """The sample backup with its transactions repeated up to 65,535 records: an
+    export long enough to be interrupted, and larger than a pipe holds."""
+    shutil.copytree(SAMPLE, folder)
+    path = os.path.join(folder, "ZYNTransDB.pdb")
+    data = read(path)
+    count = int.from_bytes(data[76:78], "big")
+    offsets = [int.from_bytes(data[78 + 8 * i:82 + 8 * i], "big") for i in range(count)]
+    records = [data[start:end] for start, end in zip(offsets, offsets[1:] + [len(data)])]
+    app_info = data[int.from_bytes(data[52:56], "big"):offsets[0]]
+    openings = opening_balance_count()
+    records = records[:openings] + [records[openings + i % (count - openings)]
+                                    for i in range(65535 - openings)]
+    header = bytearray(data[:78])
+    header[76:78] = len(records).to_bytes(2, "big")
+    start = 78 + 8 * len(records) + 2
+    header[52:56] = start.to_bytes(4, "big")
+    entries = bytearray()
+    offset = start + len(app_info)
+    for number, record in enumerate(records, 1):
+        entries += offset.to_bytes(4, "big") + b"\x40" + number.to_bytes(3, "big")
+        offset += len(record)
+    with open(path, "wb") as file:
+        file.write(bytes(header) + bytes(entries) + b"\0\0" + app_info + b"".join(records))
+
+
+def damage_transactions(folder):
+    path = os.path.join(folder, "backup", "ZYNTransDB.pdb")
+    data = read(path)
+    with open(path, "wb") as file:
+        file.write(data[:3000])
+
+
+def fifo_reader(path):
+    """A named pipe at the path and a thread that reads all that is written to it."""
+    import threading
+    os.mkfifo(path)
+    received = []
+
+    def read_all():
+        with open(path, "rb") as pipe:
+            received.append(pipe.read())
+    thread = threading.Thread(target=read_all, daemon=True)
+    thread.start()
+
+    def result():
+        thread.join(60)
+        return received[0] if received else None
+    return result
+
+
+NATIVE = not WINDOWS
+ROOT = NATIVE and os.geteuid() == 0
+WINE_PREFIX = os.environ.get("WINEPREFIX", os.path.expanduser("~/.wine"))
+LONG_NAME = "n" * 251 + ".csv"  # 255 bytes, the longest name most systems allow
+SAME_DATE = "1/1/2010"  # a day without transactions
+
+
+class CarefulToolTest(ProgramTestCase):
+    """Where the program meets the system: descriptors, signals, pipes, owners, long
+    names, devices, links and the words of its messages. Each row runs in a folder
+    holding the backup ("backup", the sample or a large one) and checks the exit code,
+    every message, the bytes of every file left in the folder and of standard output,
+    and that the backup is unchanged."""
+
+    def rows(self):
+        golden_csv, golden_qif, golden_ofx = (golden(name) for name in
+                                              ("sample.csv", "sample.qif", "sample.ofx"))
+        no_account = ('"Checking", "Savings", "Cash", "Visa", "Yen Account", '
+                      '"Unfiled Account"')
+        rows = [
+            dict(name="full standard output", native=True, stdout="full",
+                 arguments=["-o", "-"], code=3,
+                 messages=["cannot write standard output: No space left on device"]),
+            # A reader that stops early: standard output ends quietly, the file is whole.
+            dict(name="broken pipe", native=True, stdout="head", large=True,
+                 arguments=["-o", "-", "-q", "q.qif"], code=0,
+                 messages=['wrote 65530 rows to "q.qif"'],
+                 files={"q.qif": "large.qif"}),
+            # A file-size limit: the write fails and is told; the old file stays.
+            dict(name="file-size limit", native=True, file_size_limit=4096,
+                 arguments=["-o", "old.csv"], code=3,
+                 messages=['cannot write "old.csv": File too large'],
+                 before={"old.csv": b"old"}, files={"old.csv": b"old"}),
+            dict(name="a name of 255 bytes", arguments=GOLDEN_OPTIONS + ["-o", LONG_NAME], code=0,
+                 messages=['wrote 65 rows to "%s"' % LONG_NAME], files={LONG_NAME: golden_csv}),
+            # The file-name rule is for files; a device or a pipe is written as named.
+            dict(name="the null device", native=True, arguments=["-o", "/dev/null"], code=0,
+                 messages=['wrote 60 rows to "/dev/null"'],
+                 check=lambda: self.assertFalse(os.path.exists("/dev/null.csv"))),
+            dict(name="a named pipe", native=True, fifo="pipe",
+                 arguments=GOLDEN_OPTIONS + ["-o", "pipe"], code=0,
+                 messages=['wrote 65 rows to "pipe"'], files={"pipe": golden_csv}),
+            dict(name="a name ending in a separator", arguments=["-o", "adir" + SEPARATOR],
+                 code=2, messages=['-o "adir%s" names a folder, not a file' % SEPARATOR]),
+            dict(name="an existing folder", folders=["adir"], arguments=["-q", "adir"], code=2,
+                 messages=['-q "adir" names a folder, not a file'], files={"adir": None}),
+            # A dangling link: the file it names is made, the link stays.
+            dict(name="a dangling link", native=True, folders=["real"],
+                 links={"link.csv": os.path.join("real", "made.csv")},
+                 arguments=GOLDEN_OPTIONS + ["-o", "link.csv"], code=0,
+                 messages=['wrote 65 rows to "link.csv"'],
+                 files={"real": None, "real/made.csv": golden_csv, "link.csv": "link"},
+                 check=lambda: self.assertTrue(os.path.islink(self.path("link.csv")))),
+            dict(name="a file that standard output is redirected to", native=True,
+                 stdout="file:x.qif", arguments=["-o", "-", "-q", "x.qif"], code=2,
+                 messages=['-q "x.qif" is standard output, where -o writes'],
+                 files={"x.qif": b""}),
+            dict(name="two links to one device", native=True,
+                 links={"a.csv": "/dev/stdout", "b.qif": "/dev/stdout"},
+                 arguments=["-o", "a.csv", "-q", "b.qif"], code=2,
+                 messages=['-o and -q name the same file "b.qif"'],
+                 files={"a.csv": "link", "b.qif": "link"}),
+            # Each option once, each account one type, a range that holds a date.
+            dict(name="repeated flags",
+                 arguments=["-c", "-c", "-b", "-b", "-r", "-r", "--utf8", "--utf8", "--header",
+                            "--header", "--list", "--list"], code=2,
+                 messages=["option %s is given more than once" % flag
+                           for flag in ("-c", "-b", "-r", "--utf8", "--header", "--list")]),
+            dict(name="two types for one account",
+                 arguments=["-t", "Visa", "ccard", "-t", "Visa", "cash", "-o", "x.csv"], code=2,
+                 messages=['-t: the account "Visa" is given two types']),
+            dict(name="one type twice for one account",
+                 arguments=["-t", "Cash", "cash", "-t", "Cash", "cash", "-o", "x.csv"], code=2,
+                 messages=['-t: the account "Cash" is given two types']),
+            dict(name="an empty range",
+                 arguments=["-from", "12/31/2003", "-to", "1/1/2003", "-o", "x.csv"], code=2,
+                 messages=['-from "12/31/2003" comes after -to "1/1/2003": no date is in that '
+                           'range']),
+            dict(name="dates that do not exist",
+                 arguments=["-from", "2/29/1900", "-to", "12/31/1903", "-o", "x.csv"], code=2,
+                 messages=['-from "2/29/1900": February 1900 has 28 days',
+                           '-to "12/31/1903": dates start at 1/1/1904']),
+            dict(name="more dates that do not exist",
+                 arguments=["-d", "day", "-from", "31/4/2003", "-to", "1/13/2003", "-o", "x.csv"],
+                 code=2, messages=['-from "31/4/2003": April has 30 days',
+                                   '-to "1/13/2003": there is no month 13 (the date is '
+                                   'DD/MM/YYYY)']),
+            dict(name="one day is a range", arguments=["-from", SAME_DATE, "-to", SAME_DATE,
+                                                      "-o", "x.csv"],
+                 code=0, messages=['wrote 0 rows to "x.csv"'], files={"x.csv": b""}),
+            # A name typed in UTF-8 while the backup's texts are compared as Windows-1252.
+            dict(name="a UTF-8 account name without --utf8", native=True,
+                 arguments=["-a", "M\u00e4in".encode("utf-8"), "-o", "x.csv"], code=2,
+                 messages=['-a: no account is named "M\u00e4in"; the accounts are %s; to give '
+                           'names in UTF-8, add --utf8' % no_account]),
+            dict(name="control bytes in a name", native=True,
+                 arguments=["-o", b"a\nb\x1b[2J" + os.sep.encode() + b"x"], code=3,
+                 messages=['cannot write "a\\nb\\x1b[2J/x.csv": No such file or directory']),
+            # Two pieces of bad news: both are told, the exit code is the worse one.
+            dict(name="a failed output from a damaged backup", prepare=damage_transactions,
+                 arguments=["-o", os.path.join("missing", "x.csv")], code=3,
+                 messages=['cannot write "%s": No such file or directory'
+                           % os.path.join("missing", "x.csv"),
+                           "warning: ZYNTransDB.pdb: 38 of 65 records are left out (record 28 "
+                           "is cut short; records 29 to 65 lie past the end of the file); the "
+                           "export holds 22 transactions and 5 opening balances"]),
+        ]
+        # The backup through a second drive letter onto its folder (SUBST).
+        if WINDOWS and os.path.isdir(os.path.join(WINE_PREFIX, "dosdevices")):
+            rows.append(dict(name="the backup through another drive letter",
+                             prepare=lambda folder: self.add_drive(folder),
+                             arguments=["-o", "Y:\\backup\\ZYNTransDB.pdb"], code=2,
+                             messages=['-o names the backup database '
+                                       '"backup\\ZYNTransDB.pdb"']))
+        # Standard output closed: no file takes its place, and writing to it fails.
+        closed = "cannot write standard output: Bad file descriptor"
+        for output, other, name, content in (("-o", "-q", "x.csv", golden_csv),
+                                             ("-q", "-o", "y.qif", golden_qif),
+                                             ("--ofx", "-o", "z.ofx", golden_ofx)):
+            wrote = 'wrote 65 rows to "%s"' % name
+            rows.append(dict(name="closed standard output, %s to a file" % output, native=True,
+                             stdout="closed",
+                             arguments=GOLDEN_OPTIONS + [output, name, other, "-"], code=3,
+                             messages=[wrote, closed] if output == "-o" else [closed, wrote],
+                             files={name: content}))
+        # A replaced file keeps its owner and group where the program may set them.
+        if ROOT:
+            rows.append(dict(name="a file of another owner", before={"theirs.csv": b"theirs"},
+                             owner=(65534, 65534, 0o600),
+                             arguments=GOLDEN_OPTIONS + ["-o", "theirs.csv"], code=0,
+                             messages=['wrote 65 rows to "theirs.csv"'],
+                             files={"theirs.csv": golden_csv},
+                             check=lambda: self.assertEqual(
+                                 self.owner_and_mode("theirs.csv"), (65534, 65534, 0o600))))
+        # Interrupted exports leave the old file and no temporary file; the program ends
+        # as the signal ends it.
+        for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            rows.append(dict(name="ended by " + signal.Signals(number).name, native=True,
+                             large=True, stdout="stalled", signal=number,
+                             before={"old.csv": b"old"}, arguments=["-o", "old.csv", "-q", "-"],
+                             code=-number, messages=[], files={"old.csv": b"old"}))
+        return rows
+
+    def add_drive(self, folder):
+        """Drive Y: of the Windows system the program runs in, onto the folder."""
+        drive = os.path.join(WINE_PREFIX, "dosdevices", "y:")
+        if os.path.lexists(drive):
+            os.remove(drive)
+        os.symlink(folder, drive)
+        self.addCleanup(os.remove, drive)
+
+    def owner_and_mode(self, name):
+        status = os.stat(self.path(name))
+        return status.st_uid, status.st_gid, status.st_mode & 0o777
+
+    def files_in_folder(self):
+        """Every entry beside the backup: files with their bytes, folders as None."""
+        found = {}
+        for root, folders, names in os.walk(self.folder):
+            relative = os.path.relpath(root, self.folder)
+            if relative.split(os.sep)[0] == "backup":
+                continue
+            for name in folders:
+                if relative == "." and name == "backup":
+                    continue
+                found[os.path.normpath(os.path.join(relative, name)).replace(os.sep, "/")] = None
+            for name in names:
+                path = os.path.join(root, name)
+                key = os.path.normpath(os.path.join(relative, name)).replace(os.sep, "/")
+                if os.path.islink(path):
+                    found[key] = "link"
+                elif os.path.exists(path) and not os.path.isfile(path):
+                    found[key] = "special"
+                else:
+                    found[key] = read(path)
+        return found
+
+    def run_row(self, row, large_outputs):
+        shutil.rmtree(self.folder)
+        os.mkdir(self.folder)
+        backup = self.path("backup")
+        if row.get("large"):
+            shutil.copytree(large_outputs["folder"], backup)
+        else:
+            shutil.copytree(SAMPLE, backup)
+        for name in row.get("folders", []):
+            os.mkdir(self.path(name))
+        for name, content in row.get("before", {}).items():
+            with open(self.path(name), "wb") as file:
+                file.write(content)
+        if "owner" in row:
+            uid, gid, mode = row["owner"]
+            for name in row["before"]:
+                os.chown(self.path(name), uid, gid)
+                os.chmod(self.path(name), mode)
+        for name, target in row.get("links", {}).items():
+            os.symlink(target, self.path(name))
+        if "prepare" in row:
+            row["prepare"](self.folder)
+        fifo = fifo_reader(self.path(row["fifo"])) if "fifo" in row else None
+        backup_before = {name: read(os.path.join(backup, name)) for name in os.listdir(backup)}
+
+        code, out, errors = self.start_row(row)
+        self.assertEqual(code, row["code"], errors)
+        self.assertEqual(errors.splitlines(), ["zynexport: " + m for m in row["messages"]])
+        if row.get("stdout") in (None, "closed", "full") or row["stdout"].startswith("file:"):
+            self.assertEqual(out, b"")
+        expected = {}
+        for name, content in row.get("files", {}).items():
+            expected[name] = large_outputs.get(content, content) if isinstance(content, str) \
+                else content
+        if fifo:
+            self.assertEqual(fifo(), expected[row["fifo"]])
+            expected[row["fifo"]] = "special"
+        self.assertEqual(self.files_in_folder(), expected)
+        self.assertEqual({name: read(os.path.join(backup, name)) for name in os.listdir(backup)},
+                         backup_before)
+        if "check" in row:
+            row["check"]()
+
+    def start_row(self, row):
+        """Runs the row's command with its kind of standard output; returns the exit
+        code, what reached a standard output that is a file, and the messages."""
+        arguments = EMULATOR + [PROGRAM, "-l", "backup"] + row["arguments"]
+        kind = row.get("stdout")
+        limit = row.get("file_size_limit")
+
+        def prepare_child():
+            if limit:
+                resource.setrlimit(resource.RLIMIT_FSIZE, (limit, resource.RLIM_INFINITY))
+            if kind == "closed":
+                os.close(1)
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            given = open("/dev/full", "wb") if kind == "full" else None
+            if kind and kind.startswith("file:"):
+                given = open(self.path(kind[5:]), "wb")
+            stdout = {"head": subprocess.PIPE, "stalled": subprocess.PIPE}.get(kind, given or out)
+            process = subprocess.Popen(arguments, cwd=self.folder, stdin=subprocess.DEVNULL,
+                                       stdout=stdout, stderr=err, preexec_fn=prepare_child)
+            if given:
+                given.close()
+            try:
+                if kind == "head":
+                    process.stdout.read(10)
+                    process.stdout.close()
+                elif kind == "stalled":
+                    # Standard output is a pipe nobody reads: the export waits on it
+                    # with its temporary file made; the signal comes then.
+                    self.wait_for_temporary_file()
+                    process.send_signal(row["signal"])
+                code = process.wait(timeout=300)
+            finally:
+                if process.poll() is None:
+                    process.kill()
+                if process.stdout and not process.stdout.closed:
+                    process.stdout.close()
+            out.seek(0)
+            err.seek(0)
+            return code, out.read(), err.read().replace(b"\r\n", b"\n").decode("utf-8", "replace")
+
+    def wait_for_temporary_file(self):
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline:
+            if any(name.endswith(".tmp") for name in os.listdir(self.folder)):
+                return
+            time.sleep(0.01)
+        self.fail("no temporary file appeared")
+
+    def test_each_row_behaves_as_a_careful_tool(self):
+        large = {}
+        for row in self.rows():
+            if row.get("native") and WINDOWS:
+                continue
+            if row.get("large") and "folder" not in large:
+                large["folder"] = tempfile.mkdtemp(prefix="zynexport_large_")
+                self.addCleanup(shutil.rmtree, large["folder"], ignore_errors=True)
+                shutil.rmtree(large["folder"])
+                large_backup(large["folder"])
+                code, out, _ = run(["-l", large["folder"], "-q", "-"])
+                self.assertEqual(code, 0)
+                large["large.qif"] = out
+            with self.subTest(row["name"]):
+                self.run_row(row, large)
 
 
 def csv_rows(data):

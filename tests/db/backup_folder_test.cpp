@@ -48,7 +48,7 @@ TEST(BackupFolder, EmptyFolderMeansTheCurrentFolder) {
     EXPECT_TRUE(withFiles);
 }
 
-TEST(BackupFolder, PathIsTheFolderTextDirectlyFollowedByTheName) {
+TEST(BackupFolder, PathJoinsTheFolderAndTheNameWithOneSeparator) {
     const std::string separator(1, kFolderSeparator);
     const struct {
         std::string folder;
@@ -56,7 +56,7 @@ TEST(BackupFolder, PathIsTheFolderTextDirectlyFollowedByTheName) {
     } cases[] = {
         {"", "ZYNListDB.pdb"},
         {"backup" + separator, "backup" + separator + "ZYNListDB.pdb"},
-        {"backup", "backupZYNListDB.pdb"},
+        {"backup", "backup" + separator + "ZYNListDB.pdb"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(backupFilePath(c.folder, kListDatabaseFileName), c.expected);

@@ -169,6 +169,7 @@ TEST(DamagedFiles, AFileShorterThanItsHeaderIsRefusedAndABlockCutShortIsDamage) 
         std::size_t length;
         LoadStatus status;
         bool appInfo;
+        bool empty = false;  // a database without records
     } cases[] = {
         {"empty file", 0, LoadStatus::CutShort, false},
         {"file ends after the identity", 68, LoadStatus::CutShort, false},
@@ -176,11 +177,14 @@ TEST(DamagedFiles, AFileShorterThanItsHeaderIsRefusedAndABlockCutShortIsDamage) 
         {"file ends right after the header", kPdbHeaderSize, LoadStatus::Loaded, true},
         {"file ends inside the application-info block", 200, LoadStatus::Loaded, true},
         {"whole file", 100000, LoadStatus::Loaded, false},
+        // The empty list's filler is read with the header, but is not part of it.
+        {"empty database ends right after its header", kPdbHeaderSize, LoadStatus::Loaded, true,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PdbBuilder builder = test::listDatabase("Unfiled");
-        test::addRecord(builder, test::makeAccount(1, "Cash"));
+        if (!c.empty) test::addRecord(builder, test::makeAccount(1, "Cash"));
         builder.truncateTo(c.length);
         ListDatabase db;
         const LoadResult result = db.loadFromBytes(builder.build());

@@ -107,6 +107,54 @@ TEST(PalmDatabaseReader, AppInfoFollowsRecordListAndFiller) {
     }
 }
 
+TEST(PalmDatabaseReader, ADamagedCountEndsTheListBeforeTheBytesThatFollowIt) {
+    // Three entries and an application-info block of 16 bytes: the list takes bytes
+    // 78 to 101, the filler 102 and 103, the block 104 to 119.
+    constexpr std::size_t kAppInfoSize = 16;
+    const auto threeEntries = [] {
+        test::PdbBuilder builder("Dat1");
+        builder.appInfo(Bytes(kAppInfoSize, 0x11));
+        return builder;
+    };
+    const auto withRecords = [&] {
+        test::PdbBuilder builder = threeEntries();
+        for (std::uint32_t id = 1; id <= 3; ++id) builder.record({0, 1, 0, 0}, id);
+        return builder;
+    };
+    const auto intoTheHeader = [&] {
+        test::PdbBuilder builder = threeEntries();
+        for (int i = 0; i < 3; ++i) builder.entryAt(10);
+        builder.data({0, 1, 0, 0});
+        return builder;
+    };
+    const struct {
+        const char* name;
+        Bytes file;
+        std::size_t entries;
+    } cases[] = {
+        {"an intact count", withRecords().build(), 3},
+        {"a count past the end of the file", withRecords().numRecords(400).build(), 3},
+        {"a count past the application-info block", withRecords().numRecords(65535).build(), 3},
+        // The records bound the list when the header names no block.
+        {"a count past the end, no application-info offset",
+         withRecords().numRecords(400).appInfoId(0).build(), 3},
+        // Entries into the header bound nothing; the block's offset still does.
+        {"a count past the block, entries into the header",
+         intoTheHeader().numRecords(65535).build(), 3},
+        // With an intact count every entry is read, whatever it points at.
+        {"an intact count, entries into the header", intoTheHeader().build(), 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto reader = readerOver(c.file);
+        const std::vector<RecordEntry> entries =
+            reader.readRecordList(reader.readHeader(), kAppInfoSize);
+        EXPECT_EQ(entries.size(), c.entries);
+        EXPECT_FALSE(reader.failed());
+        EXPECT_EQ(reader.position(), kPdbHeaderSize + 8 * c.entries + 2);
+    }
+}
+
 TEST(PalmDatabaseReader, UniqueIdIsTheLowTwentyFourBitsWhateverTheAttributes) {
     const Bytes file = test::PdbBuilder("Dat1")
                            .record({0, 0}, 0x123456, 0x80)

@@ -342,52 +342,44 @@ ExportTargets files(std::string csvPath, std::string qifPath) {
     return targets;
 }
 
-TEST(RunExport, WritesTheGoldenCsvFile) {
-    const test::TempFolder folder;
-    SmallExport fixture;
-    ExportTargets targets = files(folder.file("small"), "");
-    const ExportResult result =
-        runExport(fixture.db, fixture.transDb, fixture.settings, targets, fixture.types);
-    EXPECT_TRUE(result.ok());
-    EXPECT_TRUE(result.csv.written());
-    EXPECT_EQ(result.qif.status, OutputStatus::NotRequested);
-    EXPECT_EQ(result.rowsWritten, 9u);
-    EXPECT_EQ(targets.csv.path, folder.file("small.csv"));
-    expectGolden("small_export.csv", test::readFileText(targets.csv.path));
-}
-
-TEST(RunExport, WritesTheGoldenQifFile) {
-    const test::TempFolder folder;
-    SmallExport fixture;
-    ExportTargets targets = files("", folder.file("small"));
-    const ExportResult result =
-        runExport(fixture.db, fixture.transDb, fixture.settings, targets, fixture.types);
-    EXPECT_TRUE(result.ok());
-    EXPECT_EQ(result.csv.status, OutputStatus::NotRequested);
-    EXPECT_TRUE(result.qif.written());
-    EXPECT_EQ(targets.qif.path, folder.file("small.qif"));
-    expectGolden("small_export.qif", test::readFileText(targets.qif.path));
-}
-
-TEST(RunExport, WritesTheGoldenOfxFileTheSameEveryTime) {
-    const test::TempFolder folder;
-    std::string first;
-    for (const char* name : {"small", "again.ofx"}) {
-        SmallExport fixture;
-        ExportTargets targets;
-        targets.ofx.path = folder.file(name);
-        const ExportResult result =
-            runExport(fixture.db, fixture.transDb, fixture.settings, targets, fixture.types);
-        EXPECT_TRUE(result.ok());
-        EXPECT_TRUE(result.ofx.written());
-        EXPECT_EQ(result.csv.status, OutputStatus::NotRequested);
-        EXPECT_EQ(result.rowsWritten, 9u);
-        if (first.empty()) {
-            EXPECT_EQ(targets.ofx.path, folder.file("small.ofx"));
-            first = test::readFileText(targets.ofx.path);
-            expectGolden("small_export.ofx", first);
-        } else {
-            EXPECT_EQ(test::readFileText(targets.ofx.path), first);
+TEST(RunExport, WritesEachFormatsGoldenFileTheSameEveryTime) {
+    const struct {
+        const char* golden;
+        const char* extension;
+        ExportTarget ExportTargets::*target;
+        OutputOutcome ExportResult::*outcome;
+    } cases[] = {
+        {"small_export.csv", ".csv", &ExportTargets::csv, &ExportResult::csv},
+        {"small_export.qif", ".qif", &ExportTargets::qif, &ExportResult::qif},
+        {"small_export.ofx", ".ofx", &ExportTargets::ofx, &ExportResult::ofx},
+    };
+    const OutputOutcome ExportResult::*outcomes[] = {&ExportResult::csv, &ExportResult::qif,
+                                                     &ExportResult::ofx};
+    for (const auto& c : cases) {
+        const test::TempFolder folder;
+        std::string first;
+        // The first name lacks the extension, which the export adds.
+        for (const std::string& name : {std::string("small"), "again" + std::string(c.extension)}) {
+            SmallExport fixture;
+            ExportTargets targets;
+            (targets.*c.target).path = folder.file(name);
+            const ExportResult result =
+                runExport(fixture.db, fixture.transDb, fixture.settings, targets, fixture.types);
+            EXPECT_TRUE(result.ok()) << c.golden;
+            for (const auto outcome : outcomes) {
+                EXPECT_EQ((result.*outcome).status,
+                          outcome == c.outcome ? OutputStatus::Written : OutputStatus::NotRequested)
+                    << c.golden;
+            }
+            EXPECT_EQ(result.rowsWritten, 9u) << c.golden;
+            const std::string& path = (targets.*c.target).path;
+            if (first.empty()) {
+                EXPECT_EQ(path, folder.file("small" + std::string(c.extension)));
+                first = test::readFileText(path);
+                expectGolden(c.golden, first);
+            } else {
+                EXPECT_EQ(test::readFileText(path), first) << c.golden;
+            }
         }
     }
 }
@@ -462,39 +454,37 @@ TEST(RunExport, ReportsAFileThatCannotBeCreatedAndStillWritesTheOther) {
 TEST(RunExport, ReportsAFileThatCannotBeWritten) {
     const test::TempFolder folder;
     SmallExport fixture;
-
     const std::string readOnly = folder.file("read only.csv");
     test::writeFile(readOnly, "old");
     {
         // Made immutable where permissions do not bind this user.
         const test::ReadOnlyFile refusing(readOnly);
-        if (!refusing.effective()) {
-            std::cout << "[ SKIPPED  ] this system cannot offer a read-only file\n";
-        } else {
-            ExportTargets targets = files(readOnly, "");
-            EXPECT_FALSE(
-                runExport(fixture.db, fixture.transDb, fixture.settings, targets, fixture.types)
-                    .csv.written());
-            EXPECT_EQ(test::readFileText(readOnly), "old");
-        }
-    }
-
-    // A full disk: a link to /dev/full with the extension the export keeps.
-    if (std::filesystem::exists("/dev/full")) {
-        const std::string full = folder.file("full.csv");
-        std::filesystem::create_symlink("/dev/full", full);
-        ExportTargets csvTargets = files(full, "");
-        const ExportResult csvResult =
-            runExport(fixture.db, fixture.transDb, fixture.settings, csvTargets, fixture.types);
-        EXPECT_FALSE(csvResult.csv.written());
-        EXPECT_EQ(csvResult.csv.reason, "No space left on device");
-        const std::string qifFull = folder.file("full.qif");
-        std::filesystem::create_symlink("/dev/full", qifFull);
-        ExportTargets qifTargets = files("", qifFull);
+        if (!refusing.effective()) GTEST_SKIP() << "this system cannot offer a read-only file";
+        ExportTargets targets = files(readOnly, "");
         EXPECT_FALSE(
-            runExport(fixture.db, fixture.transDb, fixture.settings, qifTargets, fixture.types)
-                .qif.written());
+            runExport(fixture.db, fixture.transDb, fixture.settings, targets, fixture.types)
+                .csv.written());
     }
+    EXPECT_EQ(test::readFileText(readOnly), "old");
+}
+
+TEST(RunExport, ReportsAFullDisk) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    const test::TempFolder folder;
+    SmallExport fixture;
+    // A link to /dev/full with the extension the export keeps.
+    const std::string full = folder.file("full.csv");
+    std::filesystem::create_symlink("/dev/full", full);
+    ExportTargets csvTargets = files(full, "");
+    const ExportResult csvResult =
+        runExport(fixture.db, fixture.transDb, fixture.settings, csvTargets, fixture.types);
+    EXPECT_FALSE(csvResult.csv.written());
+    EXPECT_EQ(csvResult.csv.reason, "No space left on device");
+    const std::string qifFull = folder.file("full.qif");
+    std::filesystem::create_symlink("/dev/full", qifFull);
+    ExportTargets qifTargets = files("", qifFull);
+    EXPECT_FALSE(runExport(fixture.db, fixture.transDb, fixture.settings, qifTargets, fixture.types)
+                     .qif.written());
 }
 
 }  // namespace

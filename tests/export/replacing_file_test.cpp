@@ -7,9 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "db/backup_folder.h"
 #include "export/file_roles.h"
 #include "export/platform_files.h"
 #include "support/temp_files.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace zyn {
 namespace {
@@ -119,6 +124,17 @@ TEST(ReplacingFile, WritesTheFileASymbolicLinkPointsToAndLeavesHardLinksTheOldCo
     EXPECT_EQ(test::readFileText(real), "new");
     EXPECT_EQ(test::readFileText(hardLink), "old") << "a new file, not the old one rewritten";
     EXPECT_EQ(entriesOf(folder.path() / "real"), std::vector<std::string>{"out.txt"});
+
+    // A link to no file yet makes the file it names, in the folder it names.
+    const std::string dangling = folder.file("dangling.txt");
+    fs::create_symlink("real/made.txt", dangling);
+    ReplacingFile throughDangling;
+    ASSERT_TRUE(throughDangling.open(dangling));
+    throughDangling.stream() << "made";
+    ASSERT_TRUE(throughDangling.commit());
+    EXPECT_TRUE(fs::is_symlink(dangling));
+    EXPECT_EQ(test::readFileText(folder.file("real/made.txt")), "made");
+    EXPECT_EQ(entriesOf(folder.path() / "real"), (std::vector<std::string>{"made.txt", "out.txt"}));
 }
 #endif
 
@@ -156,9 +172,31 @@ TEST(IsSameFile, ComparesFilesByWhatTheyAre) {
     fs::current_path(previous);
 }
 
+#ifdef _WIN32
+TEST(IsSameFile, KnowsAFileThroughAnotherDriveLetter) {
+    const test::TempFolder folder;
+    test::writeFile(folder.file("a.csv"), "a");
+    // A free letter made a second drive onto the folder, as SUBST does.
+    const DWORD used = GetLogicalDrives();
+    char letter = 'Z';
+    while (letter > 'D' && (used & (1u << (letter - 'A'))) != 0) --letter;
+    const std::string drive = std::string(1, letter) + ":";
+    if (!DefineDosDeviceA(0, drive.c_str(), folder.path().string().c_str()))
+        GTEST_SKIP() << "this system cannot add a drive letter";
+    if (!fs::exists(drive + "\\a.csv")) {
+        DefineDosDeviceA(DDD_REMOVE_DEFINITION, drive.c_str(), nullptr);
+        GTEST_SKIP() << "the drive letter added does not reach the folder here";
+    }
+    EXPECT_TRUE(isSameFile(drive + "\\a.csv", folder.file("a.csv")));
+    EXPECT_TRUE(findFileRoleConflict({drive + "\\a.csv", folder.file("a.csv")}, ""));
+    EXPECT_FALSE(isSameFile(drive + "\\b.csv", folder.file("a.csv")));
+    DefineDosDeviceA(DDD_REMOVE_DEFINITION, drive.c_str(), nullptr);
+}
+#endif
+
 TEST(FindFileRoleConflict, FindsAnOutputThatIsABackupDatabaseOrAnotherOutput) {
     const test::TempFolder folder;
-    const std::string backup = folder.file("backup") + "/";
+    const std::string backup = folder.file("backup") + kFolderSeparator;
     fs::create_directory(backup);
     test::writeFile(backup + "ZYNListDB.pdb", "list");
     test::writeFile(backup + "ZYNTransDB.pdb", "transactions");

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "db/list_database.h"
 #include "db/transaction_database.h"
@@ -43,11 +44,29 @@ struct Outcome {
     std::string recordProblem;
 };
 
+// A database's file in the sample backup and where its records lie, worked out once
+// for all the files made from it.
+struct IntactFile {
+    Bytes bytes;
+    std::vector<RecordSpan> spans;
+};
+
+const IntactFile& intactFile(const Database& database) {
+    static const std::vector<IntactFile> files = [] {
+        const SampleBackup sample = makeSampleBackup();
+        std::vector<IntactFile> intact;
+        for (const Database& each : kDatabases) {
+            intact.push_back({sample.*each.file, recordSpans(sample.*each.file, each.tagOffset)});
+        }
+        return intact;
+    }();
+    return files[static_cast<std::size_t>(&database - kDatabases)];
+}
+
 // Loads the file as its database and exports it with the sample's other database.
 Outcome loadAndExport(const Database& database, const Bytes& file) {
     const ExpectedLoad expected =
-        expectedLoad(file, recordSpans(makeSampleBackup().*database.file, database.tagOffset),
-                     database.appInfoSize);
+        expectedLoad(file, intactFile(database).spans, database.appInfoSize);
     Outcome outcome;
     LoadResult result;
     if (database.file == &SampleBackup::listFile) {
@@ -77,9 +96,8 @@ std::vector<std::string> expectedMessages(const Database& database, std::size_t 
 }
 
 TEST(CorruptedFiles, AnyChangedByteOfTheHeaderOrRecordListLoadsOrIsRefusedWithItsMessage) {
-    const SampleBackup sample = makeSampleBackup();
     for (const Database& database : kDatabases) {
-        const Bytes& original = sample.*database.file;
+        const Bytes& original = intactFile(database).bytes;
         for (std::size_t offset = 0; offset < recordListEnd(original); ++offset) {
             const unsigned char was = original[offset];
             for (const unsigned char value :
@@ -137,9 +155,8 @@ std::vector<ListChange> hostileRecordLists(const Bytes& original) {
 }
 
 TEST(CorruptedFiles, HostileRecordListsLoadAndExport) {
-    const SampleBackup sample = makeSampleBackup();
     for (const Database& database : kDatabases) {
-        const Bytes& original = sample.*database.file;
+        const Bytes& original = intactFile(database).bytes;
         for (const ListChange& change : hostileRecordLists(original)) {
             SCOPED_TRACE(std::string(database.name) + " file, " + change.what);
             Bytes file = original;

@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -42,7 +42,7 @@ ExportResult exportTo(bool csv, std::string path) {
 }
 
 // An output place prepared in a fresh folder; `usable` is false when this system
-// cannot offer it (the test then says so and skips it).
+// cannot offer it (the test is then reported as skipped).
 struct Target {
     explicit Target(std::string targetPath, bool isUsable = true)
         : path(std::move(targetPath)), usable(isUsable) {}
@@ -91,24 +91,34 @@ const FailingCase kFailingCases[] = {
 #endif
 };
 
-TEST(FailingOutput, AnExportThatCannotWriteItsFileReportsTheFailure) {
-    for (const FailingCase& failing : kFailingCases) {
-        for (const bool csv : {true, false}) {
-            SCOPED_TRACE(std::string(csv ? "CSV" : "QIF") + " export to " + failing.what);
-            const TempFolder folder;
-            const Target target = failing.prepare(folder, csv ? "out.csv" : "out.qif");
-            if (!target.usable) {
-                std::cout << "[ SKIPPED  ] this system cannot offer " << failing.what << "\n";
-                continue;
-            }
-            const ExportResult result = exportTo(csv, target.path);
-            EXPECT_FALSE(result.ok());
-            EXPECT_EQ(result.csv.failed(), csv);
-            EXPECT_EQ(result.qif.failed(), !csv);
-            EXPECT_FALSE((csv ? result.csv : result.qif).reason.empty());
-        }
+// A test name for a case: its description with every other character than a letter
+// or a digit made an underscore.
+std::string caseName(std::string what) {
+    for (char& c : what) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return what;
+}
+
+class UnwritableOutput : public ::testing::TestWithParam<FailingCase> {};
+
+TEST_P(UnwritableOutput, AnExportThatCannotWriteItsFileReportsTheFailure) {
+    const FailingCase& failing = GetParam();
+    for (const bool csv : {true, false}) {
+        SCOPED_TRACE(std::string(csv ? "CSV" : "QIF") + " export to " + failing.what);
+        const TempFolder folder;
+        const Target target = failing.prepare(folder, csv ? "out.csv" : "out.qif");
+        if (!target.usable) GTEST_SKIP() << "this system cannot offer " << failing.what;
+        const ExportResult result = exportTo(csv, target.path);
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.csv.failed(), csv);
+        EXPECT_EQ(result.qif.failed(), !csv);
+        EXPECT_FALSE((csv ? result.csv : result.qif).reason.empty());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(FailingOutput, UnwritableOutput, ::testing::ValuesIn(kFailingCases),
+                         [](const auto& testCase) { return caseName(testCase.param.what); });
 
 #ifdef __linux__
 // A file-size limit for the life of the object: writes past it fail with "File too
@@ -161,38 +171,36 @@ const IncompleteCase kIncompleteCases[] = {
      }},
 };
 
-TEST(FailingOutput, AnExportThatCannotBeCompletedLeavesTheOldFileAsItWas) {
-    for (const IncompleteCase& incomplete : kIncompleteCases) {
-        for (const bool csv : {true, false}) {
-            SCOPED_TRACE(std::string(csv ? "CSV" : "QIF") + " export stopped by " +
-                         incomplete.what);
-            const TempFolder folder;
-            const Bytes old(10000, 'o');
-            const fs::path oldFile = folder.write(csv ? "old.csv" : "old.qif", old);
-            const fs::file_time_type oldTime =
-                fs::last_write_time(oldFile) - std::chrono::hours(24);
-            fs::last_write_time(oldFile, oldTime);
+class IncompleteOutput : public ::testing::TestWithParam<IncompleteCase> {};
 
-            ExportResult result;
-            {
-                const std::shared_ptr<void> obstacle = incomplete.obstruct(folder, oldFile);
-                if (!obstacle) {
-                    std::cout << "[ SKIPPED  ] this system cannot offer " << incomplete.what
-                              << "\n";
-                    continue;
-                }
-                result = exportTo(csv, oldFile.string());
-            }
-            const OutputOutcome& outcome = csv ? result.csv : result.qif;
-            EXPECT_TRUE(outcome.failed());
-            EXPECT_FALSE(outcome.reason.empty());
-            EXPECT_EQ(readFile(oldFile), old);
-            EXPECT_EQ(fs::last_write_time(oldFile), oldTime);
-            EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 1)
-                << "no temporary file stays";
+TEST_P(IncompleteOutput, AnExportThatCannotBeCompletedLeavesTheOldFileAsItWas) {
+    const IncompleteCase& incomplete = GetParam();
+    for (const bool csv : {true, false}) {
+        SCOPED_TRACE(std::string(csv ? "CSV" : "QIF") + " export stopped by " + incomplete.what);
+        const TempFolder folder;
+        const Bytes old(10000, 'o');
+        const fs::path oldFile = folder.write(csv ? "old.csv" : "old.qif", old);
+        const fs::file_time_type oldTime = fs::last_write_time(oldFile) - std::chrono::hours(24);
+        fs::last_write_time(oldFile, oldTime);
+
+        ExportResult result;
+        {
+            const std::shared_ptr<void> obstacle = incomplete.obstruct(folder, oldFile);
+            if (!obstacle) GTEST_SKIP() << "this system cannot offer " << incomplete.what;
+            result = exportTo(csv, oldFile.string());
         }
+        const OutputOutcome& outcome = csv ? result.csv : result.qif;
+        EXPECT_TRUE(outcome.failed());
+        EXPECT_FALSE(outcome.reason.empty());
+        EXPECT_EQ(readFile(oldFile), old);
+        EXPECT_EQ(fs::last_write_time(oldFile), oldTime);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), {}), 1)
+            << "no temporary file stays";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(FailingOutput, IncompleteOutput, ::testing::ValuesIn(kIncompleteCases),
+                         [](const auto& testCase) { return caseName(testCase.param.what); });
 
 TEST(FailingOutput, AnExportToAWritableFileSucceeds) {
     for (const bool csv : {true, false}) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "support/export_fixture.h"
 #include "support/record_encoders.h"
 
 namespace zyn::test {
@@ -11,26 +12,20 @@ namespace {
 enum : std::uint32_t {
     kUsd = 0x00C001,
     kEur = 0x00C002,
-    kChecking = 0x00A001,
+    kCheckingAndSavings = 0x00A001,
     kCard = 0x00A002,
-    kFood = 0x00B001,
+    kFoodAndDrink = 0x00B001,
     kFees = 0x00B002,
 };
 
 Transaction entry(std::uint16_t recordType, std::uint8_t month, std::uint8_t day,
                   std::uint32_t accountId, double amount, bool isDebit, const char* payee,
                   const char* memo = "") {
-    Transaction t;
-    t.month = month;
-    t.day = day;
-    t.year = 2004;
+    Transaction t = makeTransaction(month, day, 2004, accountId, amount);
     t.hour = 9;
     t.recordType = recordType;
-    t.accountId = accountId;
-    t.categoryId = kFood;
+    t.categoryId = kFoodAndDrink;
     t.currencyId = kUsd;
-    t.amount = amount;
-    t.accountAmount = amount;
     t.isDebit = isDebit ? 1 : 0;
     t.payee = payee;
     t.memo = memo;
@@ -43,27 +38,27 @@ SampleBackup makeTextTroubleBackup() {
     PdbBuilder list = listDatabase("Unfiled");
     addRecord(list, makeCurrency(kUsd, "USD", 1, 1));
     addRecord(list, makeCurrency(kEur, "EUR", 1, 0));
-    addRecord(list, makeAccount(kChecking, "Checking & Savings <M\xE4in>", kUsd));
+    addRecord(list, makeAccount(kCheckingAndSavings, "Checking & Savings <M\xE4in>", kUsd));
     addRecord(list, makeAccount(kCard, "Visa <Gold> & Co", kUsd, 1000.0));
-    addRecord(list, makeCategory(kFood, "Food & Drink"));
+    addRecord(list, makeCategory(kFoodAndDrink, "Food & Drink"));
     addRecord(list, makeCategory(kFees, "Fees <bank>"));
 
     Transaction euro = entry(2, 2, 14, kCard, 55.20, true, "Caf\xE9 de l'\xC9toile", "Paris");
     euro.currencyId = kEur;
     euro.amount = 48.00;
-    Transaction fee = entry(2, 2, 20, kChecking, 2.5, true, "", "");
+    Transaction fee = entry(2, 2, 20, kCheckingAndSavings, 2.5, true, "", "");
     fee.categoryId = kFees;
-    Transaction transfer = entry(2, 2, 25, kChecking, 300.0, true, "Pay \"the card\"");
+    Transaction transfer = entry(2, 2, 25, kCheckingAndSavings, 300.0, true, "Pay \"the card\"");
     transfer.transferAccountId = kCard;
     transfer.categoryId = 0;
     Transaction check =
-        entry(2, 1, 30, kChecking, 75.0, true, "AT&T <Mobile>", "Bill\r\nfor\nJanuary");
+        entry(2, 1, 30, kCheckingAndSavings, 75.0, true, "AT&T <Mobile>", "Bill\r\nfor\nJanuary");
     check.number = "2041";
 
     const Transaction records[] = {
-        entry(1, 1, 1, kChecking, 1250.0, false, "Opening Balance"),
+        entry(1, 1, 1, kCheckingAndSavings, 1250.0, false, "Opening Balance"),
         entry(1, 1, 1, kCard, 120.0, true, "Opening Balance"),
-        entry(2, 1, 5, kChecking, 2000.0, false,
+        entry(2, 1, 5, kCheckingAndSavings, 2000.0, false,
               "Employer Inc. \xAB"
               "Payroll\xBB",
               "Salary \x80 2004"),

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "db/backup_folder.h"
+#include "support/export_fixture.h"
 #include "support/temp_files.h"
 
 namespace zyn {
@@ -17,10 +18,7 @@ ListDatabase makeListDatabase(std::vector<std::string> accountNames,
     ListDatabase listDb;
     std::uint32_t key = 1;
     for (std::string& name : accountNames) {
-        Account account;
-        account.key = key++;
-        account.name = std::move(name);
-        listDb.accounts.push_back(account);
+        listDb.accounts.push_back(test::makeAccount(key++, std::move(name)));
     }
     listDb.unfiledAccountName = std::move(unfiledName);
     return listDb;
@@ -353,13 +351,7 @@ class ExportButtons : public ::testing::Test {
         folder_.write(kTransactionDatabaseFileName, {'x'});
 
         listDb_ = makeListDatabase({"Checking", "Visa"});
-        Transaction t;
-        t.day = 15;
-        t.month = 3;
-        t.year = 2003;
-        t.recordType = 2;
-        t.accountId = 2;
-        t.amount = 12.5;
+        Transaction t = test::makeTransaction(3, 15, 2003, 2, 12.5);
         t.payee = "Grocer";
         transDb_.add(t);
     }

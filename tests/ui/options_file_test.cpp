@@ -40,51 +40,49 @@ TEST_F(OptionsFileTest, ReportsAFileThatCannotBeCreated) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
+// Every kept setting changed from its default; then symbols that are no plain word:
+// an empty one (from -D "" on a first run), a blank or a double quote would not read
+// back as one token; written between quotes they do, and the next line's option
+// keeps its own meaning.
 TEST_F(OptionsFileTest, ReadsBackWhatItWrote) {
-    ExportSettings written;
-    written.clearedOnly = true;
-    written.reconciledOnly = true;
-    written.decimalSymbol = ",";
-    written.monthFirst = false;
-    written.twoDigitYear = true;
-    written.dateSeparator = "-";
-    written.timeSeparator = ".";
-    const std::string writtenFolder = "C:\\Documents and Settings\\Palm Backup\\";
-    const std::filesystem::path path = folder_.path() / std::string(kOptionsFileName);
-    ASSERT_TRUE(writeOptionsFile(path.string(), written, writtenFolder));
-
-    std::ifstream file(path, std::ios::binary);
-    Outcome read;
-    const auto passedOver = applyOptionTokens(readOptionTokens(file), read.targets());
-    EXPECT_TRUE(passedOver.empty());
-    Outcome expected;
-    expected.settings = written;
-    expected.backupFolder = writtenFolder;
-    EXPECT_EQ(read, expected) << "read back";
-}
-
-// An empty symbol (from -D "" on a first run), a blank or a double quote would not
-// read back as one token; written between quotes they do, and the next line's
-// option keeps its own meaning.
-TEST_F(OptionsFileTest, ReadsBackSymbolsThatAreNoPlainWord) {
-    const std::string symbols[] = {"", " ", "\""};
-    for (const std::string& symbol : symbols) {
-        ExportSettings written;
-        written.decimalSymbol = symbol;
-        written.dateSeparator = symbol;
-        written.timeSeparator = symbol;
-        written.monthFirst = false;
+    const auto withSymbols = [](const std::string& symbol) {
+        ExportSettings settings;
+        settings.decimalSymbol = symbol;
+        settings.dateSeparator = symbol;
+        settings.timeSeparator = symbol;
+        settings.monthFirst = false;
+        return settings;
+    };
+    ExportSettings everyKept;
+    everyKept.clearedOnly = true;
+    everyKept.reconciledOnly = true;
+    everyKept.decimalSymbol = ",";
+    everyKept.monthFirst = false;
+    everyKept.twoDigitYear = true;
+    everyKept.dateSeparator = "-";
+    everyKept.timeSeparator = ".";
+    const struct {
+        const char* name;
+        ExportSettings settings;
+        std::string backupFolder;
+    } cases[] = {
+        {"every kept setting", everyKept, "C:\\Documents and Settings\\Palm Backup\\"},
+        {"empty symbols", withSymbols(""), "C:\\Backup\\"},
+        {"blank symbols", withSymbols(" "), "C:\\Backup\\"},
+        {"double-quote symbols", withSymbols("\""), "C:\\Backup\\"},
+    };
+    for (const auto& c : cases) {
         const std::filesystem::path path = folder_.path() / std::string(kOptionsFileName);
-        ASSERT_TRUE(writeOptionsFile(path.string(), written, "C:\\Backup\\"));
+        ASSERT_TRUE(writeOptionsFile(path.string(), c.settings, c.backupFolder)) << c.name;
 
         std::ifstream file(path, std::ios::binary);
         Outcome read;
         const auto passedOver = applyOptionTokens(readOptionTokens(file), read.targets());
-        EXPECT_TRUE(passedOver.empty()) << "symbol [" << symbol << "]";
+        EXPECT_TRUE(passedOver.empty()) << c.name;
         Outcome expected;
-        expected.settings = written;
-        expected.backupFolder = "C:\\Backup\\";
-        EXPECT_EQ(read, expected) << "symbol [" << symbol << "]";
+        expected.settings = c.settings;
+        expected.backupFolder = c.backupFolder;
+        EXPECT_EQ(read, expected) << c.name;
     }
 }
 

@@ -61,6 +61,8 @@ int runGui(ProgramState state) {
     showLoadErrors(state.backupLoad);
 
     const INT_PTR result = openDialog(state, IDD_MAIN, nullptr, mainDialogProc);
+    // A failed write goes unreported on purpose: the program has no message for it,
+    // and it ends with the dialog's result all the same.
     writeOptionsFile(state.optionsFilePath, state.exportSettings, state.backupFolder);
     return static_cast<int>(result);
 }

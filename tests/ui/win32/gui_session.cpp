@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <utility>
 
 namespace zyn::gui {
 
 namespace {
-
-constexpr DWORD kPollMilliseconds = 50;
 
 struct WindowSearch {
     DWORD processId;
@@ -40,16 +40,6 @@ std::string narrow(const std::wstring& wide) {
     WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
                         nullptr, nullptr);
     return text;
-}
-
-template <typename Condition>
-bool waitFor(Condition condition, DWORD milliseconds) {
-    const ULONGLONG end = GetTickCount64() + milliseconds;
-    while (!condition()) {
-        if (GetTickCount64() > end) return false;
-        Sleep(kPollMilliseconds);
-    }
-    return true;
 }
 
 // List texts are read in UTF-16, the form in which Wine passes them between
@@ -167,14 +157,9 @@ std::optional<DWORD> ProgramRun::waitForExit(DWORD milliseconds) {
     return code;
 }
 
-void ProgramRun::settle() const {
-    WaitForInputIdle(info_.hProcess, 5000);
-    Sleep(150);
-}
-
 HWND waitForWindow(DWORD processId, std::string_view title, DWORD milliseconds) {
     WindowSearch search{processId, title, nullptr, {}};
-    waitFor(
+    waitUntil(
         [&] {
             search.found = nullptr;
             EnumWindows(findWindow, reinterpret_cast<LPARAM>(&search));
@@ -185,7 +170,7 @@ HWND waitForWindow(DWORD processId, std::string_view title, DWORD milliseconds) 
 }
 
 bool waitUntilClosed(HWND window, DWORD milliseconds) {
-    return waitFor([&] { return !IsWindow(window) || !IsWindowVisible(window); }, milliseconds);
+    return waitUntil([&] { return !IsWindow(window) || !IsWindowVisible(window); }, milliseconds);
 }
 
 std::string describeWindows(DWORD processId) {
@@ -320,7 +305,7 @@ void postSystemCommand(HWND window, WPARAM command) {
     PostMessageA(window, WM_SYSCOMMAND, command, 0);
 }
 
-void setPickerDate(HANDLE process, HWND picker, WORD year, WORD month, WORD day) {
+bool setPickerDate(HANDLE process, HWND picker, WORD year, WORD month, WORD day) {
     SYSTEMTIME date = {};
     date.wYear = year;
     date.wMonth = month;
@@ -328,15 +313,30 @@ void setPickerDate(HANDLE process, HWND picker, WORD year, WORD month, WORD day)
     RemoteBlock remote(process, sizeof(date));
     remote.write(&date, sizeof(date));
     SendMessageA(picker, DTM_SETSYSTEMTIME, GDT_VALID, remote.address());
+    const auto showsTheDate = [&] {
+        const SYSTEMTIME shown = pickerDate(process, picker);
+        return shown.wYear == year && shown.wMonth == month && shown.wDay == day;
+    };
 
     // A click on the first field gives the picker the keyboard; one step up and one
-    // down leave the date as set, and each step is reported to the dialog.
+    // down leave the date as set, and each step is reported to the dialog. Each step
+    // is waited for until the picker shows it.
     RECT rect = {};
     GetWindowRect(picker, &rect);
     clickAt({rect.left + 6, (rect.top + rect.bottom) / 2});
-    Sleep(100);
+    const DWORD thread = GetWindowThreadProcessId(picker, nullptr);
+    const bool focused = waitUntil(
+        [&] {
+            GUITHREADINFO info = {};
+            info.cbSize = sizeof(info);
+            return GetGUIThreadInfo(thread, &info) &&
+                   (info.hwndFocus == picker || IsChild(picker, info.hwndFocus));
+        },
+        5000);
     sendKey(VK_UP);
+    const bool steppedUp = waitUntil([&] { return !showsTheDate(); }, 5000);
     sendKey(VK_DOWN);
+    return focused && steppedUp && waitUntil(showsTheDate, 5000);
 }
 
 SYSTEMTIME pickerDate(HANDLE process, HWND picker) {
@@ -390,7 +390,7 @@ bool saveAs(DWORD processId, const std::string& fileName, bool replaceExisting) 
                 search.found = window;
             return TRUE;
         };
-        if (!waitFor(
+        if (!waitUntil(
                 [&] {
                     EnumWindows(findQuestion, reinterpret_cast<LPARAM>(&question));
                     return question.found != nullptr;
@@ -486,14 +486,27 @@ bool chooseFolder(HANDLE process, HWND browser, const std::string& folder) {
     return waitUntilClosed(browser);
 }
 
-bool saveScreenshot(HWND window, const std::string& path) {
+bool waitForPostedMessages(HWND dialog, int editId) {
+    HWND edit = GetDlgItem(dialog, editId);
+    const auto selection = [edit] { return SendMessageA(edit, EM_GETSEL, 0, 0); };
+    // A selection of the first character, or of none when that one is already chosen.
+    const WPARAM end = selection() == MAKELRESULT(0, 1) ? 0 : 1;
+    PostMessageA(edit, EM_SETSEL, 0, static_cast<LPARAM>(end));
+    return waitUntil([&] { return selection() == MAKELRESULT(0, end); }, 15000);
+}
+
+namespace {
+
+// The window's pixels as the screen shows them, bottom row first; empty when the
+// window has no area.
+std::string capture(HWND window, BITMAPINFOHEADER& header) {
     RECT rect = {};
     GetWindowRect(window, &rect);
     const int width = rect.right - rect.left;
     const int height = rect.bottom - rect.top;
-    if (width <= 0 || height <= 0) return false;
+    if (width <= 0 || height <= 0) return {};
 
-    BITMAPINFOHEADER header = {};
+    header = {};
     header.biSize = sizeof(header);
     header.biWidth = width;
     header.biHeight = height;  // bottom-up, as a BMP file stores it
@@ -512,6 +525,35 @@ bool saveScreenshot(HWND window, const std::string& path) {
     const bool copied =
         BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY) != FALSE;
     GdiFlush();
+    std::string pixels;
+    if (copied) pixels.assign(static_cast<const char*>(bits), header.biSizeImage);
+
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+}  // namespace
+
+bool saveScreenshot(HWND window, const std::string& path) {
+    // The window comes to the front and is painted anew; the picture is taken once two
+    // captures in a row agree, so that it shows the painting finished.
+    SetForegroundWindow(window);
+    waitUntil([window] { return GetForegroundWindow() == window; }, 2000);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    BITMAPINFOHEADER header = {};
+    std::string pixels = capture(window, header);
+    waitUntil(
+        [&] {
+            std::string again = capture(window, header);
+            const bool same = again == pixels;
+            pixels = std::move(again);
+            return same;
+        },
+        2000);
+    if (pixels.empty()) return false;
 
     BITMAPFILEHEADER file = {};
     file.bfType = 0x4D42;  // "BM"
@@ -520,13 +562,8 @@ bool saveScreenshot(HWND window, const std::string& path) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(&file), sizeof(file));
     out.write(reinterpret_cast<const char*>(&header), sizeof(header));
-    out.write(static_cast<const char*>(bits), static_cast<std::streamsize>(header.biSizeImage));
-
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return copied && static_cast<bool>(out);
+    out.write(pixels.data(), static_cast<std::streamsize>(pixels.size()));
+    return static_cast<bool>(out);
 }
 
 }  // namespace zyn::gui

@@ -13,6 +13,17 @@
 
 namespace zyn::gui {
 
+// Polls the condition until it holds; false when it still does not after the wait.
+template <typename Condition>
+bool waitUntil(Condition condition, DWORD milliseconds) {
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    while (!condition()) {
+        if (GetTickCount64() > end) return false;
+        Sleep(50);
+    }
+    return true;
+}
+
 // An environment variable's value; empty when it is not set.
 std::string environmentValue(const char* name);
 
@@ -32,8 +43,6 @@ class ProgramRun {
     HANDLE process() const { return info_.hProcess; }
     // The exit code, or nothing when the program still runs after the wait.
     std::optional<DWORD> waitForExit(DWORD milliseconds = 15000);
-    // Waits until the program has dealt with all input given to it so far.
-    void settle() const;
 
   private:
     PROCESS_INFORMATION info_{};
@@ -74,8 +83,9 @@ void postCommand(HWND dialog, int id);
 void postSystemCommand(HWND window, WPARAM command);
 
 // Sets a date-time picker's date in the other process, then steps its first field
-// up and down with the keyboard, so that the picker reports a change of date.
-void setPickerDate(HANDLE process, HWND picker, WORD year, WORD month, WORD day);
+// up and down with the keyboard, so that the picker reports a change of date. False
+// when the picker did not take the keyboard or a step did not show.
+bool setPickerDate(HANDLE process, HWND picker, WORD year, WORD month, WORD day);
 SYSTEMTIME pickerDate(HANDLE process, HWND picker);
 
 // The common save dialog of the process: types the name into its file name box
@@ -85,6 +95,10 @@ bool saveAs(DWORD processId, const std::string& fileName, bool replaceExisting =
 // Chooses the folder (a Windows path with its drive) in the shell's folder browser by
 // walking its tree, and presses OK.
 bool chooseFolder(HANDLE process, HWND browser, const std::string& folder);
+
+// Waits until the dialog's thread has handled every message posted to it before: a
+// change of selection in its edit control `editId`, posted after them, must show.
+bool waitForPostedMessages(HWND dialog, int editId);
 
 // Captures the window as it shows on the screen into a 24-bit BMP file.
 bool saveScreenshot(HWND window, const std::string& path);

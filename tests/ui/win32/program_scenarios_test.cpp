@@ -77,7 +77,8 @@ class WindowsProgram : public ::testing::Test {
         listDb_.load((fs::path(backup_) / "ZYNListDB.pdb").string());
 
         screenshots_ = environmentValue("ZYN_SCREENSHOT_DIR");
-        screenshots_ = screenshots_.empty() ? work_.string() : windowsPath(screenshots_);
+        screenshotsAsked_ = !screenshots_.empty();
+        screenshots_ = screenshotsAsked_ ? windowsPath(screenshots_) : work_.string();
     }
 
     std::string out(const std::string& name) const { return (work_ / "out" / name).string(); }
@@ -114,14 +115,13 @@ class WindowsProgram : public ::testing::Test {
     // The settings of expectedExport: February to June 2003, dates day first with "-",
     // times with ".", amounts with ",", cleared transactions only.
     static void chooseScenarioSettings(const ProgramRun& run, HWND dialog) {
-        setPickerDate(run.process(), GetDlgItem(dialog, IDC_FROM_DATE), 2003, 2, 1);
-        setPickerDate(run.process(), GetDlgItem(dialog, IDC_TO_DATE), 2003, 6, 27);
-        run.settle();
+        EXPECT_TRUE(setPickerDate(run.process(), GetDlgItem(dialog, IDC_FROM_DATE), 2003, 2, 1));
+        EXPECT_TRUE(setPickerDate(run.process(), GetDlgItem(dialog, IDC_TO_DATE), 2003, 6, 27));
         chooseComboEntry(dialog, IDC_DATE_FORMAT, 4);     // DD-MM-YYYY
         chooseComboEntry(dialog, IDC_TIME_FORMAT, 1);     // HH.MM
         chooseComboEntry(dialog, IDC_DECIMAL_SYMBOL, 1);  // 1000,00
         clickButton(dialog, IDC_CLEARED_ONLY);
-        run.settle();
+        waitUntil([dialog] { return isChecked(dialog, IDC_CLEARED_ONLY); }, 5000);
         EXPECT_TRUE(isChecked(dialog, IDC_CLEARED_ONLY));
     }
 
@@ -154,9 +154,10 @@ class WindowsProgram : public ::testing::Test {
         return dialog;
     }
 
+    // Taken when asked for (ZYN_SCREENSHOT_DIR), or into the test's work folder once
+    // the test has failed, to show the window as it was.
     void screenshot(HWND window, const char* name) {
-        SetForegroundWindow(window);
-        Sleep(300);
+        if (!screenshotsAsked_ && !HasFailure()) return;
         EXPECT_TRUE(saveScreenshot(window, (fs::path(screenshots_) / name).string()));
     }
 
@@ -166,6 +167,7 @@ class WindowsProgram : public ::testing::Test {
     std::string commandLineProgram_;
     std::string backup_;
     std::string screenshots_;
+    bool screenshotsAsked_ = false;
     ListDatabase listDb_;
 };
 
@@ -238,7 +240,6 @@ TEST_F(WindowsProgram, ExportsWhatTheCommandLineProgramExports) {
     // A CSV export of one account, February to June 2003, cleared only, European forms.
     chooseScenarioSettings(run, dialog);
     chooseComboEntry(dialog, IDC_ACCOUNT, 1);
-    run.settle();
     screenshot(dialog, "main-dialog.bmp");
 
     clickButton(dialog, IDC_CSV_EXPORT);
@@ -265,7 +266,6 @@ TEST_F(WindowsProgram, ExportsWhatTheCommandLineProgramExports) {
     const std::size_t card = listDb_.accounts.size() > 2 ? 2 : 1;
     chooseListEntry(qif, IDC_QIF_ACCOUNTS, static_cast<int>(card));
     chooseListEntry(qif, IDC_QIF_TYPES, 1);
-    run.settle();
     screenshot(qif, "qif-dialog.bmp");
 
     clickButton(qif, IDC_QIF_EXPORT_FILE);
@@ -297,7 +297,9 @@ TEST_F(WindowsProgram, WarnsOnceAboutADamagedBackupAndExportsTheRecordsThatLieWh
     ASSERT_NE(warning, nullptr) << describeWindows(run.processId());
     EXPECT_EQ(GetWindow(warning, GW_OWNER), dialog) << "the warning cannot hide behind the dialog";
     acknowledge(run, "Warning", kEntry32Warning);
-    EXPECT_EQ(waitForWindow(run.processId(), "Warning", 500), nullptr) << "one warning only";
+    // A second message would show before the dialog handles what was posted after it.
+    EXPECT_TRUE(waitForPostedMessages(dialog, IDC_BACKUP_FOLDER));
+    EXPECT_EQ(waitForWindow(run.processId(), "Warning", 0), nullptr) << "one warning only";
 
     chooseScenarioSettings(run, dialog);
     clickButton(dialog, IDC_CSV_EXPORT);
@@ -346,9 +348,10 @@ TEST_F(WindowsProgram, WarnsAboutADamagedBackupChosenWithBrowse) {
     ASSERT_NE(browser, nullptr) << describeWindows(run.processId());
     ASSERT_TRUE(chooseFolder(run.process(), browser, damaged)) << describeChildren(browser);
     acknowledge(run, "Warning", kEntry32Warning);
-    run.settle();
+    // A second message would show before the dialog handles what was posted after it.
+    EXPECT_TRUE(waitForPostedMessages(dialog, IDC_BACKUP_FOLDER));
     EXPECT_EQ(itemText(dialog, IDC_BACKUP_FOLDER), damaged + "\\");
-    EXPECT_EQ(waitForWindow(run.processId(), "Warning", 500), nullptr) << "one warning only";
+    EXPECT_EQ(waitForWindow(run.processId(), "Warning", 0), nullptr) << "one warning only";
     clickButton(dialog, IDC_EXIT);
     EXPECT_EQ(run.waitForExit(), 0u);
 }
@@ -379,7 +382,7 @@ TEST_F(WindowsProgram, ReportsAnOutputFileThatCannotBeWritten) {
     // Enter and Escape leave the main dialog open; its close box ends it.
     postCommand(dialog, IDOK);
     postCommand(dialog, IDCANCEL);
-    run.settle();
+    EXPECT_TRUE(waitForPostedMessages(dialog, IDC_BACKUP_FOLDER));
     EXPECT_TRUE(IsWindowVisible(dialog));
     postSystemCommand(dialog, SC_CLOSE);
     EXPECT_EQ(run.waitForExit(), 0u);

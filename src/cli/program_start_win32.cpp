@@ -1,0 +1,17 @@
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+
+#include "cli/program_start.h"
+
+namespace zyn {
+
+ProgramStart prepareProgram() {
+    // Exports written to standard output carry their own CR LF line ends, so the
+    // runtime must not add a second CR; console text gets its CR LF explicitly.
+    _setmode(_fileno(stdout), _O_BINARY);
+    return {true, true};
+}
+
+}  // namespace zyn
