@@ -67,17 +67,20 @@ void CsvExport(benchmark::State& state) {
     setBytes(state, totalSize(backup.csvLines));
 }
 
-void CsvLinesFlushed(benchmark::State& state) {
-    const BackupOnDisk& backup = backupOnDisk();
-    const std::string path = backup.outputPath("floor.csv");
+// The lines written through one buffered stream, as a replaced file is.
+void writeLinesBuffered(benchmark::State& state, const std::vector<std::string>& lines,
+                        const std::string& path) {
     for (auto _ : state) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        for (const std::string& line : backup.csvLines) {
+        for (const std::string& line : lines)
             out.write(line.data(), static_cast<std::streamsize>(line.size()));
-            out.flush();
-        }
     }
-    setBytes(state, totalSize(backup.csvLines));
+    setBytes(state, totalSize(lines));
+}
+
+void CsvLinesBuffered(benchmark::State& state) {
+    const BackupOnDisk& backup = backupOnDisk();
+    writeLinesBuffered(state, backup.csvLines, backup.outputPath("floor.csv"));
 }
 
 void QifExport(benchmark::State& state) {
@@ -91,14 +94,21 @@ void QifExport(benchmark::State& state) {
 
 void QifLinesBuffered(benchmark::State& state) {
     const BackupOnDisk& backup = backupOnDisk();
-    const std::string path = backup.outputPath("floor.qif");
+    writeLinesBuffered(state, backup.qifLines, backup.outputPath("floor.qif"));
+}
+
+void OfxExport(benchmark::State& state) {
+    const BackupOnDisk& backup = backupOnDisk();
     for (auto _ : state) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        for (const std::string& line : backup.qifLines) {
-            out.write(line.data(), static_cast<std::streamsize>(line.size()));
-        }
+        if (!exportBackup(backup, {false, false, true}, "export.ofx"))
+            state.SkipWithError("export failed");
     }
-    setBytes(state, totalSize(backup.qifLines));
+    setBytes(state, totalSize(backup.ofxLines));
+}
+
+void OfxLinesBuffered(benchmark::State& state) {
+    const BackupOnDisk& backup = backupOnDisk();
+    writeLinesBuffered(state, backup.ofxLines, backup.outputPath("floor.ofx"));
 }
 
 }  // namespace
@@ -106,8 +116,10 @@ void QifLinesBuffered(benchmark::State& state) {
 BENCHMARK(LoadBackup)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(ReadBackupBytes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CsvExport)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(CsvLinesFlushed)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CsvLinesBuffered)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(QifExport)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(QifLinesBuffered)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(OfxExport)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(OfxLinesBuffered)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace zyn::bench

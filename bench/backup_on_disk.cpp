@@ -36,11 +36,13 @@ std::unique_ptr<BackupOnDisk> build() {
         throw std::runtime_error("the maximum backup does not load");
     }
     if (!exportBackup(*backup, {true, false}, "lines.csv") ||
-        !exportBackup(*backup, {false, true}, "lines.qif")) {
+        !exportBackup(*backup, {false, true}, "lines.qif") ||
+        !exportBackup(*backup, {false, false, true}, "lines.ofx")) {
         throw std::runtime_error("the maximum backup does not export");
     }
     backup->csvLines = splitLines(test::readFile(backup->outputPath("lines.csv")));
     backup->qifLines = splitLines(test::readFile(backup->outputPath("lines.qif")));
+    backup->ofxLines = splitLines(test::readFile(backup->outputPath("lines.ofx")));
     return backup;
 }
 
@@ -57,6 +59,7 @@ bool exportBackup(const BackupOnDisk& backup, ExportRequest request, const char*
     ExportTargets targets;
     if (request.csv) targets.csv.path = path;
     if (request.qif) targets.qif.path = path;
+    if (request.ofx) targets.ofx.path = path;
     std::vector<QifAccountType> qifTypes;
     return runExport(backup.listDb, backup.transactionDb, settings, targets, qifTypes).ok();
 }

@@ -11,7 +11,7 @@
 namespace zyn::bench {
 
 // The maximum backup written to a temporary folder, loaded once, and the lines of
-// its CSV and QIF exports, from which the floors write the same bytes.
+// its CSV, QIF and OFX exports, from which the floors write the same bytes.
 struct BackupOnDisk {
     test::TempFolder folder;
     std::string listPath;
@@ -21,6 +21,7 @@ struct BackupOnDisk {
     TransactionDatabase transactionDb;
     std::vector<std::string> csvLines;
     std::vector<std::string> qifLines;
+    std::vector<std::string> ofxLines;
 
     std::string outputPath(const char* fileName) const {
         return (folder.path() / fileName).string();
@@ -34,6 +35,7 @@ const BackupOnDisk& backupOnDisk();
 struct ExportRequest {
     bool csv = false;
     bool qif = false;
+    bool ofx = false;
 };
 // Runs the export to the named file in the folder; false when it reports a failure.
 bool exportBackup(const BackupOnDisk& backup, ExportRequest request, const char* fileName);

@@ -2,9 +2,8 @@
 // or a listing cannot avoid, run as child processes beside zynexport.
 //
 //   zyn_floor read LIST TRANS              reads both files whole
-//   zyn_floor csv LIST TRANS LINES OUT     the same, then writes the lines of the
-//                                          file LINES to OUT, one write per line
-//   zyn_floor qif LIST TRANS LINES OUT     the same, the lines through one buffered
+//   zyn_floor write LIST TRANS LINES OUT   the same, then writes the lines of the
+//                                          file LINES to OUT through one buffered
 //                                          stream
 //
 // Both backup files are read with one read of their exact size each. The lines to write
@@ -73,16 +72,6 @@ void forEachLine(std::string_view text, Take take) {
     }
 }
 
-bool writeLinesOneByOne(std::string_view lines, const char* path) {
-    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return false;
-    bool ok = true;
-    forEachLine(lines, [&](std::string_view line) {
-        ok = ok && ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-    });
-    return ::close(fd) == 0 && ok;
-}
-
 bool writeLinesBuffered(std::string_view lines, const char* path) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     forEachLine(lines, [&](std::string_view line) {
@@ -96,9 +85,9 @@ bool writeLinesBuffered(std::string_view lines, const char* path) {
 
 int main(int argc, char** argv) {
     const std::string_view mode = argc > 1 ? argv[1] : "";
-    const bool writes = mode == "csv" || mode == "qif";
+    const bool writes = mode == "write";
     if (!(mode == "read" && argc == 4) && !(writes && argc == 6)) {
-        std::fprintf(stderr, "usage: zyn_floor read LIST TRANS | csv|qif LIST TRANS LINES OUT\n");
+        std::fprintf(stderr, "usage: zyn_floor read LIST TRANS | write LIST TRANS LINES OUT\n");
         return 2;
     }
     WholeFile list;
@@ -107,7 +96,5 @@ int main(int argc, char** argv) {
     if (!writes) return 0;
     const std::string_view lines = mapWhole(argv[4]);
     if (lines.empty()) return 1;
-    const bool written =
-        mode == "csv" ? writeLinesOneByOne(lines, argv[5]) : writeLinesBuffered(lines, argv[5]);
-    return written ? 0 : 1;
+    return writeLinesBuffered(lines, argv[5]) ? 0 : 1;
 }

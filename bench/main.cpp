@@ -55,10 +55,12 @@ struct Goal {
 constexpr Goal kGoals[] = {
     {"loading both databases / reading their bytes", "LoadBackup/real_time",
      "ReadBackupBytes/real_time", 2.0},
-    {"CSV export / the same lines, flushed one by one", "CsvExport/real_time",
-     "CsvLinesFlushed/real_time", 1.3},
+    {"CSV export / the same bytes, buffered", "CsvExport/real_time", "CsvLinesBuffered/real_time",
+     2.0},
     {"QIF export / the same bytes, buffered", "QifExport/real_time", "QifLinesBuffered/real_time",
      2.0},
+    {"OFX export / the same bytes, buffered", "OfxExport/real_time", "OfxLinesBuffered/real_time",
+     2.5},
 };
 
 // The heap's peak over one load of both databases and both exports, beyond what was in
@@ -73,6 +75,7 @@ std::size_t peakHeapOfLoadAndExports(const BackupOnDisk& backup) {
         transactionDb->load(backup.transactionPath);
         exportBackup(backup, {true, false}, "peak.csv");
         exportBackup(backup, {false, true}, "peak.qif");
+        exportBackup(backup, {false, false, true}, "peak.ofx");
     }
     return heapPeakBytes() - before;
 }

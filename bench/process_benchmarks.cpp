@@ -58,6 +58,11 @@ std::vector<std::string> zynexport(const BackupOnDisk& backup, std::vector<std::
     return command;
 }
 
+// cat reading both files, its output going nowhere.
+std::vector<std::string> catProgram(const BackupOnDisk& backup) {
+    return {ZYN_CAT_PATH, backup.listPath, backup.transactionPath};
+}
+
 std::vector<std::string> floorProgram(const BackupOnDisk& backup, const char* mode,
                                       const char* linesFile = nullptr,
                                       const char* outputFile = nullptr) {
@@ -72,17 +77,26 @@ std::vector<std::string> floorProgram(const BackupOnDisk& backup, const char* mo
 
 std::vector<ProcessCase> casesFor(const BackupOnDisk& backup) {
     std::vector<ProcessCase> cases;
-    cases.push_back({"zynexport --list", "reads both files whole", 3.0, 1.5, nullptr, nullptr,
-                     Measured(zynexport(backup, {"--list"})),
-                     Measured(floorProgram(backup, "read"))});
-    cases.push_back({"zynexport -b -o x.csv", "writes the lines, one write each", 1.3, 2.0,
-                     "process.csv", "lines.csv",
-                     Measured(zynexport(backup, {"-b", "-o", backup.outputPath("process.csv")})),
-                     Measured(floorProgram(backup, "csv", "lines.csv", "floor-process.csv"))});
-    cases.push_back({"zynexport -b -q x.qif", "writes the bytes, buffered", 3.0, 2.0, "process.qif",
-                     "lines.qif",
-                     Measured(zynexport(backup, {"-b", "-q", backup.outputPath("process.qif")})),
-                     Measured(floorProgram(backup, "qif", "lines.qif", "floor-process.qif"))});
+    cases.push_back({"zynexport --list", "cat of both files", 3.0, 1.5, nullptr, nullptr,
+                     Measured(zynexport(backup, {"--list"})), Measured(catProgram(backup))});
+    const struct {
+        const char* name;
+        const char* option;
+        const char* output;
+        const char* lines;
+        const char* floorOutput;
+        double goal;
+    } exports[] = {
+        {"zynexport -b -o x.csv", "-o", "process.csv", "lines.csv", "floor-process.csv", 2.0},
+        {"zynexport -b -q x.qif", "-q", "process.qif", "lines.qif", "floor-process.qif", 2.0},
+        {"zynexport -b --ofx x.ofx", "--ofx", "process.ofx", "lines.ofx", "floor-process.ofx", 2.5},
+    };
+    for (const auto& one : exports) {
+        cases.push_back(
+            {one.name, "writes the bytes, buffered", one.goal, 2.0, one.output, one.lines,
+             Measured(zynexport(backup, {"-b", one.option, backup.outputPath(one.output)})),
+             Measured(floorProgram(backup, "write", one.lines, one.floorOutput))});
+    }
     return cases;
 }
 

@@ -22,3 +22,31 @@ if(WIN32)
   # One self-contained executable each: no MinGW runtime DLLs beside it.
   target_link_options(zyn_build_flags INTERFACE -static -static-libgcc -static-libstdc++)
 endif()
+
+# The hardening distributions build their programs with: checked buffer functions,
+# stack protection, a position-independent program whose relocations are resolved
+# at start and then made read-only. Needs an optimised build (the checked functions
+# come with optimisation).
+option(ZYN_HARDEN "Build with the hardening flags of distribution packages" OFF)
+if(ZYN_HARDEN AND NOT WIN32)
+  include(CheckPIESupported)
+  include(CheckCXXCompilerFlag)
+  include(CheckLinkerFlag)
+  check_pie_supported(LANGUAGES CXX)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+  target_compile_options(zyn_build_flags INTERFACE
+    -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2 -fstack-protector-strong -Wformat
+    -Werror=format-security)
+  # Each where the compiler and linker have it (not every target or linker does).
+  foreach(flag -fstack-clash-protection -fcf-protection)
+    string(MAKE_C_IDENTIFIER "ZYN_HAS${flag}" supported)
+    check_cxx_compiler_flag(${flag} ${supported})
+    if(${supported})
+      target_compile_options(zyn_build_flags INTERFACE ${flag})
+    endif()
+  endforeach()
+  check_linker_flag(CXX "-Wl,-z,relro,-z,now" ZYN_HAS_RELRO_NOW)
+  if(ZYN_HAS_RELRO_NOW)
+    target_link_options(zyn_build_flags INTERFACE -Wl,-z,relro,-z,now)
+  endif()
+endif()

@@ -22,16 +22,21 @@ zyn_install_packages() {
     fi
 }
 
+# Packages that building and running zynexport need; the demo installs only these.
+ZYN_BUILD_PACKAGES=(cmake make g++)
 # Packages for the native build and its tests; clang-format checks the sources' format,
-# ofx (ofxdump) and hledger read the exports.
-ZYN_NATIVE_PACKAGES=(cmake make g++ googletest libgtest-dev python3 perl libfinance-qif-perl
-    clang-format ofx hledger)
+# Perl's Finance::QIF, ofx (ofxdump) and hledger read the exports; tzdata gives the time
+# zones the OFX test exports and reads in.
+ZYN_NATIVE_PACKAGES=("${ZYN_BUILD_PACKAGES[@]}" googletest libgtest-dev python3 perl
+    libfinance-qif-perl clang-format ofx hledger tzdata)
 # Packages for the Windows build, Wine and the tests in a real X window.
 ZYN_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick)
-# Packages for the release packages and their checks: CPack's Debian package needs
-# dpkg-shlibdeps (dpkg-dev) and file; the checks render the manual page, load the
-# bash completion and list the zip.
-ZYN_PACKAGE_PACKAGES=(dpkg-dev file gzip man-db bash-completion zip unzip)
+# Packages that building the release packages needs: CPack's Debian package needs
+# dpkg-shlibdeps (dpkg-dev) and file; gzip compresses the manual page and changelog.
+ZYN_PACKAGE_PACKAGES=(dpkg-dev file gzip)
+# Packages for the packages' checks: lintian judges the Debian package, the checks
+# render the manual page, load the bash completion and list the zip.
+ZYN_PACKAGE_CHECK_PACKAGES=(lintian man-db bash-completion unzip)
 # Packages for the fuzzers (clang; its libFuzzer runtime follows, see
 # zyn_install_fuzz_packages) and the benchmark.
 ZYN_FUZZ_PACKAGES=(clang)
@@ -87,8 +92,56 @@ zyn_wine_env() {
 # Keeps one wineserver and Wine's own services running for a batch of Windows
 # programs. The services are started here, away from any test's output pipes:
 # started by the first program under ctest, they would inherit its pipe and hold
-# it open after the program ends.
+# it open after the program ends. zyn_end_processes ends them.
 zyn_wine_start() {
+    ZYN_WINE_STARTED=1
     wineserver -p 2>/dev/null || true
     wine wineboot </dev/null >/dev/null 2>&1 || true
+}
+
+# Starts a virtual X display and exports DISPLAY. Xvfb itself takes a display
+# number no other X server holds and reports it, so scripts run at the same time
+# never share one. zyn_end_processes ends it.
+zyn_start_xvfb() {
+    local number_file
+    number_file="$(mktemp)"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$number_file" \
+        >/dev/null 2>&1 &
+    ZYN_XVFB_PID=$!
+    local waited=0
+    until grep -q '^[0-9][0-9]*$' "$number_file"; do
+        if ! kill -0 "$ZYN_XVFB_PID" 2>/dev/null || [ "$waited" -ge 300 ]; then
+            echo "Xvfb did not start" >&2
+            rm -f "$number_file"
+            return 1
+        fi
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    export DISPLAY=":$(cat "$number_file")"
+    rm -f "$number_file"
+}
+
+# Ends what zyn_wine_start and zyn_start_xvfb started when the script ends,
+# however it ends: a script stopped by Ctrl-C or kill exits through its EXIT trap.
+zyn_end_processes_on_exit() {
+    trap zyn_end_processes EXIT
+    trap 'exit 130' INT
+    trap 'exit 143' TERM
+}
+
+# Ends what zyn_wine_start and zyn_start_xvfb started: the prefix's wineserver and
+# with it every Wine process of the prefix (Wine's services too), then the X
+# server.
+zyn_end_processes() {
+    if [ -n "${ZYN_WINE_STARTED:-}" ]; then
+        wineserver -k 2>/dev/null || true
+        wineserver -w 2>/dev/null || true
+        ZYN_WINE_STARTED=
+    fi
+    if [ -n "${ZYN_XVFB_PID:-}" ]; then
+        kill "$ZYN_XVFB_PID" 2>/dev/null || true
+        wait "$ZYN_XVFB_PID" 2>/dev/null || true
+        ZYN_XVFB_PID=
+    fi
 }

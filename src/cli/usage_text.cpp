@@ -61,7 +61,7 @@ Examples:
   zynexport -l ~/Palm/Backup -o transactions.csv
   zynexport -l ~/Palm/Backup -b -t Visa ccard -q money.qif
   zynexport -l ~/Palm/Backup -b -t Visa ccard --ofx money.ofx
-  zynexport -l backup -from 01/01/2003 -to 03/31/2003 -a "US Checking" -c -o -
+  zynexport -l backup -from 01/01/2003 -to 03/31/2003 -a Checking -c -o -
   zynexport -l backup -d day -s . -D , -h . -o q1.csv -q q1.qif
 )";
 }

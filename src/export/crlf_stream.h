@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <ostream>
 #include <streambuf>
+#include <vector>
 
 namespace zyn {
 
@@ -11,11 +11,11 @@ namespace zyn {
 // as carriage return and line feed. Output files get the same bytes on every
 // platform, whatever the C runtime's text mode would do.
 // The converted bytes are collected and reach the other buffer in pieces of up to
-// 16 KB: when the collection is full, on a flush, and at the latest when this buffer
-// is destroyed.
+// 64 KB: when the collection is full, on a flush, and at the latest when this buffer
+// is destroyed. A file written in place of another is written in those pieces.
 class CrlfStreamBuf : public std::streambuf {
   public:
-    explicit CrlfStreamBuf(std::streambuf* target) : target_(target) {}
+    explicit CrlfStreamBuf(std::streambuf* target) : target_(target), held_(kPieceSize) {}
     ~CrlfStreamBuf() override;
     CrlfStreamBuf(const CrlfStreamBuf&) = delete;
     CrlfStreamBuf& operator=(const CrlfStreamBuf&) = delete;
@@ -29,8 +29,10 @@ class CrlfStreamBuf : public std::streambuf {
     // Passes the collected bytes on; false when the other buffer refuses them.
     bool drain();
 
+    static constexpr std::size_t kPieceSize = 64 * 1024;
+
     std::streambuf* target_;
-    std::array<char, 16384> held_{};
+    std::vector<char> held_;
     std::size_t heldCount_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <string_view>
 
 namespace zyn {
 
@@ -32,25 +33,11 @@ void appendCsvField(std::string& line, std::string_view field) {
 }
 
 void writeCsvHeader(std::ostream& out) {
-    const ExportRow names = {"Date",
-                             "Time",
-                             "Account",
-                             "Payee",
-                             "Debit/Credit",
-                             "Amount",
-                             "Currency",
-                             "Rate",
-                             "Account Amount",
-                             "Account Currency",
-                             "Number",
-                             "Category",
-                             "Transfer Account",
-                             "Tax",
-                             "Cleared",
-                             "Reconciled",
-                             "Memo"};
-    std::string line;
-    writeCsvRow(out, names, line);
+    constexpr std::string_view kHeader =
+        "\"Date\",\"Time\",\"Account\",\"Payee\",\"Debit/Credit\",\"Amount\",\"Currency\","
+        "\"Rate\",\"Account Amount\",\"Account Currency\",\"Number\",\"Category\","
+        "\"Transfer Account\",\"Tax\",\"Cleared\",\"Reconciled\",\"Memo\"\n";
+    out.write(kHeader.data(), static_cast<std::streamsize>(kHeader.size()));
 }
 
 void writeCsvRow(std::ostream& out, const ExportRow& row, std::string& line) {
@@ -85,8 +72,6 @@ void writeCsvRow(std::ostream& out, const ExportRow& row, std::string& line) {
     }
     *next++ = '\n';
     out.write(start, next - start);
-    // Each finished line reaches the file even if the export stops early.
-    out.flush();
 }
 
 }  // namespace zyn

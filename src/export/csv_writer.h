@@ -15,8 +15,8 @@ void writeCsvHeader(std::ostream& out);
 // of the program quotes its fields.
 void appendCsvField(std::string& line, std::string_view field);
 
-// One line of 17 quoted fields, then a flush. A double quote inside a field is
-// written twice. The line is built in a string the caller keeps from row to row.
+// One line of 17 quoted fields. A double quote inside a field is written twice. The
+// line is built in a string the caller keeps from row to row.
 void writeCsvRow(std::ostream& out, const ExportRow& row, std::string& line);
 
 }  // namespace zyn

@@ -1,7 +1,6 @@
 #include "export/export_driver.h"
 
 #include <filesystem>
-#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -23,8 +22,8 @@ namespace {
 // The opening balances are dated the day before the first transaction, or the 1st of
 // the previous month when that falls on a 1st. Without a usable first transaction the
 // settings' date stays (a program keeps the date of its previous export there).
-OpeningBalanceDate openingBalanceDate(const TransactionDatabase& transDb,
-                                      const ExportSettings& settings) {
+OpeningBalanceDate workOutOpeningBalanceDate(const TransactionDatabase& transDb,
+                                             const ExportSettings& settings) {
     OpeningBalanceDate date{settings.openingBalanceMonth, settings.openingBalanceDay,
                             settings.openingBalanceYear};
     if (transDb.transactions.empty()) return date;
@@ -55,6 +54,69 @@ bool passesDateAndFlagFilters(const ExportSettings& settings, const Transaction&
     return true;
 }
 
+// The settings the rows are built with: the user's, with the opening balances' date
+// the export works out (the date the result tells).
+ExportSettings rowSettingsFor(const TransactionDatabase& transDb, const ExportSettings& settings,
+                              OpeningBalanceDate& date) {
+    ExportSettings rowSettings = settings;
+    date = settings.exportOpeningBalance
+               ? workOutOpeningBalanceDate(transDb, settings)
+               : OpeningBalanceDate{settings.openingBalanceMonth, settings.openingBalanceDay,
+                                    settings.openingBalanceYear};
+    rowSettings.openingBalanceMonth = date.month;
+    rowSettings.openingBalanceDay = date.day;
+    rowSettings.openingBalanceYear = date.year;
+    return rowSettings;
+}
+
+// The writers of the requested outputs, each handed every exported row.
+class RowWriters {
+  public:
+    RowWriters(const ListDatabase& listDb, const ListLookup& lookup, const Currency& home,
+               const TransactionDatabase& transDb, const ExportSettings& settings,
+               const ExportStreams& streams, const std::vector<QifAccountType>& types)
+        : streams_(streams) {
+        if (streams.csv != nullptr && settings.csvHeader) writeCsvHeader(*streams.csv);
+        if (streams.qif != nullptr) {
+            qif_.emplace(*streams.qif, listDb, types, settings);
+            qif_->writeQifPreamble();
+        }
+        // The OFX file is written at the end: its statements group the rows by account.
+        if (streams.ofx != nullptr)
+            ofx_.emplace(lookup, home, transDb, settings.textEncoding, types, streams.zone);
+    }
+
+    bool any() const { return streams_.csv != nullptr || qif_ || ofx_; }
+
+    void write(const ExportRow& row) {
+        if (streams_.csv != nullptr) {
+            writeCsvRow(*streams_.csv, row, csvLine_);
+            if (streams_.csvVisible) streams_.csv->flush();
+        }
+        if (qif_) {
+            if (row.openingBalance)
+                qif_->writeQifOpeningBalance(row);
+            else
+                qif_->writeQifTransaction(row);
+            if (streams_.qifVisible) streams_.qif->flush();
+        }
+        if (ofx_) ofx_->add(row);
+    }
+
+    // Writes the OFX file and flushes every output.
+    void finish() {
+        if (ofx_) ofx_->write(*streams_.ofx);
+        for (std::ostream* out : {streams_.csv, streams_.qif, streams_.ofx})
+            if (out != nullptr) out->flush();
+    }
+
+  private:
+    const ExportStreams& streams_;
+    std::optional<QifWriter> qif_;
+    std::optional<OfxWriter> ofx_;
+    std::string csvLine_;  // kept for its room
+};
+
 // The outcome of an output written to a stream the caller owns; the caller knows why
 // its stream failed (the error number its buffer kept), the driver does not.
 OutputOutcome streamOutcome(std::ostream* out) {
@@ -64,6 +126,43 @@ OutputOutcome streamOutcome(std::ostream* out) {
 
 OutputOutcome failedOutcome(std::string reason) {
     return {OutputStatus::Failed, std::move(reason)};
+}
+
+// One output of runExport while it is written.
+struct OpenedOutput {
+    ReplacingFile file;
+    std::ostream* stream = nullptr;
+    bool visible = false;
+    OutputOutcome openFailure;
+};
+
+// Opens the target: a stream as it is, a file (its name fixed first) through a
+// replacing file. A failure is kept for the outcome.
+void openOutput(ExportTarget& target, std::string_view extension, OpenedOutput& output) {
+    if (target.stream != nullptr) {
+        output.stream = target.stream;
+        output.visible = target.visibleWhileWritten;
+    } else if (!target.path.empty()) {
+        fixOutputFileName(target.path, extension);
+        if (output.file.open(target.path)) {
+            output.stream = &output.file.stream();
+            // A device or a pipe is written in place, where its reader sees each line.
+            output.visible = output.file.writesInPlace();
+        } else {
+            output.openFailure = failedOutcome(output.file.reason());
+        }
+    }
+}
+
+// The output's outcome once the rows are written: a file that cannot be opened or
+// moved into place failed whatever the stream says.
+void closeOutput(OpenedOutput& output, OutputOutcome& outcome) {
+    if (output.openFailure.failed()) {
+        outcome = output.openFailure;
+    } else if (output.file.isOpen() && !output.file.commit()) {
+        // The old file stays; the file's own record of the failure names the reason.
+        outcome = failedOutcome(output.file.reason());
+    }
 }
 
 }  // namespace
@@ -81,121 +180,51 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
                                 const ExportSettings& settings, ExportStreams streams,
                                 std::vector<QifAccountType>& qifAccountTypes) {
     ExportResult result;
-    const Currency& home = homeCurrency(listDb);
-    std::ostream* csvOut = streams.csv;
-    std::ostream* qifOut = streams.qif;
-    std::ostream* ofxOut = streams.ofx;
+    const ExportSettings rowSettings = rowSettingsFor(transDb, settings, result.openingBalanceDate);
+    if (streams.qif != nullptr || streams.ofx != nullptr)
+        QifTypePositions(listDb).normalise(qifAccountTypes);
 
-    // The rows read the opening balances' date from the settings.
-    ExportSettings rowSettings = settings;
-    if (settings.exportOpeningBalance) {
-        result.openingBalanceDate = openingBalanceDate(transDb, settings);
-        rowSettings.openingBalanceMonth = result.openingBalanceDate.month;
-        rowSettings.openingBalanceDay = result.openingBalanceDate.day;
-        rowSettings.openingBalanceYear = result.openingBalanceDate.year;
-    } else {
-        result.openingBalanceDate = {settings.openingBalanceMonth, settings.openingBalanceDay,
-                                     settings.openingBalanceYear};
-    }
-
-    if (qifOut != nullptr || ofxOut != nullptr) QifTypePositions(listDb).normalise(qifAccountTypes);
-    std::optional<QifWriter> qif;
-    if (qifOut != nullptr) {
-        qif.emplace(*qifOut, listDb, qifAccountTypes, rowSettings);
-        qif->writeQifPreamble();
-    }
-    if (csvOut != nullptr && settings.csvHeader) writeCsvHeader(*csvOut);
-
-    // One row and one line serve every record, keeping their strings' room.
     const ListLookup lookup(listDb);
-    // The OFX file is written at the end: its statements group the rows by account.
-    std::optional<OfxWriter> ofx;
-    if (ofxOut != nullptr) ofx.emplace(lookup, home, transDb, rowSettings, qifAccountTypes);
+    const Currency& home = homeCurrency(listDb);
+    RowWriters writers(listDb, lookup, home, transDb, rowSettings, streams, qifAccountTypes);
+    // One row serves every record, keeping its strings' room.
     ExportRow row;
-    std::string csvLine;
-    const auto writeRow = [&](bool openingBalance, std::size_t index) {
-        if (csvOut != nullptr) writeCsvRow(*csvOut, row, csvLine);
-        if (qif) {
-            if (openingBalance)
-                qif->writeQifOpeningBalance(row);
-            else
-                qif->writeQifTransaction(row);
-        }
-        if (ofx) {
-            if (openingBalance)
-                ofx->addOpeningBalance(index);
-            else
-                ofx->addTransaction(index);
-        }
-        if (csvOut != nullptr || qif || ofx) ++result.rowsWritten;
+    const auto exportRecord = [&](const Transaction& record) {
+        if (!buildExportRow(lookup, home, kUnfiledCategoryText, rowSettings, record, row)) return;
+        writers.write(row);
+        if (writers.any()) ++result.rowsWritten;
     };
+    // Opening balances pass neither the date range nor the flag filters, only the
+    // account filter.
+    if (settings.exportOpeningBalance)
+        for (const Transaction& balance : transDb.openingBalances) exportRecord(balance);
+    for (const Transaction& transaction : transDb.transactions)
+        if (passesDateAndFlagFilters(settings, transaction)) exportRecord(transaction);
 
-    if (settings.exportOpeningBalance) {
-        // Opening balances pass neither the date range nor the flag filters, only the
-        // account filter.
-        for (std::size_t i = 0; i < transDb.openingBalances.size(); ++i) {
-            if (buildExportRow(lookup, home, kUnfiledCategoryText, rowSettings,
-                               transDb.openingBalances[i], row))
-                writeRow(true, i);
-        }
-    }
-
-    for (std::size_t i = 0; i < transDb.transactions.size(); ++i) {
-        const Transaction& transaction = transDb.transactions[i];
-        if (!passesDateAndFlagFilters(settings, transaction)) continue;
-        if (buildExportRow(lookup, home, kUnfiledCategoryText, rowSettings, transaction, row))
-            writeRow(false, i);
-    }
-
-    if (ofx) ofx->write(*ofxOut);
-    if (csvOut != nullptr) csvOut->flush();
-    if (qifOut != nullptr) qifOut->flush();
-    result.csv = streamOutcome(csvOut);
-    result.qif = streamOutcome(qifOut);
-    result.ofx = streamOutcome(ofxOut);
+    writers.finish();
+    result.csv = streamOutcome(streams.csv);
+    result.qif = streamOutcome(streams.qif);
+    result.ofx = streamOutcome(streams.ofx);
     return result;
 }
 
 ExportResult runExport(const ListDatabase& listDb, const TransactionDatabase& transDb,
                        const ExportSettings& settings, ExportTargets& targets,
                        std::vector<QifAccountType>& qifAccountTypes) {
-    struct Output {
-        ExportTarget& target;
-        std::string_view extension;
-        ReplacingFile file;
-        std::ostream* stream = nullptr;
-        OutputOutcome openFailure;
-    };
-    Output outputs[] = {{targets.csv, ".csv", {}, nullptr, {}},
-                        {targets.qif, ".qif", {}, nullptr, {}},
-                        {targets.ofx, ".ofx", {}, nullptr, {}}};
     // An output that cannot be opened is left out; the others are still written.
-    for (Output& output : outputs) {
-        if (output.target.stream != nullptr) {
-            output.stream = output.target.stream;
-        } else if (!output.target.path.empty()) {
-            fixOutputFileName(output.target.path, output.extension);
-            if (output.file.open(output.target.path))
-                output.stream = &output.file.stream();
-            else
-                output.openFailure = failedOutcome(output.file.reason());
-        }
-    }
+    OpenedOutput csv;
+    OpenedOutput qif;
+    OpenedOutput ofx;
+    openOutput(targets.csv, ".csv", csv);
+    openOutput(targets.qif, ".qif", qif);
+    openOutput(targets.ofx, ".ofx", ofx);
 
-    ExportResult result = runExportToStreams(
-        listDb, transDb, settings, {outputs[0].stream, outputs[1].stream, outputs[2].stream},
-        qifAccountTypes);
-    OutputOutcome* outcomes[] = {&result.csv, &result.qif, &result.ofx};
-    for (std::size_t i = 0; i < std::size(outputs); ++i) {
-        Output& output = outputs[i];
-        OutputOutcome& outcome = *outcomes[i];
-        if (output.openFailure.failed()) {
-            outcome = output.openFailure;
-        } else if (output.file.isOpen() && !output.file.commit()) {
-            // The old file stays; the file's own record of the failure names the reason.
-            outcome = failedOutcome(output.file.reason());
-        }
-    }
+    ExportStreams streams{csv.stream,  qif.stream,  ofx.stream,
+                          csv.visible, qif.visible, targets.ofxZone};
+    ExportResult result = runExportToStreams(listDb, transDb, settings, streams, qifAccountTypes);
+    closeOutput(csv, result.csv);
+    closeOutput(qif, result.qif);
+    closeOutput(ofx, result.ofx);
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include "db/list_database.h"
 #include "db/transaction_database.h"
 #include "export/export_settings.h"
+#include "export/zone_offset.h"
 
 namespace zyn {
 
@@ -55,10 +56,17 @@ struct ExportStreams {
     std::ostream* csv = nullptr;
     std::ostream* qif = nullptr;
     std::ostream* ofx = nullptr;
+    // Outputs whose lines can be seen while they are written (standard output, a pipe,
+    // a device): each row is flushed there once it is written, so that an export that
+    // stops early leaves whole lines. Other outputs are written in large blocks.
+    bool csvVisible = false;
+    bool qifVisible = false;
+    // The zone of the OFX file's dates.
+    ZoneAtNoon zone = localZoneAtNoon;
 };
 
 // The QIF account types also tell which accounts the OFX file gives credit-card
-// statements.
+// statements. The streams are flushed at the end; their state tells the outcome.
 ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDatabase& transDb,
                                 const ExportSettings& settings, ExportStreams streams,
                                 std::vector<QifAccountType>& qifAccountTypes);
@@ -69,6 +77,9 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
 struct ExportTarget {
     std::string path;
     std::ostream* stream = nullptr;
+    // For a stream: its lines can be seen while they are written, as on a terminal or
+    // in a pipe. The caller knows; a file of the path tells itself.
+    bool visibleWhileWritten = true;
     bool requested() const { return stream != nullptr || !path.empty(); }
 };
 
@@ -76,6 +87,7 @@ struct ExportTargets {
     ExportTarget csv;
     ExportTarget qif;
     ExportTarget ofx;
+    ZoneAtNoon ofxZone = localZoneAtNoon;
 };
 
 // The export of both programs: fixes the file names (written back into the targets),

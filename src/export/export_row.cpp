@@ -46,20 +46,28 @@ struct RowRecords {
     const Currency* accountCurrency = nullptr;
     const Currency* transactionCurrency = nullptr;
     std::string_view transferAccount;
+    bool transferAccountKnown = false;  // the list holds an account of the transfer's key
+    bool transactionCurrencyKnown = false;
     std::string_view category;
 };
+
+const Currency& currencyOfAccount(const ListLookup& lookup, const Currency& homeCurrency,
+                                  const Account* account) {
+    return account != nullptr ? currencyOrBuiltIn(lookup, account->currencyId) : homeCurrency;
+}
 
 RowRecords findRowRecords(const ListLookup& lookup, const Currency& defaultCurrency,
                           std::string_view unfiledCategoryText, const Transaction& transaction,
                           const Account* account) {
     RowRecords records;
-    // The unfiled account and unknown accounts take the home currency; a known account
-    // whose currency is missing takes the built-in one.
-    records.accountCurrency =
-        account != nullptr ? &currencyOrBuiltIn(lookup, account->currencyId) : &defaultCurrency;
-    records.transactionCurrency = &currencyOrBuiltIn(lookup, transaction.currencyId);
+    records.accountCurrency = &currencyOfAccount(lookup, defaultCurrency, account);
+    const std::size_t currencyIndex = lookup.currencyIndex(transaction.currencyId);
+    records.transactionCurrency = &currencyAtOrBuiltIn(lookup.listDb(), currencyIndex);
+    records.transactionCurrencyKnown = currencyIndex < lookup.listDb().currencies.size();
     const std::uint32_t transferKey = transaction.transferAccountId;
-    records.transferAccount = accountNameFor(lookup, transferKey, findAccount(lookup, transferKey));
+    const Account* transferAccount = findAccount(lookup, transferKey);
+    records.transferAccount = accountNameFor(lookup, transferKey, transferAccount);
+    records.transferAccountKnown = transferAccount != nullptr;
     records.category = categoryNameFor(lookup, transaction.categoryId, unfiledCategoryText);
     return records;
 }
@@ -71,17 +79,47 @@ void assignFlag(std::string& text, std::uint8_t flag, std::string_view word) {
         text.clear();
 }
 
+// An opening balance carries the date the settings give it, a transaction its own.
+RecordDate writtenDate(const ExportSettings& settings, const Transaction& transaction) {
+    return transaction.recordType == 1 ? settingsOpeningBalanceDate(settings)
+                                       : transactionDate(transaction);
+}
+
+// The rate of the stored amounts, 1 for an amount of 0.
+double storedRate(const Transaction& transaction) {
+    return transaction.amount == 0.0 ? 1.0 : transaction.accountAmount / transaction.amount;
+}
+
+// What the writers need beyond the texts.
+void fillRowFacts(const ExportSettings& settings, const Transaction& transaction,
+                  const RowRecords& records, ExportRow& row) {
+    row.record = &transaction;
+    row.openingBalance = transaction.recordType == 1;
+    row.day = dayNumber(writtenDate(settings, transaction));
+    row.transfer =
+        records.transferAccountKnown && transaction.transferAccountId != transaction.accountId;
+    row.accountCurrencyRecord = records.accountCurrency;
+    row.currencyRecord = records.transactionCurrency;
+    row.signedAccountAmount = writtenAmount(transaction.accountAmount, *records.accountCurrency);
+    if (row.signedAccountAmount && transaction.isDebit != 0)
+        row.signedAccountAmount->units = -row.signedAccountAmount->units;
+    // Only a currency the list database holds is known to differ from the account's.
+    row.foreignCurrency =
+        records.transactionCurrencyKnown &&
+        records.transactionCurrency->codeText() != records.accountCurrency->codeText();
+    row.rateValue = storedRate(transaction);
+}
+
 // Every text but the account's, which the filter has already set.
 void fillRowTexts(const ExportSettings& settings, const Transaction& transaction,
                   const RowRecords& records, ExportRow& row) {
     row.transferAccount.assign(records.transferAccount);
     row.category.assign(records.category);
 
+    const RecordDate date = transaction.recordType == 1 ? settingsOpeningBalanceDate(settings)
+                                                        : transactionDate(transaction);
     row.date.clear();
-    appendDate(
-        row.date,
-        transaction.recordType == 1 ? openingBalanceDate(settings) : transactionDate(transaction),
-        settings);
+    appendDate(row.date, date, settings);
     row.time.clear();
     appendTime(row.time, transactionTime(transaction), settings);
 
@@ -92,10 +130,8 @@ void fillRowTexts(const ExportSettings& settings, const Transaction& transaction
     appendAmount(row.amount, transaction.amount, transactionCurrency, settings.decimalSymbol);
     row.currency.assign(transactionCurrency.codeText());
 
-    const double rate =
-        transaction.amount == 0.0 ? 1.0 : transaction.accountAmount / transaction.amount;
     row.rate.clear();
-    appendRate(row.rate, rate, settings.decimalSymbol);
+    appendRate(row.rate, storedRate(transaction), settings.decimalSymbol);
     row.accountAmount.clear();
     appendAmount(row.accountAmount, transaction.accountAmount, *records.accountCurrency,
                  settings.decimalSymbol);
@@ -113,15 +149,21 @@ void fillRowTexts(const ExportSettings& settings, const Transaction& transaction
 
 }  // namespace
 
+const Currency& accountCurrency(const ListLookup& lookup, const Currency& homeCurrency,
+                                std::uint32_t accountKey) {
+    return currencyOfAccount(lookup, homeCurrency, findAccount(lookup, accountKey));
+}
+
 bool buildExportRow(const ListLookup& lookup, const Currency& defaultCurrency,
                     std::string_view unfiledCategoryText, const ExportSettings& settings,
                     const Transaction& transaction, ExportRow& row) {
     const Account* account = findAccount(lookup, transaction.accountId);
     row.account.assign(accountNameFor(lookup, transaction.accountId, account));
     if (!passesAccountFilter(lookup, settings, transaction, row.account)) return false;
-    fillRowTexts(settings, transaction,
-                 findRowRecords(lookup, defaultCurrency, unfiledCategoryText, transaction, account),
-                 row);
+    const RowRecords records =
+        findRowRecords(lookup, defaultCurrency, unfiledCategoryText, transaction, account);
+    fillRowTexts(settings, transaction, records, row);
+    fillRowFacts(settings, transaction, records, row);
     return true;
 }
 

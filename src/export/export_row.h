@@ -1,18 +1,23 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "db/list_database.h"
 #include "db/transaction_database.h"
 #include "export/export_settings.h"
+#include "export/value_format.h"
 
 namespace zyn {
 
 inline constexpr std::string_view kMissingRecordText = "???";
 inline constexpr std::string_view kUnfiledCategoryText = "Unfiled";
 
-// The 17 texts of one exported record, in column order.
+// One exported record: the 17 texts of its CSV line, in column order, and what the
+// other writers need beyond them. The row builder fills every field once per record;
+// the writers only read it, so they may take it in any order.
 struct ExportRow {
     std::string date;
     std::string time;
@@ -31,9 +36,33 @@ struct ExportRow {
     std::string cleared;
     std::string reconciled;
     std::string memo;
+
+    // The record the row was built from (its unique ID, keys and stored values); it
+    // lies in the transaction database's opening balances or transactions.
+    const Transaction* record = nullptr;
+    bool openingBalance = false;
+    // The day number of the date written in the row; 0 when that date names no day.
+    std::int32_t day = 0;
+    // A transfer to another account that the list database holds.
+    bool transfer = false;
+    // The account amount as written, with the debit's sign (a debit of a negative
+    // amount is positive); nothing when it is not a number.
+    std::optional<WrittenAmount> signedAccountAmount;
+    const Currency* accountCurrencyRecord = nullptr;
+    const Currency* currencyRecord = nullptr;  // the transaction's own
+    // The transaction's own currency is one the list database holds and differs from
+    // the account's. The rate is the account amount per unit of the amount.
+    bool foreignCurrency = false;
+    double rateValue = 1.0;
 };
 
 class ListLookup;
+
+// The currency of the account with the key, in which its amounts are written: the
+// account's own (or the built-in one when the list lacks it); the home currency for
+// the unfiled account and keys that name no account.
+const Currency& accountCurrency(const ListLookup& lookup, const Currency& homeCurrency,
+                                std::uint32_t accountKey);
 
 // Fills the row; false when the account filter rejects the transaction (the row is
 // then incomplete and must not be written). Every text of the row is rewritten, so one

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 #include "export/qif_type_positions.h"
 #include "export/record_dates.h"
@@ -23,24 +24,34 @@ constexpr std::string_view kOpeningBalanceName = "Opening Balance";
 // The account id of an account whose name leaves nothing to write.
 constexpr std::string_view kNamelessAccountId = "(no name)";
 
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
+bool isControl(char c) {
+    return static_cast<unsigned char>(c) < 0x20 || c == '\x7F';
 }
 
-// A text as OFX carries it: on one line (CR and LF as blanks), without blanks around
-// it, and at most maxCharacters characters long. Empty when only blanks were left.
+bool isBlankOrControl(char c) {
+    return c == ' ' || isControl(c);
+}
+
+// A text as OFX carries it: on one line with every control character a blank (readers
+// drop, keep or refuse them), without blanks around it, and at most maxCharacters
+// characters long. Empty when only blanks were left. A view of the text; its control
+// characters are still to be made blanks.
+std::string_view ofxTextRange(std::string_view text, std::size_t maxCharacters,
+                              TextEncoding encoding) {
+    while (!text.empty() && isBlankOrControl(text.front())) text.remove_prefix(1);
+    text = cutToCharacters(text, maxCharacters, encoding);
+    while (!text.empty() && isBlankOrControl(text.back())) text.remove_suffix(1);
+    return text;
+}
+
 std::string ofxText(std::string_view text, std::size_t maxCharacters, TextEncoding encoding) {
-    std::string line(text);
-    std::replace_if(
-        line.begin(), line.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    std::string_view view = line;
-    while (!view.empty() && isBlank(view.front())) view.remove_prefix(1);
-    view = cutToCharacters(view, maxCharacters, encoding);
-    while (!view.empty() && isBlank(view.back())) view.remove_suffix(1);
-    return std::string(view);
+    std::string line(ofxTextRange(text, maxCharacters, encoding));
+    std::replace_if(line.begin(), line.end(), isControl, ' ');
+    return line;
 }
 
-// The characters that would open a tag or an entity are written as entities.
+// The characters that would open a tag or an entity are written as entities, control
+// characters as blanks.
 void appendEscaped(std::string& out, std::string_view text) {
     for (const char c : text) {
         switch (c) {
@@ -54,7 +65,7 @@ void appendEscaped(std::string& out, std::string_view text) {
                 out.append("&gt;");
                 break;
             default:
-                out.push_back(c);
+                out.push_back(isControl(c) ? ' ' : c);
         }
     }
 }
@@ -75,6 +86,13 @@ void appendElement(std::string& out, std::string_view tag, std::string_view valu
     out.push_back('\n');
 }
 
+// An element of a record's text, left out when nothing of the text is left.
+void appendTextElement(std::string& out, std::string_view tag, std::string_view text,
+                       std::size_t maxCharacters, TextEncoding encoding) {
+    const std::string_view range = ofxTextRange(text, maxCharacters, encoding);
+    if (!range.empty()) appendElement(out, tag, range);
+}
+
 void appendPadded(std::string& out, std::uint32_t value, int width, int base = 10) {
     std::array<char, 16> digits{};
     const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value, base);
@@ -89,38 +107,41 @@ std::int32_t lastOfxDay() {
     return dayNumber(12, 31, 9999);
 }
 
-// A day number as an OFX date and time: noon of that day, so that no time zone moves
-// it to another day.
-std::string ofxDateTime(std::int32_t day) {
-    const CalendarDate date = calendarDate(day);
-    std::string text;
-    appendPadded(text, static_cast<std::uint32_t>(date.year), 4);
-    appendPadded(text, static_cast<std::uint32_t>(date.month), 2);
-    appendPadded(text, static_cast<std::uint32_t>(date.day), 2);
-    text.append("120000");
-    return text;
-}
-
 // The day an OFX date names for a record's day number: a day number below the first
 // day (a date that names no day) gives the first day, one beyond year 9999 the last.
 std::int32_t ofxDay(std::int32_t dayNumberOfRecord) {
     return std::clamp(dayNumberOfRecord, 1, lastOfxDay());
 }
 
-// A rate in plain decimal notation: the row's text, or its value written out in full
-// where the row uses an exponent. Empty for a rate that is not a number.
-std::string ofxRate(const std::string& rowRate) {
-    if (rowRate.find_first_not_of("0123456789.-") == std::string::npos) return rowRate;
-    double value = 0.0;
-    const auto parsed = std::from_chars(rowRate.data(), rowRate.data() + rowRate.size(), value);
-    if (parsed.ec != std::errc{} || !std::isfinite(value)) return {};
+// A rate in plain decimal notation: as the rows write it, or written out in full
+// where they would use an exponent.
+std::string ofxRate(double rate) {
+    std::string text;
+    appendRate(text, rate, ".");
+    if (text.find('e') == std::string::npos) return text;
     std::array<char, 400> digits{};
-    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value,
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), rate,
                                       std::chars_format::fixed, 12);
-    std::string text(digits.data(), result.ptr);
+    text.assign(digits.data(), result.ptr);
     text.erase(text.find_last_not_of('0') + 1);
     if (text.back() == '.') text.pop_back();
     return text;
+}
+
+// The type of a transaction: a transfer, or what the sign of its written amount says;
+// an amount of zero keeps the record's own word.
+std::string_view transactionType(const ExportRow& row, const WrittenAmount& amount) {
+    if (row.transfer) return "XFER";
+    if (amount.units != 0) return amount.units < 0 ? "DEBIT" : "CREDIT";
+    return row.record->isDebit != 0 ? "DEBIT" : "CREDIT";
+}
+
+// Pieces of the file are handed on in blocks of about this size.
+constexpr std::size_t kBlockSize = 64 * 1024;
+
+void writeBlock(std::ostream& out, std::string& text) {
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    text.clear();
 }
 
 // The counts of each unique ID before each record of the sequence, carried on from
@@ -154,153 +175,168 @@ std::string_view cutToCharacters(std::string_view text, std::size_t maxCharacter
     return text;
 }
 
-OfxWriter::OfxWriter(const ListLookup& lookup, const Currency& defaultCurrency,
-                     const TransactionDatabase& transDb, const ExportSettings& settings,
-                     const std::vector<QifAccountType>& accountTypes)
+OfxWriter::OfxWriter(const ListLookup& lookup, const Currency& homeCurrency,
+                     const TransactionDatabase& transDb, TextEncoding encoding,
+                     const std::vector<QifAccountType>& accountTypes, ZoneAtNoon zone)
     : lookup_(lookup),
-      defaultCurrency_(defaultCurrency),
+      homeCurrency_(homeCurrency),
       transDb_(transDb),
-      settings_(settings),
-      accountTypes_(accountTypes) {
-    settings_.decimalSymbol = ".";
+      encoding_(encoding),
+      accountTypes_(accountTypes),
+      positions_(lookup.listDb()),
+      zone_(zone) {
     std::unordered_map<std::uint32_t, std::uint32_t> seen;
     balanceOccurrences_ = countOccurrences(transDb.openingBalances, seen);
     transactionOccurrences_ = countOccurrences(transDb.transactions, seen);
 
-    // Every account's id is fixed up front, in the order of the list, so that filters
-    // never change which account gets a suffix. Key 0 always means the unfiled account.
+    // Every account's id is fixed up front, in the order of the list and then of the
+    // records, so that filters never change which account gets a suffix. Key 0 always
+    // means the unfiled account.
     for (const Account& account : lookup.listDb().accounts) {
         if (account.key != 0 && !accountIds_.contains(account.key))
             accountIds_.emplace(account.key, uniqueAccountId(account.name));
     }
     accountIds_.emplace(0, uniqueAccountId(lookup.unfiledLabel()));
+    for (const auto* records : {&transDb.openingBalances, &transDb.transactions}) {
+        for (const Transaction& record : *records) {
+            if (!accountIds_.contains(record.accountId))
+                accountIds_.emplace(record.accountId, uniqueAccountId(kMissingRecordText));
+        }
+    }
 }
 
 std::string OfxWriter::uniqueAccountId(std::string_view name) {
-    std::string base = ofxText(name, kAccountIdLength, settings_.textEncoding);
+    std::string base = ofxText(name, kAccountIdLength, encoding_);
     if (base.empty()) base = kNamelessAccountId;
     std::string candidate = base;
     std::uint32_t& suffix = nextSuffix_[base];
     while (takenAccountIds_.contains(candidate)) {
         const std::string mark = "~" + std::to_string(++suffix + 1);
-        candidate = std::string(cutToCharacters(base, kAccountIdLength - mark.size(),
-                                                settings_.textEncoding)) +
-                    mark;
+        candidate =
+            std::string(cutToCharacters(base, kAccountIdLength - mark.size(), encoding_)) + mark;
     }
     takenAccountIds_.insert(candidate);
     return candidate;
 }
 
-bool OfxWriter::isCreditCard(std::uint32_t accountKey) const {
-    // Each account's type sits at the account's position, the unfiled account's last.
-    const std::size_t accountCount = lookup_.listDb().accounts.size();
-    const std::size_t position = accountKey == 0 ? accountCount : lookup_.accountIndex(accountKey);
-    if (accountKey != 0 && position == accountCount) return false;  // names no account
-    return qifTypeAt(accountTypes_, position) == QifAccountType::CCard;
-}
-
-OfxWriter::Statement& OfxWriter::statementFor(std::uint32_t accountKey, const ExportRow& row) {
+OfxWriter::Statement& OfxWriter::statementFor(const ExportRow& row) {
+    const std::uint32_t accountKey = row.record->accountId;
     const auto [found, added] = statementIndex_.emplace(accountKey, statements_.size());
     if (!added) return statements_[found->second];
     Statement& statement = statements_.emplace_back();
     statement.accountKey = accountKey;
-    auto id = accountIds_.find(accountKey);
-    if (id == accountIds_.end())
-        id = accountIds_.emplace(accountKey, uniqueAccountId(row.account)).first;
-    statement.accountId = id->second;
-    statement.currencyCode = ofxCurrencyCode(row.accountCurrency);
-    statement.creditCard = isCreditCard(accountKey);
+    statement.accountId = accountIds_.at(accountKey);
+    statement.currencyCode = ofxCurrencyCode(row.accountCurrencyRecord->codeText());
+    statement.twoPlaces = row.accountCurrencyRecord->hasDecimals != 0;
+    // The type QIF gives the account: by its name there, the first account of a name
+    // deciding for every account that bears it.
+    statement.creditCard =
+        positions_.typeOf(accountTypes_, positions_.qifName(row.account)) == QifAccountType::CCard;
     return statement;
 }
 
-void OfxWriter::addOpeningBalance(std::size_t index) {
-    add(transDb_.openingBalances[index], balanceOccurrences_[index], true);
+std::uint32_t OfxWriter::occurrenceOf(const ExportRow& row) const {
+    const std::vector<Transaction>& records =
+        row.openingBalance ? transDb_.openingBalances : transDb_.transactions;
+    const std::vector<std::uint32_t>& occurrences =
+        row.openingBalance ? balanceOccurrences_ : transactionOccurrences_;
+    const auto position = static_cast<std::size_t>(row.record - records.data());
+    return row.record >= records.data() && position < occurrences.size() ? occurrences[position]
+                                                                         : 0;
 }
 
-void OfxWriter::addTransaction(std::size_t index) {
-    add(transDb_.transactions[index], transactionOccurrences_[index], false);
-}
-
-void OfxWriter::add(const Transaction& record, std::uint32_t occurrence, bool openingBalance) {
-    // The row of a copy whose amounts carry the debit's sign: the account amount is
-    // then the signed amount, the rate stays the same.
-    Transaction signedRecord = record;
-    if (record.isDebit != 0) {
-        signedRecord.amount = -record.amount;
-        signedRecord.accountAmount = -record.accountAmount;
-    }
-    // An amount that is not a number cannot be written as one.
-    const bool finite = std::isfinite(record.accountAmount) && std::isfinite(record.amount);
-    if (!std::isfinite(record.accountAmount)) signedRecord.accountAmount = 0.0;
-    if (!buildExportRow(lookup_, defaultCurrency_, kUnfiledCategoryText, settings_, signedRecord,
-                        row_))
-        return;
-
-    Statement& statement = statementFor(record.accountId, row_);
+void OfxWriter::add(const ExportRow& row) {
+    Statement& statement = statementFor(row);
     Entry entry;
-    entry.day =
-        ofxDay(dayNumber(openingBalance ? openingBalanceDate(settings_) : transactionDate(record)));
-
-    const std::uint32_t transferKey = record.transferAccountId;
-    const bool transfer = transferKey != 0 && transferKey != record.accountId &&
-                          lookup_.accountIndex(transferKey) < lookup_.listDb().accounts.size();
-    entry.type = transfer ? "XFER" : record.isDebit != 0 ? "DEBIT" : "CREDIT";
-    entry.amount = row_.accountAmount;
-
-    appendPadded(entry.fitId, record.uniqueId, 6, 16);
-    if (occurrence > 0) entry.fitId.append("-").append(std::to_string(occurrence + 1));
-
-    entry.checkNumber = ofxText(row_.number, kCheckNumberLength, settings_.textEncoding);
-    entry.name = openingBalance ? std::string(kOpeningBalanceName)
-                                : ofxText(row_.payee, kNameLength, settings_.textEncoding);
-    entry.memo = ofxText(row_.memo, kMemoLength, settings_.textEncoding);
-    // Only a currency the list database holds is known to differ from the account's.
-    const bool knownCurrency =
-        lookup_.currencyIndex(record.currencyId) < lookup_.listDb().currencies.size();
-    if (finite && knownCurrency && row_.currency != row_.accountCurrency) {
-        entry.rate = ofxRate(row_.rate);
-        entry.currencyCode = ofxCurrencyCode(row_.currency);
+    entry.record = row.record;
+    entry.day = ofxDay(row.day);
+    entry.openingBalance = row.openingBalance;
+    // An amount that is not a number cannot be written as one.
+    entry.amount = row.signedAccountAmount.value_or(WrittenAmount{0, statement.twoPlaces});
+    entry.type = transactionType(row, entry.amount);
+    entry.occurrence = occurrenceOf(row);
+    // A rate that is not a positive number converts nothing: the original currency
+    // is then left out.
+    if (row.foreignCurrency && std::isfinite(row.rateValue) && row.rateValue > 0.0) {
+        entry.rate = row.rateValue;
+        entry.currency = row.currencyRecord;
     }
-
     if (statement.entries.empty() || entry.day < statement.firstDay) statement.firstDay = entry.day;
     if (statement.entries.empty() || entry.day > statement.lastDay) statement.lastDay = entry.day;
-    statement.entries.push_back(std::move(entry));
+    statement.entries.push_back(entry);
+}
+
+void OfxWriter::appendEntry(std::string& text, const Entry& entry) {
+    const Transaction& record = *entry.record;
+    appendTag(text, "STMTTRN");
+    appendElement(text, "TRNTYPE", entry.type);
+    appendElement(text, "DTPOSTED", dateText(entry.day));
+    text.append("<TRNAMT>");
+    appendWrittenAmount(text, entry.amount);
+    text.append("\n<FITID>");
+    appendPadded(text, record.uniqueId, 6, 16);
+    if (entry.occurrence > 0) {
+        text.push_back('-');
+        appendPadded(text, entry.occurrence + 1, 1);
+    }
+    text.push_back('\n');
+    appendTextElement(text, "CHECKNUM", record.number, kCheckNumberLength, encoding_);
+    if (entry.openingBalance)
+        appendElement(text, "NAME", kOpeningBalanceName);
+    else
+        appendTextElement(text, "NAME", record.payee, kNameLength, encoding_);
+    appendTextElement(text, "MEMO", record.memo, kMemoLength, encoding_);
+    if (entry.currency != nullptr) {
+        appendTag(text, "ORIGCURRENCY");
+        appendElement(text, "CURRATE", ofxRate(entry.rate));
+        appendElement(text, "CURSYM", ofxCurrencyCode(entry.currency->codeText()));
+        appendTag(text, "/ORIGCURRENCY");
+    }
+    appendTag(text, "/STMTTRN");
 }
 
 std::vector<std::string> OfxWriter::ledgerBalances() const {
-    std::vector<double> sums(statements_.size(), 0.0);
+    std::vector<std::int64_t> sums(statements_.size(), 0);
     const auto addSigned = [&](const Transaction& record, bool dated) {
         const auto found = statementIndex_.find(record.accountId);
-        if (found == statementIndex_.end() || !std::isfinite(record.accountAmount)) return;
+        if (found == statementIndex_.end()) return;
         if (dated) {
             const std::int32_t day = dayNumber(transactionDate(record));
             // A record without a valid date is never exported, nor counted.
             if (day == 0 || ofxDay(day) > statements_[found->second].lastDay) return;
         }
-        sums[found->second] += record.isDebit != 0 ? -record.accountAmount : record.accountAmount;
+        const std::optional<WrittenAmount> amount = writtenAmount(
+            record.accountAmount, accountCurrency(lookup_, homeCurrency_, record.accountId));
+        if (!amount) return;
+        sums[found->second] += record.isDebit != 0 ? -amount->units : amount->units;
     };
     for (const Transaction& balance : transDb_.openingBalances) addSigned(balance, false);
     for (const Transaction& transaction : transDb_.transactions) addSigned(transaction, true);
 
-    // Each sum written as the amounts of its account are: through a row of its own.
-    std::vector<std::string> texts;
-    ExportRow row;
-    ExportSettings settings = settings_;
-    settings.accountName = "All";
-    for (std::size_t i = 0; i < statements_.size(); ++i) {
-        Transaction total;
-        total.recordType = 2;
-        total.accountId = statements_[i].accountKey;
-        total.amount = sums[i];
-        total.accountAmount = sums[i];
-        buildExportRow(lookup_, defaultCurrency_, kUnfiledCategoryText, settings, total, row);
-        texts.push_back(row.accountAmount);
-    }
+    std::vector<std::string> texts(statements_.size());
+    for (std::size_t i = 0; i < statements_.size(); ++i)
+        appendWrittenAmount(texts[i], {sums[i], statements_[i].twoPlaces});
     return texts;
 }
 
-void OfxWriter::appendStatement(std::string& text, const Statement& statement,
-                                const std::string& ledgerBalance) const {
+const std::string& OfxWriter::dateText(std::int32_t day) {
+    const auto [found, added] = dateTexts_.try_emplace(day);
+    if (added) {
+        const CalendarDate date = calendarDate(day);
+        std::string& text = found->second;
+        appendPadded(text, static_cast<std::uint32_t>(date.year), 4);
+        appendPadded(text, static_cast<std::uint32_t>(date.month), 2);
+        appendPadded(text, static_cast<std::uint32_t>(date.day), 2);
+        // Noon, so that a reader in the same zone finds the day whatever it does with
+        // the hours.
+        text.append("120000");
+        appendOfxZone(text, zone_(date));
+    }
+    return found->second;
+}
+
+void OfxWriter::writeStatement(std::ostream& out, std::string& text, const Statement& statement,
+                               const std::string& ledgerBalance) {
     const std::string_view prefix = statement.creditCard ? "CC" : "";
     const auto tag = [&](std::string_view name) { return std::string(prefix) + std::string(name); };
     appendTag(text, tag("STMTTRNRS"));
@@ -322,26 +358,13 @@ void OfxWriter::appendStatement(std::string& text, const Statement& statement,
         appendElement(text, "ACCTTYPE", "CHECKING");
         appendTag(text, "/BANKACCTFROM");
     }
-    const std::string lastDate = ofxDateTime(statement.lastDay);
+    const std::string lastDate = dateText(statement.lastDay);
     appendTag(text, "BANKTRANLIST");
-    appendElement(text, "DTSTART", ofxDateTime(statement.firstDay));
+    appendElement(text, "DTSTART", dateText(statement.firstDay));
     appendElement(text, "DTEND", lastDate);
     for (const Entry& entry : statement.entries) {
-        appendTag(text, "STMTTRN");
-        appendElement(text, "TRNTYPE", entry.type);
-        appendElement(text, "DTPOSTED", ofxDateTime(entry.day));
-        appendElement(text, "TRNAMT", entry.amount);
-        appendElement(text, "FITID", entry.fitId);
-        if (!entry.checkNumber.empty()) appendElement(text, "CHECKNUM", entry.checkNumber);
-        if (!entry.name.empty()) appendElement(text, "NAME", entry.name);
-        if (!entry.memo.empty()) appendElement(text, "MEMO", entry.memo);
-        if (!entry.rate.empty()) {
-            appendTag(text, "ORIGCURRENCY");
-            appendElement(text, "CURRATE", entry.rate);
-            appendElement(text, "CURSYM", entry.currencyCode);
-            appendTag(text, "/ORIGCURRENCY");
-        }
-        appendTag(text, "/STMTTRN");
+        appendEntry(text, entry);
+        if (text.size() >= kBlockSize) writeBlock(out, text);
     }
     appendTag(text, "/BANKTRANLIST");
     appendTag(text, "LEDGERBAL");
@@ -352,8 +375,8 @@ void OfxWriter::appendStatement(std::string& text, const Statement& statement,
     appendTag(text, "/" + tag("STMTTRNRS"));
 }
 
-void OfxWriter::write(std::ostream& out) const {
-    const bool utf8 = settings_.textEncoding == TextEncoding::Utf8;
+void OfxWriter::write(std::ostream& out) {
+    const bool utf8 = encoding_ == TextEncoding::Utf8;
     std::string text =
         "OFXHEADER:100\n"
         "DATA:OFXSGML\n"
@@ -377,7 +400,7 @@ void OfxWriter::write(std::ostream& out) const {
     appendElement(text, "CODE", "0");
     appendElement(text, "SEVERITY", "INFO");
     appendTag(text, "/STATUS");
-    appendElement(text, "DTSERVER", ofxDateTime(latestDay));
+    appendElement(text, "DTSERVER", dateText(latestDay));
     appendElement(text, "LANGUAGE", "ENG");
     appendTag(text, "/SONRS");
     appendTag(text, "/SIGNONMSGSRSV1");
@@ -391,15 +414,12 @@ void OfxWriter::write(std::ostream& out) const {
             if (statements_[i].creditCard != creditCards) continue;
             if (!opened) appendTag(text, set);
             opened = true;
-            appendStatement(text, statements_[i], balances[i]);
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            text.clear();
+            writeStatement(out, text, statements_[i], balances[i]);
         }
         if (opened) appendTag(text, "/" + std::string(set));
     }
     appendTag(text, "/OFX");
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
+    writeBlock(out, text);
 }
 
 }  // namespace zyn

@@ -14,13 +14,16 @@
 #include "export/export_row.h"
 #include "export/export_settings.h"
 #include "export/list_lookup.h"
+#include "export/qif_type_positions.h"
+#include "export/zone_offset.h"
 
 namespace zyn {
 
 // The bank id of every bank statement: the file names no real bank.
 inline constexpr std::string_view kOfxBankId = "ZYNEXPORT";
 
-// "USD" for a code of three letters A to Z; otherwise "XXX", the code for no currency.
+// The code itself when it is three letters A to Z; otherwise "XXX", the code for no
+// currency.
 std::string ofxCurrencyCode(std::string_view code);
 
 // The text cut to at most maxCharacters characters (code points in UTF-8, bytes in
@@ -31,76 +34,85 @@ std::string_view cutToCharacters(std::string_view text, std::size_t maxCharacter
 // Collects the rows of one export and writes them as an OFX 1.0.2 file in its SGML
 // form: a sign-on response and one statement per exported account, credit cards
 // apart from bank accounts. Statements group their rows by account, so the file is
-// written once every row is known. The same rows give the same bytes: no clock and
-// no random number goes into the file.
+// written once every row is known. The same rows give the same bytes in the same
+// time zone: no clock and no random number goes into the file.
 class OfxWriter {
   public:
     // accountTypes holds one entry per account plus one for the unfiled account; an
-    // account the sequence does not reach is a bank account. The opening-balance date
-    // in settings must be final.
-    OfxWriter(const ListLookup& lookup, const Currency& defaultCurrency,
-              const TransactionDatabase& transDb, const ExportSettings& settings,
-              const std::vector<QifAccountType>& accountTypes);
+    // account is a credit card when its QIF type is. Dates are noon of their day in the
+    // zone that `zone` gives.
+    OfxWriter(const ListLookup& lookup, const Currency& homeCurrency,
+              const TransactionDatabase& transDb, TextEncoding encoding,
+              const std::vector<QifAccountType>& accountTypes, ZoneAtNoon zone);
 
-    // The record at that position of transDb's opening balances or transactions,
-    // once it passed the export's filters.
-    void addOpeningBalance(std::size_t index);
-    void addTransaction(std::size_t index);
+    // A row built from a record of transDb, once it passed the export's filters.
+    void add(const ExportRow& row);
 
-    void write(std::ostream& out) const;
+    void write(std::ostream& out);
 
   private:
+    // A transaction as the file will hold it; its texts are read from its record
+    // when the file is written.
     struct Entry {
+        const Transaction* record = nullptr;
         std::int32_t day = 1;  // day number of DTPOSTED
-        std::string type;
-        std::string amount;
-        std::string fitId;
-        std::string checkNumber;
-        std::string name;
-        std::string memo;
-        std::string rate;  // with the currency code, only for another currency
-        std::string currencyCode;
+        std::string_view type;
+        WrittenAmount amount;
+        std::uint32_t occurrence = 0;  // of its unique ID before it
+        bool openingBalance = false;
+        // Another currency with a positive rate: the original currency is written.
+        const Currency* currency = nullptr;
+        double rate = 1.0;
     };
     struct Statement {
         std::uint32_t accountKey = 0;
         std::string accountId;
         std::string currencyCode;
+        bool twoPlaces = true;
         bool creditCard = false;
         std::int32_t firstDay = 0;
         std::int32_t lastDay = 0;
         std::vector<Entry> entries;
     };
 
-    void add(const Transaction& record, std::uint32_t occurrence, bool openingBalance);
-    Statement& statementFor(std::uint32_t accountKey, const ExportRow& row);
+    Statement& statementFor(const ExportRow& row);
     // The name as an ACCTID: cut to OFX's length, and given a suffix "~2", "~3"...
     // when an earlier account took it.
     std::string uniqueAccountId(std::string_view name);
-    bool isCreditCard(std::uint32_t accountKey) const;
+    // How often the record's unique ID occurred before it.
+    std::uint32_t occurrenceOf(const ExportRow& row) const;
     // Each statement's ledger balance: the opening balance and every transaction of
-    // its account dated up to its last day, whatever the filters.
+    // its account dated up to its last day, whatever the filters, each amount as it is
+    // written.
     std::vector<std::string> ledgerBalances() const;
-    void appendStatement(std::string& text, const Statement& statement,
-                         const std::string& ledgerBalance) const;
+    // A day number as an OFX date: noon of that day in the export's zone.
+    const std::string& dateText(std::int32_t day);
+    void appendEntry(std::string& text, const Entry& entry);
+    // The statement appended to text, which is handed on to out in blocks.
+    void writeStatement(std::ostream& out, std::string& text, const Statement& statement,
+                        const std::string& ledgerBalance);
 
     const ListLookup& lookup_;
-    const Currency& defaultCurrency_;
+    const Currency& homeCurrency_;
     const TransactionDatabase& transDb_;
-    ExportSettings settings_;  // the user's, with the decimal point OFX requires
+    TextEncoding encoding_;
     const std::vector<QifAccountType>& accountTypes_;
+    QifTypePositions positions_;
+    ZoneAtNoon zone_;
     // How often each record's unique ID occurred before it: 0 for the first record with
-    // an ID, 1 for the second... Counted over the whole database in record order, so a
-    // repeated ID gets the same suffix in every export.
+    // an ID, 1 for the second... Counted over the whole database, the opening balances
+    // first, so a repeated ID gets the same suffix in every export.
     std::vector<std::uint32_t> balanceOccurrences_;
     std::vector<std::uint32_t> transactionOccurrences_;
-    // ACCTIDs taken so far: those of every account of the list database, then of
-    // account keys that name no account as they appear.
+    // The ACCTID of every account key the database uses, fixed up front: those of the
+    // list database's accounts in its order, the unfiled account's, then those of
+    // account keys that name no account in record order.
     std::unordered_map<std::uint32_t, std::string> accountIds_;
     std::unordered_set<std::string> takenAccountIds_;
     std::unordered_map<std::string, std::uint32_t> nextSuffix_;  // per cut name
     std::vector<Statement> statements_;
     std::unordered_map<std::uint32_t, std::size_t> statementIndex_;
-    ExportRow row_;
+    std::unordered_map<std::int32_t, std::string> dateTexts_;
 };
 
 }  // namespace zyn

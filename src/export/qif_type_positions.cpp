@@ -3,7 +3,9 @@
 namespace zyn {
 
 QifTypePositions::QifTypePositions(const ListDatabase& listDb)
-    : accounts_(listDb.accounts), unfiledLabel_(unfiledAccountLabel(listDb)) {
+    : accounts_(listDb.accounts),
+      unfiledName_(listDb.unfiledAccountName),
+      unfiledLabel_(unfiledAccountLabel(listDb)) {
     // A later account of the same name leaves the first one's position.
     for (std::size_t i = 0; i < accounts_.size(); ++i)
         firstPositionByName_.emplace(accounts_[i].name, i);
@@ -25,6 +27,15 @@ std::string_view QifTypePositions::nameAt(std::size_t position) const {
 std::size_t QifTypePositions::positionOf(std::string_view accountName) const {
     const auto found = firstPositionByName_.find(accountName);
     return found != firstPositionByName_.end() ? found->second : unfiledPosition();
+}
+
+std::string_view QifTypePositions::qifName(std::string_view rowAccount) const {
+    return rowAccount == unfiledName_ ? std::string_view(unfiledLabel_) : rowAccount;
+}
+
+QifAccountType QifTypePositions::typeOf(const std::vector<QifAccountType>& types,
+                                        std::string_view qifAccountName) const {
+    return qifTypeAt(types, positionOf(qifAccountName));
 }
 
 std::vector<std::size_t> QifTypePositions::positionsNamed(std::string_view accountName) const {

@@ -39,12 +39,20 @@ class QifTypePositions {
     // The position of the first account with exactly this name, or the unfiled
     // position when no account has it.
     std::size_t positionOf(std::string_view accountName) const;
+    // An account's name as QIF files and the dialogs show it: a row's account text with
+    // the unfiled account's name made its label.
+    std::string_view qifName(std::string_view rowAccount) const;
+    // The type of the account with that QIF name: the one at positionOf, so where two
+    // accounts share a name the first one's type holds for both, in every output.
+    QifAccountType typeOf(const std::vector<QifAccountType>& types,
+                          std::string_view qifAccountName) const;
     // Every position that answers to the name: each account bearing it, and the
     // unfiled position when the name is the unfiled label.
     std::vector<std::size_t> positionsNamed(std::string_view accountName) const;
 
   private:
     const std::vector<Account>& accounts_;
+    std::string unfiledName_;
     std::string unfiledLabel_;
     // Each account name with the position of its first account.
     std::unordered_map<std::string_view, std::size_t> firstPositionByName_;

@@ -64,14 +64,14 @@ QifWriter::QifWriter(std::ostream& out, const ListDatabase& listDb,
 
 void QifWriter::writeAccountHeader(std::string_view account) {
     text_.clear();
-    appendAccountHeader(text_, qifTypeAt(accountTypes_, positions_.positionOf(account)), account);
+    appendAccountHeader(text_, positions_.typeOf(accountTypes_, account), account);
     write(out_, text_);
 }
 
 void QifWriter::writeQifPreamble() {
     std::string text;
     if (!allAccounts_) {
-        const QifAccountType type = qifTypeAt(accountTypes_, positions_.positionOf(accountName_));
+        const QifAccountType type = positions_.typeOf(accountTypes_, accountName_);
         appendLine(text, namesOf(type).typeHeader);
         write(out_, text);
         return;
@@ -92,26 +92,31 @@ void QifWriter::writeQifPreamble() {
     write(out_, text);
 }
 
-void QifWriter::writeQifOpeningBalance(ExportRow& row) {
-    if (row.account == listDb_.unfiledAccountName) row.account = positions_.unfiledLabel();
-    row.category = "[" + row.account + "]";
-    if (allAccounts_) writeAccountHeader(row.account);
-    writeQifEntry(row);
+void QifWriter::writeQifOpeningBalance(const ExportRow& row) {
+    const std::string_view account = positions_.qifName(row.account);
+    if (allAccounts_) writeAccountHeader(account);
+    writeEntry(row, &account);
 }
 
-void QifWriter::writeQifTransaction(ExportRow& row) {
-    if (row.account == listDb_.unfiledAccountName) row.account = positions_.unfiledLabel();
-    if (allAccounts_ && row.account != previousAccount_) writeAccountHeader(row.account);
+void QifWriter::writeQifTransaction(const ExportRow& row) {
+    const std::string_view account = positions_.qifName(row.account);
+    if (allAccounts_ && account != previousAccount_) writeAccountHeader(account);
     writeQifEntry(row);
-    previousAccount_ = row.account;
+    previousAccount_.assign(account);
 }
 
 void QifWriter::writeQifEntry(const ExportRow& row) {
+    writeEntry(row, nullptr);
+}
+
+void QifWriter::writeEntry(const ExportRow& row, const std::string_view* openingBalanceAccount) {
+    const std::size_t accountSize =
+        openingBalanceAccount != nullptr ? openingBalanceAccount->size() : 0;
     // Room for the values and the codes and line ends of the up to eight lines.
     std::string& text = text_;
     text.clear();
     text.reserve(row.date.size() + row.accountAmount.size() + row.number.size() + row.payee.size() +
-                 row.memo.size() + row.category.size() + 24);
+                 row.memo.size() + row.category.size() + accountSize + 26);
     appendLine(text, "D", row.date);
     // A debit is written negative; an amount that is already negative loses its sign
     // instead of getting a second one.
@@ -131,7 +136,14 @@ void QifWriter::writeQifEntry(const ExportRow& row) {
     if (!row.number.empty()) appendLine(text, "N", row.number);
     appendLine(text, "P", row.payee);
     appendLine(text, "M", row.memo);
-    appendLine(text, "L", row.category);
+    if (openingBalanceAccount == nullptr) {
+        appendLine(text, "L", row.category);
+    } else {
+        // The QIF form of an opening balance: a transfer from the account itself.
+        appendLine(text, "L[", *openingBalanceAccount);
+        text.back() = ']';
+        text.push_back('\n');
+    }
     appendLine(text, "^");
     write(out_, text);
 }

@@ -20,12 +20,14 @@ class QifWriter {
               const std::vector<QifAccountType>& accountTypes, const ExportSettings& settings);
 
     void writeQifPreamble();
-    void writeQifOpeningBalance(ExportRow& row);
-    void writeQifTransaction(ExportRow& row);
+    void writeQifOpeningBalance(const ExportRow& row);
+    void writeQifTransaction(const ExportRow& row);
     void writeQifEntry(const ExportRow& row);
 
   private:
     void writeAccountHeader(std::string_view account);
+    // The entry lines of a row; an opening balance's category names its own account.
+    void writeEntry(const ExportRow& row, const std::string_view* openingBalanceAccount);
 
     std::ostream& out_;
     const ListDatabase& listDb_;

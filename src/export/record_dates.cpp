@@ -14,7 +14,7 @@ RecordTime transactionTime(const Transaction& transaction) {
             static_cast<std::int8_t>(transaction.minute)};
 }
 
-RecordDate openingBalanceDate(const ExportSettings& settings) {
+RecordDate settingsOpeningBalanceDate(const ExportSettings& settings) {
     return {static_cast<std::int8_t>(settings.openingBalanceMonth),
             static_cast<std::int8_t>(settings.openingBalanceDay), settings.openingBalanceYear};
 }

@@ -26,7 +26,7 @@ struct RecordTime {
 RecordDate transactionDate(const Transaction& transaction);
 RecordTime transactionTime(const Transaction& transaction);
 // The date the settings give the opening balances (the year is already a full number).
-RecordDate openingBalanceDate(const ExportSettings& settings);
+RecordDate settingsOpeningBalanceDate(const ExportSettings& settings);
 
 // Day 1 is 1 January 1904; 0 means no valid date.
 std::int32_t dayNumber(const RecordDate& date);

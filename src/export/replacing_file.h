@@ -48,6 +48,8 @@ class ReplacingFile {
     // or an existing file that may not be written, or when no new file can be made beside it.
     bool open(const std::string& target);
     bool isOpen() const { return file_ != nullptr; }
+    // The target is written as it goes (a device, a pipe), not replaced when complete.
+    bool writesInPlace() const { return isOpen() && temporary_.empty(); }
     std::ostream& stream() { return stream_; }
     // Flushes and closes the new file and moves it over the target; false, with the
     // reason, when any step failed. The new file is then removed.

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace zyn {
 
@@ -127,6 +128,45 @@ void appendTime(std::string& out, std::int8_t hour, std::int8_t minute,
     appendTwoDigits(out, minute);
 }
 
+namespace {
+
+// The value rounded half away from zero to the currency's places, in whole units and
+// hundredths (or whole units alone).
+struct RoundedAmount {
+    bool inRange = false;  // false beyond 64 bits: such a value is a whole number already
+    bool negative = false;
+    std::uint64_t whole = 0;
+    std::int32_t fraction = 0;
+};
+
+RoundedAmount roundAmount(double value, bool twoPlaces) {
+    const std::int64_t scale = twoPlaces ? 100 : 1;
+    // Half away from zero on the scaled value.
+    double m = twoPlaces ? value * 100 : value;
+    m = m < 0 ? std::ceil(m - 0.5) : std::floor(m + 0.5);
+    if (twoPlaces) m = m * 0.01;
+
+    RoundedAmount rounded;
+    constexpr double kInt64Limit = 9223372036854775808.0;  // 2^63
+    if (!(std::fabs(m) < kInt64Limit)) return rounded;
+    std::int64_t integerPart = static_cast<std::int64_t>(m);
+    std::int64_t fraction = static_cast<std::int64_t>(
+        std::fabs(m - static_cast<double>(integerPart)) * static_cast<double>(scale) + 0.5);
+    if (fraction >= scale) {
+        // A floating-point residue carried into the integer part.
+        fraction -= scale;
+        integerPart += integerPart >= 0 ? 1 : -1;
+    }
+    rounded.inRange = true;
+    rounded.negative = m < 0;
+    rounded.whole = integerPart < 0 ? 0 - static_cast<std::uint64_t>(integerPart)
+                                    : static_cast<std::uint64_t>(integerPart);
+    rounded.fraction = static_cast<std::int32_t>(fraction);
+    return rounded;
+}
+
+}  // namespace
+
 void appendAmount(std::string& out, double value, const Currency& currency,
                   std::string_view decimalSymbol) {
     if (!std::isfinite(value)) {
@@ -134,27 +174,10 @@ void appendAmount(std::string& out, double value, const Currency& currency,
         return;
     }
     const bool twoPlaces = currency.hasDecimals != 0;
-    const std::int64_t scale = twoPlaces ? 100 : 1;
-
-    // Half away from zero on the scaled value.
-    double m = twoPlaces ? value * 100 : value;
-    m = m < 0 ? std::ceil(m - 0.5) : std::floor(m + 0.5);
-    if (twoPlaces) m = m * 0.01;
-
-    std::int64_t fraction = 0;
-    constexpr double kInt64Limit = 9223372036854775808.0;  // 2^63
-    if (std::fabs(m) < kInt64Limit) {
-        std::int64_t integerPart = static_cast<std::int64_t>(m);
-        fraction = static_cast<std::int64_t>(
-            std::fabs(m - static_cast<double>(integerPart)) * static_cast<double>(scale) + 0.5);
-        if (fraction >= scale) {
-            // A floating-point residue carried into the integer part.
-            fraction -= scale;
-            integerPart += integerPart >= 0 ? 1 : -1;
-        }
-        if (m < 0) out.push_back('-');
-        appendInteger(out, integerPart < 0 ? 0 - static_cast<std::uint64_t>(integerPart)
-                                           : static_cast<std::uint64_t>(integerPart));
+    const RoundedAmount rounded = roundAmount(value, twoPlaces);
+    if (rounded.inRange) {
+        if (rounded.negative) out.push_back('-');
+        appendInteger(out, rounded.whole);
     } else {
         // Out of 64-bit range the value is a whole number (doubles above 2^53 are), so
         // rounding has nothing to do: write its exact digits with a zero fraction.
@@ -165,8 +188,33 @@ void appendAmount(std::string& out, double value, const Currency& currency,
     }
     if (twoPlaces) {
         out.append(effectiveDecimalSymbol(decimalSymbol));
-        appendTwoDigits(out, static_cast<std::int32_t>(fraction));
+        appendTwoDigits(out, rounded.fraction);
     }
+}
+
+std::optional<WrittenAmount> writtenAmount(double value, const Currency& currency) {
+    if (!std::isfinite(value)) return std::nullopt;
+    const bool twoPlaces = currency.hasDecimals != 0;
+    const RoundedAmount rounded = roundAmount(value, twoPlaces);
+    // Sums of up to 2^16 amounts must stay within 64 bits.
+    constexpr std::uint64_t kLargest = std::uint64_t{1} << 44;
+    if (!rounded.inRange || rounded.whole >= kLargest) return std::nullopt;
+    const auto units = static_cast<std::int64_t>(rounded.whole * (twoPlaces ? 100u : 1u) +
+                                                 static_cast<std::uint64_t>(rounded.fraction));
+    return WrittenAmount{rounded.negative ? -units : units, twoPlaces};
+}
+
+void appendWrittenAmount(std::string& out, const WrittenAmount& amount) {
+    if (amount.units < 0) out.push_back('-');
+    const std::uint64_t magnitude = amount.units < 0 ? 0 - static_cast<std::uint64_t>(amount.units)
+                                                     : static_cast<std::uint64_t>(amount.units);
+    if (!amount.twoPlaces) {
+        appendInteger(out, magnitude);
+        return;
+    }
+    appendInteger(out, magnitude / 100);
+    out.push_back('.');
+    appendTwoDigits(out, static_cast<std::int32_t>(magnitude % 100));
 }
 
 void appendRate(std::string& out, double value, std::string_view decimalSymbol) {

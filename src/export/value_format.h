@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,5 +34,18 @@ void appendTime(std::string& out, std::int8_t hour, std::int8_t minute, std::str
 void appendAmount(std::string& out, double value, const Currency& currency,
                   std::string_view decimalSymbol);
 void appendRate(std::string& out, double value, std::string_view decimalSymbol);
+
+// An amount as written: a whole number of the currency's smallest units (hundredths,
+// or whole units for a currency without decimals), so that sums of written amounts
+// are exact.
+struct WrittenAmount {
+    std::int64_t units = 0;
+    bool twoPlaces = true;
+};
+// The amount appendAmount writes for the value, as units; nothing for a value that is
+// not a number or too large to be summed.
+std::optional<WrittenAmount> writtenAmount(double value, const Currency& currency);
+// The units written with "." before the hundredths.
+void appendWrittenAmount(std::string& out, const WrittenAmount& amount);
 
 }  // namespace zyn

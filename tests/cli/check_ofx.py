@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Has libofx's ofxdump read the OFX files that zynexport writes, and compares what
 it understood with the CSV file written in the same run: one statement per account,
-and per transaction its FITID (the record's unique ID), date, amount, payee and memo.
+its ledger balance the sum of the amounts as written, and per transaction its FITID
+(the record's unique ID), date, type, amount, payee and memo. The program and ofxdump
+run in the same time zone, from UTC-11 to UTC+14: every record keeps its day.
 
 Usage: check_ofx.py PROGRAM SOURCE_DIR [EMULATOR...]
 """
@@ -52,21 +54,22 @@ def exported_records(folder, balances):
     return first + then
 
 
-def run(arguments, folder):
+def run(arguments, folder, zone):
     ofx_path, csv_path = os.path.join(folder, "out.ofx"), os.path.join(folder, "out.csv")
     completed = subprocess.run(EMULATOR + [PROGRAM] + arguments +
                                ["--ofx", ofx_path, "-o", csv_path],
                                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.PIPE, timeout=300)
+                               stderr=subprocess.PIPE, timeout=300,
+                               env=dict(os.environ, TZ=zone))
     check(completed.returncode == 0, f"{arguments}: exit code {completed.returncode}: "
                                      f"{completed.stderr!r}")
     return ofx_path, csv_path
 
 
-def ofxdump(path):
+def ofxdump(path, zone):
     """The blocks ofxdump prints, each a (name, {field: value}) pair."""
     completed = subprocess.run(["ofxdump", path], capture_output=True, timeout=300,
-                               env=dict(os.environ, TZ="UTC"))
+                               env=dict(os.environ, TZ=zone))
     errors = completed.stderr.decode("utf-8", "replace").splitlines()
     unexpected = [line for line in errors
                   if line.startswith("LibOFX ERROR") and not UNSTORED.match(line)]
@@ -83,8 +86,9 @@ def ofxdump(path):
 
 
 def ofx_text(text, length):
-    """A text as the OFX file carries it."""
-    return text.replace("\r", " ").replace("\n", " ").strip()[:length].strip()
+    """A text as the OFX file carries it: every control character a blank."""
+    text = "".join(" " if ord(c) < 32 or ord(c) == 127 else c for c in text)
+    return text.strip(" ")[:length].strip(" ")
 
 
 def signed(row):
@@ -99,14 +103,15 @@ def posted(value):
     return int(year), MONTHS.index(month) + 1, int(day)
 
 
-def compare(label, folder, arguments, card, utf8=False):
+def compare(label, folder, arguments, card, utf8=False, zone="UTC"):
+    label = f"{label} in {zone}"
     with tempfile.TemporaryDirectory() as scratch:
         ofx_path, csv_path = run(["-l", folder, "-b", "-t", card, "ccard", "--header"] +
-                                 (["--utf8"] if utf8 else []) + arguments, scratch)
+                                 (["--utf8"] if utf8 else []) + arguments, scratch, zone)
         with open(csv_path, "rb") as file:
             text = file.read().decode("utf-8" if utf8 else "cp1252")
         rows = list(csv.DictReader(io.StringIO(text, newline="")))
-        blocks = ofxdump(ofx_path)
+        blocks = ofxdump(ofx_path, zone)
 
     records = exported_records(folder, True)
     if not check(len(records) == len(rows), f"{label}: {len(rows)} rows for {len(records)}"):
@@ -153,23 +158,34 @@ def compare(label, folder, arguments, card, utf8=False):
             month, day, year = row["Date"].split("/")
             check(posted(found["Date posted"]) == (int(year), int(month), int(day)),
                   f"{where}: date {found['Date posted']}, row {row['Date']}")
-            check(Decimal(found["Total money amount"]) == signed(row),
-                  f"{where}: amount {found['Total money amount']}, row {signed(row)}")
+            amount = Decimal(found["Total money amount"])
+            check(amount == signed(row), f"{where}: amount {amount}, row {signed(row)}")
+            kind = found["Transaction type"].split(":")[0]
+            if kind != "XFER" and amount != 0:
+                check(kind == ("DEBIT" if amount < 0 else "CREDIT"),
+                      f"{where}: type {kind} for {amount}")
             name = "Opening Balance" if opening else ofx_text(row["Payee"], 32)
             check(found.get("Name of payee or transaction description", "") == name,
                   f"{where}: name {found.get('Name of payee or transaction description')!r}, "
                   f"expected {name!r}")
             check(found.get("Extra transaction information (memo)", "") ==
                   ofx_text(row["Memo"], 255), f"{where}: memo")
-            foreign = row["Currency"] != row["Account Currency"]
+            foreign = (row["Currency"] != row["Account Currency"] and
+                       Decimal(row["Rate"]) > 0)
             check(("Amounts are in foreign currency" in found) == foreign,
                   f"{where}: foreign currency")
     print(f"{label}: {len(rows)} rows compared in {len(statements)} statements")
 
 
-compare("sample", SAMPLE, [], "Visa")
+# The zones furthest east and west, one whose offset changes over the year, and UTC.
+# A Windows program takes its zone from the system's settings, not from TZ: under Wine
+# it runs in UTC only.
+ZONES = ["UTC"] if EMULATOR else ["Pacific/Kiritimati", "Pacific/Auckland", "UTC",
+                                  "Pacific/Pago_Pago"]
+for zone in ZONES:
+    compare("sample", SAMPLE, [], "Visa", zone=zone)
+    compare("text trouble", TEXT_TROUBLE, [], "Visa <Gold> & Co", zone=zone)
 compare("sample, UTF-8", SAMPLE, [], "Visa", utf8=True)
-compare("text trouble", TEXT_TROUBLE, [], "Visa <Gold> & Co")
 compare("text trouble, UTF-8", TEXT_TROUBLE, [], "Visa <Gold> & Co", utf8=True)
 
 for failure in failures:

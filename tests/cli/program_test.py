@@ -26,8 +26,10 @@ SAMPLE = os.path.join(SOURCE_DIR, "samples", "backup")
 GOLDEN = os.path.join(SOURCE_DIR, "tests", "cli", "golden")
 WINDOWS = PROGRAM.lower().endswith(".exe")
 SEPARATOR = "\\" if WINDOWS else "/"
-# The options that the golden files were written with.
+# The options that the golden files were written with, in the zone they were written
+# in (the OFX dates name it).
 GOLDEN_OPTIONS = ["-b", "-t", "Visa", "ccard"]
+os.environ["TZ"] = "UTC"
 
 
 def run(arguments, cwd=None, stdout=None, file_size_limit=None):

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -363,6 +365,8 @@ TEST(RunExport, WritesEachFormatsGoldenFileTheSameEveryTime) {
             SmallExport fixture;
             ExportTargets targets;
             (targets.*c.target).path = folder.file(name);
+            // The OFX dates name the zone; the golden file's is UTC.
+            targets.ofxZone = utcZoneAtNoon;
             const ExportResult result =
                 runExport(fixture.db, fixture.transDb, fixture.settings, targets, fixture.types);
             EXPECT_TRUE(result.ok()) << c.golden;
@@ -434,6 +438,95 @@ TEST(RunExport, WritesToAStreamAsItGoes) {
     csv.setstate(std::ios::badbit);
     EXPECT_TRUE(runExport(fixture.db, fixture.transDb, fixture.settings, targets, fixture.types)
                     .csv.failed());
+}
+
+// Counts the flushes that reach it.
+class CountingBuf : public std::stringbuf {
+  public:
+    int syncs = 0;
+
+  protected:
+    int sync() override {
+        ++syncs;
+        return std::stringbuf::sync();
+    }
+};
+
+TEST(RunExport, FlushesEachRowOnlyWhereItsLinesCanBeSeenAsTheyAreWritten) {
+    for (const bool qif : {false, true}) {
+        for (const bool visible : {false, true}) {
+            SmallExport fixture;
+            CountingBuf buffer;
+            std::ostream out(&buffer);
+            ExportTargets targets;
+            ExportTarget& target = qif ? targets.qif : targets.csv;
+            target.stream = &out;
+            target.visibleWhileWritten = visible;
+            const ExportResult result =
+                runExport(fixture.db, fixture.transDb, fixture.settings, targets, fixture.types);
+            ASSERT_TRUE(result.ok());
+            // Once per row, and once at the end.
+            const int expected = visible ? static_cast<int>(result.rowsWritten) + 1 : 1;
+            EXPECT_EQ(buffer.syncs, expected) << "QIF " << qif << ", visible " << visible;
+        }
+    }
+}
+
+// A stream buffer that takes the first `room` bytes and refuses the rest, as a full
+// disk does.
+class FailingBuf : public std::streambuf {
+  public:
+    explicit FailingBuf(std::size_t room) : room_(room) {}
+    std::size_t taken = 0;
+
+  protected:
+    int_type overflow(int_type ch) override {
+        if (traits_type::eq_int_type(ch, traits_type::eof())) return traits_type::not_eof(ch);
+        const char c = traits_type::to_char_type(ch);
+        return xsputn(&c, 1) == 1 ? ch : traits_type::eof();
+    }
+    std::streamsize xsputn(const char*, std::streamsize count) override {
+        const auto accepted = std::min(static_cast<std::size_t>(count), room_ - taken);
+        taken += accepted;
+        return static_cast<std::streamsize>(accepted);
+    }
+
+  private:
+    std::size_t room_;
+};
+
+TEST(RunExport, ReportsEveryOutputThatFailsPartWay) {
+    const struct {
+        const char* format;
+        ExportTarget ExportTargets::*target;
+        OutputOutcome ExportResult::*outcome;
+    } formats[] = {{"CSV", &ExportTargets::csv, &ExportResult::csv},
+                   {"QIF", &ExportTargets::qif, &ExportResult::qif},
+                   {"OFX", &ExportTargets::ofx, &ExportResult::ofx}};
+    for (const auto& format : formats) {
+        // The whole output's size, written to a stream that takes everything.
+        SmallExport fixture;
+        std::ostringstream whole;
+        ExportTargets wholeTargets;
+        (wholeTargets.*format.target).stream = &whole;
+        runExport(fixture.db, fixture.transDb, fixture.settings, wholeTargets, fixture.types);
+        const std::size_t size = whole.str().size();
+        ASSERT_GT(size, 100u) << format.format;
+
+        for (const std::size_t room : {std::size_t{0}, std::size_t{1}, size / 2, size - 1, size}) {
+            FailingBuf buffer(room);
+            std::ostream out(&buffer);
+            ExportTargets targets;
+            (targets.*format.target).stream = &out;
+            (targets.*format.target).visibleWhileWritten = false;
+            const ExportResult result =
+                runExport(fixture.db, fixture.transDb, fixture.settings, targets, fixture.types);
+            const OutputOutcome& outcome = result.*format.outcome;
+            EXPECT_EQ(outcome.written(), room == size) << format.format << " room " << room;
+            EXPECT_EQ(result.ok(), room == size) << format.format << " room " << room;
+            EXPECT_EQ(buffer.taken, std::min(room, size)) << format.format << " room " << room;
+        }
+    }
 }
 
 TEST(RunExport, ReportsAFileThatCannotBeCreatedAndStillWritesTheOther) {

@@ -273,31 +273,15 @@ TEST(WriteCsvRow, QuotesEveryFieldAndDoublesInnerQuotes) {
               "\"\",\"line one\rline two\"\n");
 }
 
-// Counts the flushes that reach it.
-class CountingBuf : public std::stringbuf {
-  public:
-    int syncs = 0;
-
-  protected:
-    int sync() override {
-        ++syncs;
-        return std::stringbuf::sync();
-    }
-};
-
-TEST(WriteCsvRow, FlushesAfterEveryLine) {
-    CountingBuf buffer;
-    std::ostream out(&buffer);
+TEST(WriteCsvRow, WritesAnEmptyRowAsSeventeenPairsOfQuotes) {
+    std::ostringstream out;
     std::string line;
     writeCsvRow(out, ExportRow{}, line);
-    EXPECT_EQ(buffer.syncs, 1);
     writeCsvRow(out, ExportRow{}, line);
-    EXPECT_EQ(buffer.syncs, 2);
-    // An empty row is seventeen pairs of quotes.
     std::string emptyLine = "\"\"";
     for (int i = 1; i < 17; ++i) emptyLine += ",\"\"";
     emptyLine += "\n";
-    EXPECT_EQ(buffer.str(), emptyLine + emptyLine);
+    EXPECT_EQ(out.str(), emptyLine + emptyLine);
 }
 
 }  // namespace

@@ -50,6 +50,7 @@ struct OfxRun {
     std::vector<QifAccountType> types = {QifAccountType::Bank, QifAccountType::CCard,
                                          QifAccountType::Bank};
     std::uint32_t nextId = 0xE001;
+    ZoneAtNoon zone = utcZoneAtNoon;
 
     Transaction& add(std::uint8_t month, std::uint8_t day, std::uint32_t account, double amount,
                      const char* payee = "Shop") {
@@ -68,14 +69,18 @@ struct OfxRun {
     std::string write(const std::vector<std::size_t>& picked = {}, bool withBalances = false) {
         const ListLookup lookup(db);
         const Currency home = db.currencies.front();
-        OfxWriter writer(lookup, home, transDb, settings, types);
+        OfxWriter writer(lookup, home, transDb, settings.textEncoding, types, zone);
+        ExportRow row;
+        const auto add = [&](const Transaction& record) {
+            if (buildExportRow(lookup, home, kUnfiledCategoryText, settings, record, row))
+                writer.add(row);
+        };
         if (withBalances)
-            for (std::size_t i = 0; i < transDb.openingBalances.size(); ++i)
-                writer.addOpeningBalance(i);
+            for (const Transaction& balance : transDb.openingBalances) add(balance);
         if (picked.empty()) {
-            for (std::size_t i = 0; i < transDb.transactions.size(); ++i) writer.addTransaction(i);
+            for (const Transaction& transaction : transDb.transactions) add(transaction);
         } else {
-            for (const std::size_t i : picked) writer.addTransaction(i);
+            for (const std::size_t i : picked) add(transDb.transactions[i]);
         }
         std::ostringstream out;
         writer.write(out);
@@ -121,7 +126,7 @@ TEST(OfxWriter, WritesTheHeaderAndSignOnOfTheFile) {
         "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\n"
         "CHARSET:1252\nCOMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n<OFX>\n"
         "<SIGNONMSGSRSV1>\n<SONRS>\n<STATUS>\n<CODE>0\n<SEVERITY>INFO\n</STATUS>\n"
-        "<DTSERVER>20030402120000\n<LANGUAGE>ENG\n</SONRS>\n</SIGNONMSGSRSV1>\n";
+        "<DTSERVER>20030402120000[+0]\n<LANGUAGE>ENG\n</SONRS>\n</SIGNONMSGSRSV1>\n";
     const std::string ofx = run.write();
     EXPECT_EQ(ofx.substr(0, expectedStart.size()), expectedStart);
     EXPECT_TRUE(ofx.ends_with("</BANKMSGSRSV1>\n</OFX>\n"));
@@ -132,7 +137,7 @@ TEST(OfxWriter, WritesTheHeaderAndSignOnOfTheFile) {
     // Without a row there is no statement, and the server's date is the first day.
     OfxRun empty;
     const std::string emptyOfx = empty.write();
-    EXPECT_EQ(values(emptyOfx, "DTSERVER"), Texts{"19040101120000"});
+    EXPECT_EQ(values(emptyOfx, "DTSERVER"), Texts{"19040101120000[+0]"});
     EXPECT_TRUE(emptyOfx.ends_with("</SIGNONMSGSRSV1>\n</OFX>\n"));
 }
 
@@ -157,11 +162,43 @@ TEST(OfxWriter, WritesOneStatementPerAccountWithCardsInTheirOwnMessageSet) {
               std::string::npos);
     EXPECT_EQ(ofx.find("<BANKID>", cards), std::string::npos);
 
-    // The unfiled account typed as a card joins the cards.
+    // The unfiled account typed as a card joins the cards, and so does an account key
+    // that names no account: QIF files its rows under "???", which takes the unfiled
+    // account's type.
     run.types = {QifAccountType::Bank, QifAccountType::CCard, QifAccountType::CCard};
     const std::string unfiledCard = run.write();
     EXPECT_EQ(values(unfiledCard, "ACCTID"),
-              (Texts{"Checking", "???", "Travel", "Unfiled Account"}));
+              (Texts{"Checking", "Travel", "Unfiled Account", "???"}));
+}
+
+// As in QIF, where both accounts are one name: the first account of a name gives the
+// type of every account that bears it.
+TEST(OfxWriter, GivesTwoAccountsOfOneNameTheTypeOfTheFirst) {
+    for (const QifAccountType first : {QifAccountType::Bank, QifAccountType::CCard}) {
+        OfxRun run;
+        run.db.accounts.push_back(test::makeAccount(3, "Card", kDollar));
+        run.db.accounts.push_back(test::makeAccount(4, "Card", kDollar));
+        const QifAccountType second =
+            first == QifAccountType::CCard ? QifAccountType::Bank : QifAccountType::CCard;
+        run.types = {QifAccountType::Bank, QifAccountType::Bank, first, second,
+                     QifAccountType::Bank};
+        run.add(3, 1, 3, 1.0);
+        run.add(3, 2, 4, 2.0);
+        const std::string ofx = run.write();
+        EXPECT_EQ(values(ofx, "ACCTID"), (Texts{"Card", "Card~2"}));
+        EXPECT_EQ(values(ofx, "ACCTTYPE").size(), first == QifAccountType::CCard ? 0u : 2u);
+    }
+}
+
+TEST(OfxWriter, GivesAccountKeysThatNameNoAccountTheSameIdInEveryExport) {
+    OfxRun run;
+    run.addBalance(78, 1.0);
+    run.add(3, 1, 77, 1.0);
+    run.add(3, 2, 78, 2.0);
+    run.add(3, 3, 77, 3.0);
+    EXPECT_EQ(values(run.write(), "ACCTID"), (Texts{"???~2", "???"}));
+    EXPECT_EQ(values(run.write({1}), "ACCTID"), Texts{"???"});
+    EXPECT_EQ(values(run.write({2}), "ACCTID"), Texts{"???~2"});
 }
 
 TEST(OfxWriter, CutsAccountIdsToTwentyTwoCharactersAndKeepsThemApart) {
@@ -204,23 +241,37 @@ TEST(OfxWriter, WritesTypeAmountAndIdOfEachTransaction) {
     broken.isDebit = 1;
     Transaction& yen = run.add(3, 8, kYenAccount, 1850.4, "Yen");
     yen.currencyId = kYen;
+    // An opening balance and a transaction of one ID: the count runs on from the
+    // opening balances into the transactions.
+    run.addBalance(kChecking, 10.0).uniqueId = 0x00CC01;
+    run.add(3, 9, kChecking, 2.0, "After its balance").uniqueId = 0x00CC01;
+    run.settings.openingBalanceMonth = 2;
+    run.settings.openingBalanceDay = 28;
+    run.settings.openingBalanceYear = 2003;
+    // The amounts are OFX's numbers whatever the user's decimal symbol.
+    run.settings.decimalSymbol = ",";
 
-    EXPECT_EQ(transactions(run.write()),
-              (Texts{"<TRNTYPE>CREDIT <DTPOSTED>20030301120000 <TRNAMT>2500.00 <FITID>00AB12 "
+    EXPECT_EQ(transactions(run.write({}, true)),
+              (Texts{"<TRNTYPE>CREDIT <DTPOSTED>20030228120000[+0] <TRNAMT>10.00 "
+                     "<FITID>00CC01 <NAME>Opening Balance",
+                     "<TRNTYPE>CREDIT <DTPOSTED>20030301120000[+0] <TRNAMT>2500.00 <FITID>00AB12 "
                      "<CHECKNUM>1001 <NAME>Acme",
-                     "<TRNTYPE>DEBIT <DTPOSTED>20030302120000 <TRNAMT>-12.50 <FITID>00AB12-2 "
+                     "<TRNTYPE>DEBIT <DTPOSTED>20030302120000[+0] <TRNAMT>-12.50 <FITID>00AB12-2 "
                      "<NAME>Diner",
-                     "<TRNTYPE>CREDIT <DTPOSTED>20030305120000 <TRNAMT>1.00 <FITID>00E005 "
+                     "<TRNTYPE>CREDIT <DTPOSTED>20030305120000[+0] <TRNAMT>1.00 <FITID>00E005 "
                      "<NAME>Own account",
-                     "<TRNTYPE>CREDIT <DTPOSTED>20030306120000 <TRNAMT>1.00 <FITID>00E006 "
+                     "<TRNTYPE>CREDIT <DTPOSTED>20030306120000[+0] <TRNAMT>1.00 <FITID>00E006 "
                      "<NAME>Unknown transfer key",
-                     "<TRNTYPE>DEBIT <DTPOSTED>20030307120000 <TRNAMT>0.00 <FITID>00E007 "
+                     "<TRNTYPE>DEBIT <DTPOSTED>20030307120000[+0] <TRNAMT>0.00 <FITID>00E007 "
                      "<NAME>nan",
-                     "<TRNTYPE>XFER <DTPOSTED>20030304120000 <TRNAMT>100.00 <FITID>00E004 "
+                     "<TRNTYPE>CREDIT <DTPOSTED>20030309120000[+0] <TRNAMT>2.00 "
+                     "<FITID>00CC01-2 <NAME>After its balance",
+                     "<TRNTYPE>XFER <DTPOSTED>20030304120000[+0] <TRNAMT>100.00 <FITID>00E004 "
                      "<NAME>To checking",
-                     "<TRNTYPE>CREDIT <DTPOSTED>20030308120000 <TRNAMT>1850 <FITID>00E008 "
+                     "<TRNTYPE>CREDIT <DTPOSTED>20030308120000[+0] <TRNAMT>1850 <FITID>00E008 "
                      "<NAME>Yen",
-                     "<TRNTYPE>DEBIT <DTPOSTED>20030303120000 <TRNAMT>20.00 <FITID>00E003 "
+                     // A debit of a negative amount adds to the account.
+                     "<TRNTYPE>CREDIT <DTPOSTED>20030303120000[+0] <TRNAMT>20.00 <FITID>00E003 "
                      "<NAME>Refund"}));
 }
 
@@ -231,6 +282,10 @@ TEST(OfxWriter, WritesTextsEscapedCutAndOnOneLine) {
     run.add(3, 3, kChecking, 1.0, "");
     run.add(3, 4, kChecking, 1.0, "   ").memo = " \r\n ";
     run.add(3, 5, kChecking, 1.0, "x").number = "1234567890ABCDEF";
+    run.add(3, 7, kChecking, 1.0,
+            "\tTab\there\x01"
+            "bell\x7F")
+        .memo = "form\ffeed\x1B";
     Transaction& accented = run.add(3, 6, kChecking, 1.0);
     accented.payee = run.transDb.keepText("\xC3\xA9t\xC3\xA9 caf\xC3\xA9 " + std::string(40, 'x'));
     accented.memo = run.transDb.keepText(std::string(300, 'm'));
@@ -239,11 +294,12 @@ TEST(OfxWriter, WritesTextsEscapedCutAndOnOneLine) {
     const std::string ofx = run.write();
     EXPECT_EQ(values(ofx, "NAME"),
               (Texts{"Smith &amp; Jones &lt;Ltd&gt; \"Q\"", "A forty character payee name for", "x",
-                     "\xC3\xA9t\xC3\xA9 caf\xC3\xA9 " + std::string(20, 'x')}));
-    EXPECT_EQ(values(ofx, "MEMO"), (Texts{"two  lines &amp;", std::string(255, 'm')}));
+                     "Tab here bell", "\xC3\xA9t\xC3\xA9 caf\xC3\xA9 " + std::string(20, 'x')}));
+    // Every control character is a blank, as line breaks are.
+    EXPECT_EQ(values(ofx, "MEMO"), (Texts{"two  lines &amp;", "form feed", std::string(255, 'm')}));
     EXPECT_EQ(values(ofx, "CHECKNUM"), Texts{"1234567890AB"});
     run.settings.textEncoding = TextEncoding::Utf8;
-    EXPECT_EQ(values(run.write({5}), "NAME"),
+    EXPECT_EQ(values(run.write({6}), "NAME"),
               Texts{"\xC3\xA9t\xC3\xA9 caf\xC3\xA9 " + std::string(23, 'x')});
 }
 
@@ -259,8 +315,14 @@ TEST(OfxWriter, CarriesTheOriginalCurrencyOfAForeignTransaction) {
     tiny.accountAmount = 40.0;
     // A currency the list does not hold is not known to be another one.
     run.add(3, 7, kTravel, 5.0, "Unknown currency").currencyId = 99;
+    // A rate that is not a positive number converts nothing.
+    for (const double accountAmount : {-3.0, -0.0, std::numeric_limits<double>::infinity()}) {
+        Transaction& odd = run.add(3, 8, kTravel, 6.0, "Odd rate");
+        odd.currencyId = kYen;
+        odd.accountAmount = accountAmount;
+    }
     const std::string ofx = run.write();
-    EXPECT_EQ(values(ofx, "TRNAMT"), (Texts{"-95.42", "40.00", "5.00"}));
+    EXPECT_EQ(values(ofx, "TRNAMT"), (Texts{"-95.42", "40.00", "5.00", "-3.00", "0.00", "0.00"}));
     EXPECT_EQ(values(ofx, "CURRATE"), (Texts{"0.00795167", "0.00001"}));
     EXPECT_EQ(values(ofx, "CURSYM"), (Texts{"JPY", "XXX"}));
 }
@@ -277,11 +339,53 @@ TEST(OfxWriter, DatesEachStatementAndItsLedgerBalanceByItsLastExportedDay) {
     run.add(2, 31, kTravel, 50.0).isDebit = 1;    // rolls over to 3 March
     run.add(3, 4, kTravel, std::numeric_limits<double>::infinity());  // not counted
     const std::string ofx = run.write({0, 1, 5, 6});
-    EXPECT_EQ(values(ofx, "DTSTART"), (Texts{"20030310120000", "20030303120000"}));
-    EXPECT_EQ(values(ofx, "DTEND"), (Texts{"20030320120000", "20030304120000"}));
-    EXPECT_EQ(values(ofx, "DTASOF"), (Texts{"20030320120000", "20030304120000"}));
+    EXPECT_EQ(values(ofx, "DTSTART"), (Texts{"20030310120000[+0]", "20030303120000[+0]"}));
+    EXPECT_EQ(values(ofx, "DTEND"), (Texts{"20030320120000[+0]", "20030304120000[+0]"}));
+    EXPECT_EQ(values(ofx, "DTASOF"), (Texts{"20030320120000[+0]", "20030304120000[+0]"}));
     EXPECT_EQ(values(ofx, "BALAMT"), (Texts{"1075.00", "-300.00"}));
-    EXPECT_EQ(values(ofx, "DTSERVER"), Texts{"20030320120000"});
+    EXPECT_EQ(values(ofx, "DTSERVER"), Texts{"20030320120000[+0]"});
+}
+
+TEST(OfxWriter, SumsTheLedgerBalanceOfTheAmountsAsWritten) {
+    OfxRun run;
+    constexpr std::uint32_t kYenAccount = 3;
+    run.db.accounts.push_back(test::makeAccount(kYenAccount, "Yen", kYen));
+    run.types.assign(4, QifAccountType::Bank);
+    for (int i = 0; i < 3; ++i) {
+        run.add(3, 1, kChecking, 11.234).isDebit = 1;
+        run.add(3, 1, kYenAccount, -1180.4);
+    }
+    const std::string ofx = run.write();
+    EXPECT_EQ(values(ofx, "TRNAMT"),
+              (Texts{"-11.23", "-11.23", "-11.23", "-1180", "-1180", "-1180"}));
+    EXPECT_EQ(values(ofx, "BALAMT"), (Texts{"-33.69", "-3540"}));
+}
+
+TEST(OfxZone, WritesTheOffsetInHours) {
+    const std::pair<std::int32_t, const char*> cases[] = {
+        {13 * 60, "[+13]"},          {-11 * 60, "[-11]"},        {0, "[+0]"},
+        {14 * 60, "[+14]"},          {-12 * 60, "[-12]"},        {5 * 60 + 30, "[+5.50]"},
+        {-(9 * 60 + 30), "[-9.50]"}, {12 * 60 + 45, "[+12.75]"}, {20, "[+0.33]"},
+    };
+    for (const auto& [minutes, expected] : cases) {
+        std::string text;
+        appendOfxZone(text, {minutes});
+        EXPECT_EQ(text, expected) << minutes;
+    }
+}
+
+TEST(OfxWriter, DatesEachDayNoonInTheZoneOfThatDay) {
+    OfxRun run;
+    // Daylight saving time from October until 6 April, as in New Zealand.
+    run.zone = [](const CalendarDate& date) {
+        const bool summer = date.month >= 10 || date.month < 4 || (date.month == 4 && date.day < 6);
+        return ZoneOffset{summer ? 13 * 60 : 12 * 60};
+    };
+    run.add(12, 31, kChecking, 1.0).year = 2002;
+    run.add(4, 6, kChecking, 1.0);
+    const std::string ofx = run.write();
+    EXPECT_EQ(values(ofx, "DTPOSTED"), (Texts{"20021231120000[+13]", "20030406120000[+12]"}));
+    EXPECT_EQ(values(ofx, "DTSERVER"), Texts{"20030406120000[+12]"});
 }
 
 TEST(OfxWriter, WritesOpeningBalancesAsTransactionsOnTheirExportDate) {
@@ -293,15 +397,15 @@ TEST(OfxWriter, WritesOpeningBalancesAsTransactionsOnTheirExportDate) {
     run.settings.openingBalanceYear = 2003;
     std::string ofx = run.write({}, true);
     EXPECT_EQ(values(ofx, "NAME"), (Texts{"Opening Balance", "Shop"}));
-    EXPECT_EQ(values(ofx, "DTPOSTED"), (Texts{"20030228120000", "20030320120000"}));
-    EXPECT_EQ(values(ofx, "DTSTART"), Texts{"20030228120000"});
+    EXPECT_EQ(values(ofx, "DTPOSTED"), (Texts{"20030228120000[+0]", "20030320120000[+0]"}));
+    EXPECT_EQ(values(ofx, "DTSTART"), Texts{"20030228120000[+0]"});
     EXPECT_EQ(values(ofx, "FITID"), (Texts{"00E001", "00E002"}));
     EXPECT_EQ(values(ofx, "BALAMT"), Texts{"1100.00"});
 
     // An opening-balance date that names no day is the first day of the calendar.
     run.settings.openingBalanceMonth = 13;
     ofx = run.write({}, true);
-    EXPECT_EQ(values(ofx, "DTPOSTED"), (Texts{"19040101120000", "20030320120000"}));
+    EXPECT_EQ(values(ofx, "DTPOSTED"), (Texts{"19040101120000[+0]", "20030320120000[+0]"}));
 }
 
 }  // namespace

@@ -237,9 +237,9 @@ TEST(QifTransactions, ShowTheUnfiledAccountUnderItsLabel) {
     QifOutput qif;
     qif.types = {Type::Bank, Type::CCard, Type::Cash};
     QifWriter writer = qif.writer();
-    ExportRow row = rowFor("Unfiled");
+    const ExportRow row = rowFor("Unfiled");
     writer.writeQifTransaction(row);
-    EXPECT_EQ(row.account, "Unfiled Account");
+    EXPECT_EQ(row.account, "Unfiled") << "the writer leaves the row as it is";
     EXPECT_EQ(qif.out.str(),
               lines({"!Account", "NUnfiled Account", "TCash", "^", "!Type:Cash"}) + entry());
 }

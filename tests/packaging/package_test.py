@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks what scripts/package made: the install trees of both release builds, the
-Debian package unpacked into a scratch root and run, and the Windows zip.
+Debian package judged by lintian and unpacked into a scratch root and run, and the
+Windows zip.
 
 Usage: package_test.py SOURCE_DIR   (after scripts/package)
 """
@@ -19,12 +20,13 @@ RELEASE = os.path.join(ROOT, "build", "release")
 WINDOWS_RELEASE = os.path.join(ROOT, "build", "windows-release")
 
 
-def project_version():
+def cache_value(name):
     with open(os.path.join(RELEASE, "CMakeCache.txt")) as cache:
-        return re.search(r"^CMAKE_PROJECT_VERSION:STATIC=(.*)$", cache.read(), re.M).group(1)
+        return re.search(r"^" + name + r":\w+=(.*)$", cache.read(), re.M).group(1)
 
 
-VERSION = project_version()
+VERSION = cache_value("CMAKE_PROJECT_VERSION")
+MAINTAINER = cache_value("ZYN_PACKAGE_MAINTAINER")
 ARCHITECTURE = subprocess.run(["dpkg", "--print-architecture"], capture_output=True, text=True,
                               check=True).stdout.strip()
 DEB = os.path.join(ROOT, "dist", f"zynexport_{VERSION}_{ARCHITECTURE}.deb")
@@ -32,14 +34,20 @@ ZIP = os.path.join(ROOT, "dist", f"zynexport-{VERSION}-windows-x86_64.zip")
 ZIP_FOLDER = f"zynexport-{VERSION}-windows-x86_64"
 
 # What a Unix installation holds, under its prefix.
+DOC = "share/doc/zynexport"
 UNIX_FILES = {
     "bin/zynexport",
     "share/man/man1/zynexport.1.gz",
     "share/bash-completion/completions/zynexport",
-    "share/doc/zynexport/README.md",
-    "share/doc/zynexport/LICENSE",
-    "share/doc/zynexport/importing.md",
-    "share/doc/zynexport/hledger.rules",
+    f"{DOC}/README.md",
+    f"{DOC}/copyright",
+    f"{DOC}/changelog.gz",
+    f"{DOC}/hledger.rules",
+    f"{DOC}/docs/importing.md",
+    f"{DOC}/docs/main-dialog.png",
+    f"{DOC}/docs/qif-dialog.png",
+    f"{DOC}/docs/export-done.png",
+    f"{DOC}/docs/folder-browser.png",
 }
 # What the Windows installation and the zip hold.
 WINDOWS_FILES = {"ZYNExportWin.exe", "zynexport.exe", "README.txt", "LICENSE.txt"}
@@ -72,11 +80,27 @@ def assert_windows_text(test, name, data):
     test.assertNotIn(b"\n", data.replace(b"\r\n", b""), f"{name}: a line feed without CR")
 
 
+def readme_link_targets():
+    """The files the README's relative links point to (pictures and documents)."""
+    with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as readme:
+        targets = re.findall(r"\]\(([^)#\s]+)", readme.read())
+    return [target for target in targets if not re.match(r"[a-z]+:", target)]
+
+
 class InstallTrees(unittest.TestCase):
     def test_unix_install_holds_the_program_its_manual_completion_and_documents(self):
         prefix = installed(self, RELEASE)
         self.assertEqual(files_under(prefix), UNIX_FILES)
         self.assertTrue(os.access(os.path.join(prefix, "bin", "zynexport"), os.X_OK))
+
+    def test_readme_links_work_in_the_source_and_where_it_is_installed(self):
+        prefix = installed(self, RELEASE)
+        targets = readme_link_targets()
+        self.assertIn("docs/importing.md", targets)
+        for folder in (ROOT, os.path.join(prefix, DOC)):
+            missing = [target for target in targets
+                       if not os.path.isfile(os.path.join(folder, target))]
+            self.assertEqual(missing, [], f"README links without their file in {folder}")
 
     def test_windows_install_holds_both_programs_and_texts_with_windows_line_ends(self):
         prefix = installed(self, WINDOWS_RELEASE)
@@ -96,11 +120,29 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(self.field("Package"), "zynexport")
         self.assertEqual(self.field("Version"), VERSION)
         self.assertEqual(self.field("Architecture"), ARCHITECTURE)
-        self.assertEqual(self.field("Maintainer"), "The zynexport developers")
+        self.assertEqual(self.field("Maintainer"), MAINTAINER)
         self.assertIn("libc6", self.field("Depends"))
         summary, _, description = self.field("Description").partition("\n")
         self.assertIn("CSV, QIF or OFX", summary)
         self.assertIn("MIT License", description)
+
+    def test_lintian_finds_no_error_and_no_warning(self):
+        result = run(["lintian", "--info", "--pedantic", DEB])
+        tags = [line for line in result.stdout.splitlines() if re.match(r"[EWIPXO]: ", line)]
+        self.assertEqual([tag for tag in tags if tag[0] in "EW"], [], result.stdout)
+        # Reported only as information, and each once a fault of this package: a
+        # program without full hardening or fully stripped, a second licence file.
+        faults = [tag for tag in tags if re.search(
+            r": (hardening-\S+|binary-has-unneeded-section|extra-license-file)", tag)]
+        self.assertEqual(faults, [])
+
+    def test_changelog_is_the_projects_signed_by_the_maintainer(self):
+        root = scratch(self)
+        subprocess.run(["dpkg", "-x", DEB, root], check=True)
+        with gzip.open(os.path.join(root, "usr", DOC, "changelog.gz"), "rt") as file:
+            changelog = file.read()
+        self.assertTrue(changelog.startswith(f"zynexport ({VERSION}) "), changelog)
+        self.assertRegex(changelog.splitlines()[-1], r"^ -- " + re.escape(MAINTAINER) + "  ")
 
     def test_unpacked_package_runs_and_holds_its_manual_page(self):
         root = scratch(self)
@@ -134,7 +176,9 @@ class WindowsZip(unittest.TestCase):
                                     capture_output=True, check=True)
             assert_windows_text(self, name, result.stdout)
             texts[name] = result.stdout.decode("ascii")
-        self.assertIn(f"zynexport {VERSION}", texts["README.txt"])
+        title, underline = texts["README.txt"].splitlines()[:2]
+        self.assertEqual(title, f"zynexport {VERSION} for Windows")
+        self.assertEqual(underline, "=" * len(title))
         self.assertIn("MIT License", texts["README.txt"])
         self.assertTrue(texts["LICENSE.txt"].startswith("MIT License"))
 

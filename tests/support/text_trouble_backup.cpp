@@ -14,6 +14,7 @@ enum : std::uint32_t {
     kEur = 0x00C002,
     kCheckingAndSavings = 0x00A001,
     kCard = 0x00A002,
+    kNoAccount = 0x00A0FF,  // a key that names no account
     kFoodAndDrink = 0x00B001,
     kFees = 0x00B002,
 };
@@ -55,6 +56,14 @@ SampleBackup makeTextTroubleBackup() {
         entry(2, 1, 30, kCheckingAndSavings, 75.0, true, "AT&T <Mobile>", "Bill\r\nfor\nJanuary");
     check.number = "2041";
 
+    // Amounts that readers must sum to the cent as written, and a debit of a negative
+    // amount, which adds to its account.
+    Transaction refund = entry(2, 3, 8, kCard, -20.0, true, "Refund booked as debit");
+    // A rate that is not positive: the account amount has the other sign.
+    Transaction oddRate = entry(2, 3, 10, kCard, -3.0, true, "Odd rate", "");
+    oddRate.currencyId = kEur;
+    oddRate.amount = 6.0;
+
     const Transaction records[] = {
         entry(1, 1, 1, kCheckingAndSavings, 1250.0, false, "Opening Balance"),
         entry(1, 1, 1, kCard, 120.0, true, "Opening Balance"),
@@ -69,6 +78,13 @@ SampleBackup makeTextTroubleBackup() {
         fee,
         transfer,
         entry(2, 3, 2, 0, 40.0, true, "M\xFCller & S\xF6hne", "Unfiled, \xBD paid"),
+        // Control characters in texts.
+        entry(2, 3, 5, kCheckingAndSavings, 11.234, true, "Parking\tmeter", "Tab\there"),
+        entry(2, 3, 6, kCheckingAndSavings, 11.234, true, "Toll\x01road", "Escape\x1B\x7F"),
+        entry(2, 3, 7, kCheckingAndSavings, 11.234, true, "Fare"),
+        refund,
+        entry(2, 3, 9, kNoAccount, 5.0, false, "No such account"),
+        oddRate,
     };
     PdbBuilder transactions = transactionDatabase();
     std::uint32_t uniqueId = 0x00F001;

@@ -1,0 +1,79 @@
+#include "export/zone_offset.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <ctime>
+
+namespace zyn {
+
+namespace {
+
+// Days from 1 March of year 0 in the Gregorian calendar, for differences between two
+// readings of one moment.
+std::int64_t gregorianDays(std::int64_t year, std::int64_t month, std::int64_t day) {
+    year -= month <= 2 ? 1 : 0;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const std::int64_t yearOfEra = year - era * 400;
+    const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra;
+}
+
+std::int64_t minutesOf(const std::tm& time) {
+    return gregorianDays(time.tm_year + 1900LL, time.tm_mon + 1LL, time.tm_mday) * 1440 +
+           time.tm_hour * 60 + time.tm_min;
+}
+
+// The zone at noon of the day in that year; false when the system cannot place it.
+bool zoneAtNoonOf(const CalendarDate& date, std::int32_t year, ZoneOffset& zone) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = date.month - 1;
+    local.tm_mday = date.day;
+    local.tm_hour = 12;
+    local.tm_isdst = -1;
+    const std::time_t moment = std::mktime(&local);
+    if (moment == static_cast<std::time_t>(-1)) return false;
+    const std::tm* utc = std::gmtime(&moment);
+    if (utc == nullptr) return false;
+    zone.minutes = static_cast<std::int32_t>(minutesOf(local) - minutesOf(*utc));
+    return true;
+}
+
+void appendNumber(std::string& out, std::int32_t value) {
+    std::array<char, 16> digits{};
+    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
+    out.append(digits.data(), result.ptr);
+}
+
+}  // namespace
+
+ZoneOffset localZoneAtNoon(const CalendarDate& date) {
+    ZoneOffset zone;
+    if (zoneAtNoonOf(date, date.year, zone)) return zone;
+    // Some systems place no moment before 1970 or after 3000; the zone's rules of the
+    // nearest year they place stand in.
+    if (zoneAtNoonOf(date, std::clamp(date.year, 1971, 2999), zone)) return zone;
+    return {};
+}
+
+ZoneOffset utcZoneAtNoon(const CalendarDate&) {
+    return {0};
+}
+
+void appendOfxZone(std::string& out, const ZoneOffset& zone) {
+    const std::int32_t minutes = std::abs(zone.minutes);
+    out.append(zone.minutes < 0 ? "[-" : "[+");
+    appendNumber(out, minutes / 60);
+    if (minutes % 60 != 0) {
+        const std::int32_t hundredths = (minutes % 60) * 100 / 60;
+        out.push_back('.');
+        if (hundredths < 10) out.push_back('0');
+        appendNumber(out, hundredths);
+    }
+    out.push_back(']');
+}
+
+}  // namespace zyn
