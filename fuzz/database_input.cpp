@@ -151,11 +151,14 @@ ExportOutput exportToMemory(const ListDatabase& listDb, const TransactionDatabas
     return output;
 }
 
-// A load from memory fails only on a wrong identity, and then it gives its message.
+// A load from memory fails only on a file too short for its header or a wrong
+// identity, and then the identity's refusal gives its message.
 std::string checkLoad(const LoadResult& result, const char* which) {
     const bool refused =
         result.status == LoadStatus::CreatorDiffers || result.status == LoadStatus::TypeDiffers;
-    if (!result.ok() && !refused) return std::string(which) + ": a load from memory could not read";
+    if (!result.ok() && !refused && result.status != LoadStatus::CutShort) {
+        return std::string(which) + ": a load from memory could not read";
+    }
     if (refused == result.refusalMessage.empty()) {
         return std::string(which) + (refused ? ": a refusal without its message"
                                              : ": a successful load with a refusal message");
@@ -178,7 +181,7 @@ std::string checkDamage(const LoadResult& result, const std::vector<unsigned cha
     if (!result.ok()) return {};
     const std::string name(which);
     std::size_t notInList = 0;
-    std::size_t cutShort = 0;
+    std::size_t kept = 0;
     std::size_t previous = 0;
     for (const DamagedRecord& record : result.damagedRecords) {
         if (record.position <= previous || record.position > result.recordsListed) {
@@ -190,7 +193,7 @@ std::string checkDamage(const LoadResult& result, const std::vector<unsigned cha
             continue;
         }
         if (notInList > 0) return name + ": a damaged record after the list ended";
-        if (record.damage == RecordDamage::CutShort) ++cutShort;
+        if (record.damage == RecordDamage::TextsCutShort || record.foundInPlace) ++kept;
         const std::size_t entry = kPdbHeaderSize + 8 * (record.position - 1);
         const bool pastTheEnd = bigEndianAt(file, entry) >= file.size();
         if (pastTheEnd != (record.damage == RecordDamage::PastTheEnd)) {
@@ -201,8 +204,32 @@ std::string checkDamage(const LoadResult& result, const std::vector<unsigned cha
     if (result.recordsWhole + result.damagedRecords.size() - notInList != delivered) {
         return name + ": records read whole and damaged do not add up to the entries listed";
     }
-    if (recordsStored > result.recordsWhole + cutShort) {
-        return name + ": more records stored than were read";
+    if (recordsStored > result.recordsWhole + kept + result.rescuedRecords.size()) {
+        return name + ": more records stored than were read or found";
+    }
+    return {};
+}
+
+// Every record that makes a row starts in the data area, after the application-info
+// block, and none is stored twice unless the file itself has entries sharing a record
+// while every byte of its data area belongs to one.
+std::string checkRows(const LoadResult& result, const TransactionDatabase& transDb,
+                      std::size_t fileSize) {
+    if (!result.ok()) return {};
+    const std::size_t dataStart = result.appInfoStart + kTransactionAppInfoSize;
+    std::vector<std::size_t> offsets;
+    for (const auto* records : {&transDb.openingBalances, &transDb.transactions}) {
+        for (const Transaction& record : *records) {
+            if (record.offset < dataStart || record.offset >= fileSize) {
+                return "transaction database: a row made of bytes outside the data area";
+            }
+            offsets.push_back(record.offset);
+        }
+    }
+    std::sort(offsets.begin(), offsets.end());
+    if (result.entriesSharingBytes == 0 &&
+        std::adjacent_find(offsets.begin(), offsets.end()) != offsets.end()) {
+        return "transaction database: one record's bytes make two rows";
     }
     return {};
 }
@@ -323,6 +350,7 @@ std::string runDatabaseInput(const std::uint8_t* data, std::size_t size) {
          {checkLoad(listLoad, "list database"), checkLoad(transLoad, "transaction database"),
           checkDamage(listLoad, split.listBytes, recordsStored(listDb), "list database"),
           checkDamage(transLoad, split.transBytes, recordsStored(transDb), "transaction database"),
+          checkRows(transLoad, transDb, split.transBytes.size()),
           checkEmptyAfterFailure(listLoad.ok(), listDb),
           checkEmptyAfterFailure(transLoad.ok(), transDb)}) {
         if (!problem.empty()) return problem;

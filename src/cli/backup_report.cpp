@@ -45,7 +45,9 @@ bool reportLoadFailures(std::ostream& errors, const std::string& backupFolder,
     }
     for (const BackupFile& file : files) {
         if (file.result.ok() || isMissing(file.result)) continue;
-        if (!file.result.refusalMessage.empty()) {
+        if (file.result.status == LoadStatus::CutShort) {
+            printMessage(errors, refusalText(file.result, file.name));
+        } else if (!file.result.refusalMessage.empty()) {
             printMessage(errors,
                          std::string(file.name) + ": " + std::string(file.result.refusalMessage));
         } else {
@@ -60,16 +62,9 @@ bool reportDamage(std::ostream& errors, const BackupLoad& load) {
     const BackupFile files[] = {{kListDatabaseFileName, load.list},
                                 {kTransactionDatabaseFileName, load.transactions}};
     for (const BackupFile& file : files) {
-        if (!file.result.damaged()) continue;
-        const std::string whole = std::to_string(file.result.recordsWhole);
-        std::string message =
-            "warning: " + std::string(file.name) + ": " + describeDamage(file.result, true);
-        if (!file.result.damagedRecords.empty()) {
-            message += "; the export holds the other " + whole;
-        } else if (file.result.recordsWhole > 0) {
-            message += "; the export holds its " + whole + " records";
-        }
-        printMessage(errors, message);
+        const std::string report = damageReportLine(file.result);
+        if (!report.empty())
+            printMessage(errors, "warning: " + std::string(file.name) + ": " + report);
     }
     return load.damaged();
 }
@@ -78,8 +73,12 @@ std::string recordCountsLine(std::string_view fileName, const LoadResult& result
     std::string line = std::string(fileName) + ": " + std::to_string(result.recordsListed) +
                        " records listed, " + std::to_string(result.recordsWhole) + " read whole, " +
                        std::to_string(result.damagedRecords.size()) + " damaged";
-    if (result.headerCutShort) line += ", the header cut short";
-    if (result.appInfoCutShort) line += ", the application-info block cut short";
+    if (!result.rescuedRecords.empty()) {
+        line += ", " + std::to_string(result.rescuedRecords.size()) + " found without an entry";
+    }
+    for (const std::vector<std::string>& sentences : {damageReport(result), loadNotes(result)}) {
+        for (const std::string& sentence : sentences) line += "\n  " + sentence;
+    }
     return line;
 }
 

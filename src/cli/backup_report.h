@@ -16,11 +16,11 @@ namespace zyn {
 bool reportLoadFailures(std::ostream& errors, const std::string& backupFolder,
                         const BackupLoad& load);
 
-// One warning line per damaged file: what is damaged and how many records the
-// export holds. True when there was any.
+// One warning line per damaged file: the load's damage report. True when there was any.
 bool reportDamage(std::ostream& errors, const BackupLoad& load);
 
-// "ZYNTransDB.pdb: 65 records listed, 63 read whole, 2 damaged", for the listing.
+// "ZYNTransDB.pdb: 65 records listed, 63 read whole, 2 damaged", for the listing, then
+// the load's damage report and notes, one indented line each.
 std::string recordCountsLine(std::string_view fileName, const LoadResult& result);
 
 }  // namespace zyn

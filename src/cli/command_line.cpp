@@ -95,7 +95,8 @@ void takeLanguageOption(const std::string& option, const std::string& value, Arg
         return;
     }
     walk.optionsGiven.push_back(option);
-    if ((option == "-o" || option == "-q" || option == "--ofx") && value.empty()) {
+    if ((option == "-o" || option == "-q" || option == "--ofx" || option == "--damaged") &&
+        value.empty()) {
         parse.errors.push_back("option " + option + " needs a file name");
     }
     if (option == "-D" || option == "-s" || option == "-h") {
@@ -103,6 +104,8 @@ void takeLanguageOption(const std::string& option, const std::string& value, Arg
     }
     if (option == "--ofx") {
         parse.choices.ofxOutputPath = value;
+    } else if (option == "--damaged") {
+        parse.choices.damagedOutputPath = value;
     } else if (option == "-from") {
         walk.fromText = value;
     } else if (option == "-to") {
@@ -144,9 +147,10 @@ ArgumentWalk walkArguments(const std::vector<std::string>& arguments, CommandLin
             choices.settings.exportOpeningBalance = true;
         } else if (argument == "-t") {
             if (!takeTypeChoice(arguments, i, parse)) break;
-        } else if (argument == "--ofx" && i + 1 == arguments.size()) {
-            parse.errors.push_back("option --ofx needs a file name");
-        } else if ((argument != "--ofx" && !optionTakesArgument(argument)) ||
+        } else if ((argument == "--ofx" || argument == "--damaged") && i + 1 == arguments.size()) {
+            parse.errors.push_back("option " + argument + " needs a file name");
+        } else if ((argument != "--ofx" && argument != "--damaged" &&
+                    !optionTakesArgument(argument)) ||
                    i + 1 == arguments.size()) {
             walk.optionTokens.push_back(argument);  // the option language tells what is wrong
         } else {
@@ -186,8 +190,8 @@ void readDates(const ArgumentWalk& walk, CommandLineParse& parse) {
 
 bool somethingToDo(const CommandLineChoices& choices) {
     return !choices.csvOutputPath.empty() || !choices.qifOutputPath.empty() ||
-           !choices.ofxOutputPath.empty() || choices.listBackup || choices.showHelp ||
-           choices.showVersion;
+           !choices.ofxOutputPath.empty() || !choices.damagedOutputPath.empty() ||
+           choices.listBackup || choices.showHelp || choices.showVersion;
 }
 
 }  // namespace
@@ -219,7 +223,8 @@ std::vector<std::string> checkOutputChoices(CommandLineChoices& choices) {
     };
     const Output outputs[] = {{"-o", choices.csvOutputPath, ".csv"},
                               {"-q", choices.qifOutputPath, ".qif"},
-                              {"--ofx", choices.ofxOutputPath, ".ofx"}};
+                              {"--ofx", choices.ofxOutputPath, ".ofx"},
+                              {"--damaged", choices.damagedOutputPath, ".csv"}};
     std::size_t toStdout = 0;
     bool folderNamed = false;
     for (const Output& output : outputs) {
@@ -234,7 +239,7 @@ std::vector<std::string> checkOutputChoices(CommandLineChoices& choices) {
         }
     }
     if (toStdout > 1) {
-        errors.push_back("only one of -o, -q and --ofx can write to standard output");
+        errors.push_back("only one of -o, -q, --ofx and --damaged can write to standard output");
     }
     if (choices.listBackup && toStdout > 0) {
         errors.push_back("--list cannot share standard output with an export");
@@ -291,7 +296,8 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
     const std::vector<std::string> outputErrors = checkOutputChoices(choices);
     parse.errors.insert(parse.errors.end(), outputErrors.begin(), outputErrors.end());
     if (!somethingToDo(choices) && parse.errors.empty()) {
-        parse.errors.push_back("nothing to do: give -o, -q, --ofx or --list (see --help)");
+        parse.errors.push_back(
+            "nothing to do: give -o, -q, --ofx, --damaged or --list (see --help)");
     }
     return parse;
 }

@@ -24,6 +24,7 @@ struct CommandLineChoices {
     std::string csvOutputPath;  // with the extension the export adds; "-" kept as is
     std::string qifOutputPath;
     std::string ofxOutputPath;
+    std::string damagedOutputPath;  // --damaged: the records left out or found
     std::vector<AccountTypeChoice> accountTypes;
     bool listBackup = false;
     bool utf8 = false;

@@ -8,6 +8,7 @@
 #include "cli/backup_report.h"
 #include "cli/command_line.h"
 #include "cli/cp1252_to_utf8.h"
+#include "cli/damaged_records.h"
 #include "cli/quoted.h"
 #include "cli/usage_text.h"
 #include "db/backup_folder.h"
@@ -20,8 +21,8 @@ namespace zyn {
 
 namespace {
 
-std::string rowsText(std::size_t rows) {
-    return std::to_string(rows) + (rows == 1 ? " row" : " rows");
+std::string countText(std::size_t count, std::string_view noun) {
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
 }
 
 std::string outputName(const std::string& path) {
@@ -52,10 +53,10 @@ std::string standardOutputFailure(ConsoleStreams streams) {
 }
 
 // Tells what became of one output; false when it was requested and failed.
-bool reportOutcome(const std::string& path, const OutputOutcome& outcome, std::size_t rows,
-                   ConsoleStreams streams) {
+bool reportOutcome(const std::string& path, const OutputOutcome& outcome, std::size_t count,
+                   ConsoleStreams streams, std::string_view noun = "row") {
     if (outcome.written()) {
-        printMessage(streams.errors, "wrote " + rowsText(rows) + " to " + outputName(path));
+        printMessage(streams.errors, "wrote " + countText(count, noun) + " to " + outputName(path));
     } else if (outcome.failed() && path == kStandardOutputName) {
         if (readerStopped(streams)) return true;
         printMessage(streams.errors, standardOutputFailure(streams));
@@ -109,6 +110,34 @@ bool accountNamesExist(const CommandLineChoices& choices, bool argumentsInCp1252
         exist = false;
     }
     return exist;
+}
+
+// --damaged: the records the load left out or found, written as the exports are.
+int writeDamaged(const CommandLineChoices& choices, const BackupLoad& load,
+                 const TransactionDatabase& transDb, ConsoleStreams streams) {
+    const std::string& path = choices.damagedOutputPath;
+    std::size_t records = 0;
+    if (path == kStandardOutputName) {
+        CrlfStreamBuf standardBuf(streams.exportOut.rdbuf());
+        std::ostream standardStream(&standardBuf);
+        records = writeDamagedRecords(standardStream, load, transDb, choices.settings.csvHeader);
+        standardStream.flush();
+        const OutputOutcome outcome = standardStream.fail()
+                                          ? OutputOutcome{OutputStatus::Failed, {}}
+                                          : OutputOutcome{OutputStatus::Written, {}};
+        return reportOutcome(path, outcome, records, streams, "record") ? kExitSuccess
+                                                                        : kExitOutputFailed;
+    }
+    ReplacingFile file;
+    OutputOutcome outcome{OutputStatus::Written, {}};
+    if (!file.open(path)) {
+        outcome = {OutputStatus::Failed, file.reason()};
+    } else {
+        records = writeDamagedRecords(file.stream(), load, transDb, choices.settings.csvHeader);
+        if (!file.commit()) outcome = {OutputStatus::Failed, file.reason()};
+    }
+    return reportOutcome(path, outcome, records, streams, "record") ? kExitSuccess
+                                                                    : kExitOutputFailed;
 }
 
 int writeExports(const CommandLineChoices& choices, const ListDatabase& listDb,
@@ -198,6 +227,10 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
         !choices.ofxOutputPath.empty()) {
         if (writeExports(choices, listDb, transDb, types, streams) != kExitSuccess)
             exitCode = kExitOutputFailed;
+    }
+    if (!choices.damagedOutputPath.empty() &&
+        writeDamaged(choices, load, transDb, streams) != kExitSuccess) {
+        exitCode = kExitOutputFailed;
     }
     // What the damage cost is told once the listing and the exports are done, whatever
     // became of them; an output that failed is the worse news.

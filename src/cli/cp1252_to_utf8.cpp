@@ -83,8 +83,8 @@ void convertDatabasesToUtf8(ListDatabase& listDb, TransactionDatabase& transDb) 
         if (std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; }))
             text = transDb.keepText(cp1252ToUtf8(text));
     };
-    for (auto* records :
-         {&transDb.typeZeroRecords, &transDb.openingBalances, &transDb.transactions}) {
+    for (auto* records : {&transDb.typeZeroRecords, &transDb.openingBalances, &transDb.transactions,
+                          &transDb.leftOutRecords}) {
         for (Transaction& transaction : *records) {
             convertView(transaction.payee);
             convertView(transaction.number);

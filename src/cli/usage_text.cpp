@@ -3,7 +3,8 @@
 namespace zyn {
 
 std::string commandLineUsage() {
-    return R"(Usage: zynexport [options] (-o FILE | -q FILE | --ofx FILE | --list)
+    return R"(Usage: zynexport [options] (-o FILE | -q FILE | --ofx FILE |
+                           --damaged FILE | --list)
 
 Reads ZYNListDB.pdb and ZYNTransDB.pdb, the backup of the Zynfold handheld
 finance application, and exports the transactions as a quoted CSV file, a
@@ -16,8 +17,12 @@ Input and output:
   -q FILE         write the QIF file, ".qif" appended likewise; "-" as above
   --ofx FILE      write the OFX file (statements for finance programs, without
                   categories), ".ofx" appended likewise; "-" as above
-                  (-o, -q and --ofx together write their files in one run)
-  --header        start the CSV file with a line naming its columns
+                  (-o, -q, --ofx and --damaged write their files in one run)
+  --damaged FILE  write a CSV file of the records the backup's damage left out
+                  or that were found without their entry, with every field
+                  that could be read; ".csv" and "-" as for -o
+  --header        start the CSV file (and the --damaged file) with a line
+                  naming its columns
   --list          print what the backup holds
 
 Selection:

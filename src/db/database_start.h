@@ -26,14 +26,15 @@ inline constexpr std::string_view kDatabaseCreator = "WQ71";
 struct DatabaseStart {
     LoadResult result;
     std::vector<RecordEntry> entries;  // empty unless result.ok()
+    std::size_t listEnd = 0;           // where the record list and its filler end
+    std::size_t dataStart = 0;         // where the application-info block ends
 };
 
-// On a reader already opened: reads the header into `header`, checks the creator and
-// then the type, reads the record list and the application-info block into `appInfo`.
-// The result tells a refusal (`appInfo` is then untouched) or, for a loaded file, the
-// count listed and the damage found so far: a header or application-info block cut
-// short. The entries are those the record list delivered, which may be fewer than the
-// count; readRecords notes the rest as damage.
+// On a reader already opened: reads the header into `header`, checks that the file
+// holds a whole header, then the creator and then the type, reads the record list and
+// the application-info block into `appInfo`. The result tells a refusal (`appInfo` is
+// then untouched) or, for a loaded file, the count listed and whether the
+// application-info block is cut short.
 DatabaseStart readDatabaseStart(PalmDatabaseReader& reader, const DatabaseIdentity& identity,
                                 PdbHeader& header, std::span<unsigned char> appInfo);
 
@@ -58,32 +59,6 @@ LoadResult loadDatabaseBytes(Database& database, std::vector<unsigned char> byte
     PalmDatabaseReader reader;
     reader.openBytes(std::move(bytes));
     return decode(reader, database);
-}
-
-// Reads each entry's record with `readRecord(entry)`, the reader at its start, and notes in
-// `result` the records read whole and the damaged ones. An entry at or past the end of the file is
-// not read; for one cut short, `readRecord` has already stored what it kept.
-template <typename ReadRecord>
-void readRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& entries,
-                 LoadResult& result, ReadRecord readRecord) {
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const RecordEntry& entry = entries[i];
-        if (entry.offset >= reader.size()) {
-            result.addDamage(i + 1, RecordDamage::PastTheEnd);
-            continue;
-        }
-        reader.seekToRecord(entry);
-        readRecord(entry);
-        if (reader.failed()) {
-            result.addDamage(i + 1, RecordDamage::CutShort);
-        } else {
-            ++result.recordsWhole;
-        }
-    }
-    // Listed entries the record list did not deliver come last.
-    for (std::size_t i = entries.size(); i < result.recordsListed; ++i) {
-        result.addDamage(i + 1, RecordDamage::NotInList);
-    }
 }
 
 }  // namespace zyn

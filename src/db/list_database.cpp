@@ -1,9 +1,12 @@
 #include "db/list_database.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "db/database_start.h"
+#include "db/record_walk.h"
 
 namespace zyn {
 
@@ -70,6 +73,83 @@ void appendWithKey(std::vector<Record>& records, Record record, std::uint32_t ke
     records.push_back(std::move(record));
 }
 
+using ListRecord = std::variant<std::monostate, Account, NameEntry, Currency, Category>;
+
+// The bytes before the texts, by kind.
+constexpr std::array<std::size_t, 4> kFixedSizes = {24, 4, 28, 5};
+
+struct ListLayout {
+    using Record = ListRecord;
+
+    static RecordRead<ListRecord> read(PalmDatabaseReader& reader, std::size_t offset) {
+        RecordRead<ListRecord> read;
+        const RecordEntry entry{static_cast<std::uint32_t>(offset), 0};
+        reader.seekToRecord(entry);
+        std::uint16_t kind = 0;
+        reader.readU16(kind);
+        if (reader.failed()) {
+            read.end = reader.size();
+            return read;
+        }
+        if (kind >= kFixedSizes.size()) {
+            // Nothing tells how long a record of another kind is.
+            read.fixedWhole = true;
+            read.textsWhole = true;
+            read.extentKnown = false;
+            read.content = RecordDamage::UnknownKind;
+            read.contentDetail = kind;
+            return read;
+        }
+        read.fixedWhole = reader.size() - offset >= kFixedSizes[kind];
+        if (!read.fixedWhole) {
+            read.end = reader.size();
+            return read;
+        }
+        const unsigned char* bytes = reader.bytes().data.get() + offset;
+        read.blank = std::all_of(bytes, bytes + kFixedSizes[kind],
+                                 [](unsigned char byte) { return byte == 0; });
+        reader.seekToRecord(entry);
+        switch (kind) {
+            case kAccountKind:
+                read.record = readAccount(reader);
+                break;
+            case kNameEntryKind:
+                read.record = readNameEntry(reader);
+                break;
+            case kCurrencyKind:
+                read.record = readCurrency(reader);
+                break;
+            default:
+                read.record = readCategory(reader);
+                break;
+        }
+        read.textsWhole = !reader.failed();
+        read.end = reader.failed() ? reader.size() : reader.position();
+        return read;
+    }
+
+    // A list record left out keeps only what the load result says of it.
+    static void setAside(ListDatabase&, ListRecord, std::uint32_t, std::size_t) {}
+
+    static void store(ListDatabase& database, ListRecord record, std::uint32_t uniqueId,
+                      std::size_t) {
+        std::visit(
+            [&database, uniqueId](auto&& value) {
+                using Value = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<Value, Account>) {
+                    appendWithKey(database.accounts, std::move(value), uniqueId);
+                } else if constexpr (std::is_same_v<Value, NameEntry>) {
+                    appendWithKey(database.nameEntries, std::move(value), uniqueId);
+                } else if constexpr (std::is_same_v<Value, Currency>) {
+                    appendWithKey(database.currencies, std::move(value), uniqueId);
+                } else if constexpr (std::is_same_v<Value, Category>) {
+                    appendWithKey(database.categories, std::move(value), uniqueId);
+                }
+            },
+            std::move(record));
+    }
+};
+
 LoadResult decodeListDatabase(PalmDatabaseReader& reader, ListDatabase& database) {
     DatabaseStart start = readDatabaseStart(reader, kIdentity, database.header, database.appInfo);
     if (!start.result.ok()) {
@@ -79,33 +159,14 @@ LoadResult decodeListDatabase(PalmDatabaseReader& reader, ListDatabase& database
     database.unfiledAccountName = fieldText(
         reinterpret_cast<const char*>(database.appInfo.data()) + kUnfiledAccountNameOffset,
         kListAppInfoSize - kUnfiledAccountNameOffset);
-
-    readRecords(
-        reader, start.entries, start.result, [&database, &reader](const RecordEntry& entry) {
-            std::uint16_t kind = 0;
-            reader.readU16(kind);
-            if (reader.failed()) {
-                // A record whose kind is not in the file belongs to no sequence.
-                return;
-            }
-            reader.seekToRecord(entry);
-            switch (kind) {
-                case kAccountKind:
-                    appendWithKey(database.accounts, readAccount(reader), entry.uniqueId());
-                    break;
-                case kNameEntryKind:
-                    appendWithKey(database.nameEntries, readNameEntry(reader), entry.uniqueId());
-                    break;
-                case kCurrencyKind:
-                    appendWithKey(database.currencies, readCurrency(reader), entry.uniqueId());
-                    break;
-                case kCategoryKind:
-                    appendWithKey(database.categories, readCategory(reader), entry.uniqueId());
-                    break;
-                default:
-                    break;
-            }
-        });
+    loadRecords<ListLayout>(reader, start.entries, start.listEnd, start.dataStart, start.result,
+                            database);
+    start.result.loaded = {
+        {"account", "accounts", database.accounts.size()},
+        {"currency", "currencies", database.currencies.size()},
+        {"category", "categories", database.categories.size()},
+        {"name entry", "name entries", database.nameEntries.size()},
+    };
     return start.result;
 }
 

@@ -75,8 +75,9 @@ struct ListDatabase {
 
     // Replaces the whole content with the file's. When the file cannot be read or its
     // identity is wrong (the result tells which), no record is stored; only the header
-    // holds what was read of it. A damaged file loads every record it holds whole;
-    // the result lists the damaged ones.
+    // holds what was read of it. A damaged file loads every sound record it holds, those
+    // its record list lost included; the result names every record left out and every
+    // record found without the list.
     LoadResult load(const std::string& path);
     // The same for a file's content already in memory.
     LoadResult loadFromBytes(std::vector<unsigned char> bytes);

@@ -6,65 +6,153 @@ namespace zyn {
 
 namespace {
 
-// Runs of damaged records named one by one before the rest are only counted.
+// Runs, records or stretches named one by one before the rest are only counted.
 constexpr std::size_t kNamedRuns = 8;
 
-std::string_view damageText(RecordDamage damage, bool several) {
-    switch (damage) {
+std::string plural(std::size_t count, std::string_view singular, std::string_view pluralForm) {
+    return std::to_string(count) + " " + std::string(count == 1 ? singular : pluralForm);
+}
+
+// "a", "a and b", "a, b and c"
+std::string listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
+        text += items[i];
+    }
+    return text;
+}
+
+// The items named, the rest only counted ("and 12 more").
+std::vector<std::string> namedFew(const std::vector<std::string>& items) {
+    if (items.size() <= kNamedRuns) return items;
+    std::vector<std::string> few(items.begin(), items.begin() + kNamedRuns);
+    few.push_back(std::to_string(items.size() - kNamedRuns) + " more");
+    return few;
+}
+
+std::string damageText(const DamagedRecord& record, bool several) {
+    const std::string detail = std::to_string(record.detail);
+    switch (record.damage) {
         case RecordDamage::PastTheEnd:
             return several ? "lie past the end of the file" : "lies past the end of the file";
         case RecordDamage::CutShort:
             return several ? "are cut short" : "is cut short";
+        case RecordDamage::TextsCutShort:
+            return several ? "are kept with their texts cut short"
+                           : "is kept with its texts cut short";
         case RecordDamage::NotInList:
             return several ? "are not in the record list" : "is not in the record list";
+        case RecordDamage::IntoHeader:
+            return several ? "point into the header" : "points into the header";
+        case RecordDamage::IntoRecordList:
+            return several ? "point into the record list" : "points into the record list";
+        case RecordDamage::IntoAppInfo:
+            return several ? "point into the application-info block"
+                           : "points into the application-info block";
+        case RecordDamage::IntoRecord:
+            return several ? "point into the middle of a record"
+                           : "points into the middle of a record";
+        case RecordDamage::SharesBytes:
+            return std::string(several ? "point" : "points") + " at record " + detail + "'s bytes";
+        case RecordDamage::UnknownKind:
+            return std::string(several ? "are" : "is") + " of unknown kind " + detail;
+        case RecordDamage::ImpossibleDate:
+            return several ? "have an impossible date or time" : "has an impossible date or time";
+        case RecordDamage::NotFinite:
+            return several ? "have amounts that are not finite numbers"
+                           : "has an amount that is not a finite number";
     }
     return {};
 }
 
-std::string runText(const DamagedRecord& first, std::size_t last) {
+bool sameRun(const DamagedRecord& a, const DamagedRecord& b) {
+    return a.damage == b.damage && a.detail == b.detail && a.foundInPlace == b.foundInPlace &&
+           b.position == a.position + 1;
+}
+
+// "record 32 lies past the end of the file", "records 59 and 60 are not in the record
+// list"; a record found in its place says so.
+std::string runText(const DamagedRecord& first, const DamagedRecord& last) {
+    const bool several = first.position != last.position;
     std::string text;
-    if (first.position == last) {
-        text = "record " + std::to_string(last);
+    if (!several) {
+        text = "record " + std::to_string(last.position);
     } else {
         text = "records " + std::to_string(first.position) +
-               (last == first.position + 1 ? " and " : " to ") + std::to_string(last);
+               (last.position == first.position + 1 ? " and " : " to ") +
+               std::to_string(last.position);
     }
     text += ' ';
-    text += damageText(first.damage, first.position != last);
+    text += damageText(first, several);
+    if (first.foundInPlace) {
+        text += several ? " and their records were found in their places"
+                        : " and its record was found in its place";
+    }
     return text;
 }
 
-// "record 32 lies past the end of the file; records 59 and 60 are cut short; records
-// 62 to 65 are not in the record list"
-std::string positionsText(const std::vector<DamagedRecord>& records) {
+// The runs of the records, the first few named: "record 32 lies past the end of the
+// file; records 59 and 60 are not in the record list; 12 more records".
+std::string runsText(const std::vector<DamagedRecord>& records) {
     std::string text;
     std::size_t runs = 0;
     std::size_t begin = 0;
     while (begin < records.size()) {
         std::size_t end = begin + 1;
-        while (end < records.size() && records[end].damage == records[begin].damage &&
-               records[end].position == records[end - 1].position + 1) {
-            ++end;
-        }
+        while (end < records.size() && sameRun(records[end - 1], records[end])) ++end;
         if (runs == kNamedRuns) {
             const std::size_t rest = records.size() - begin;
-            text += "; " + std::to_string(rest) + (rest == 1 ? " more record" : " more records");
+            text += "; " + plural(rest, "more record", "more records");
             break;
         }
         if (runs > 0) text += "; ";
-        text += runText(records[begin], records[end - 1].position);
+        text += runText(records[begin], records[end - 1]);
         ++runs;
         begin = end;
     }
     return text;
 }
 
-void appendPart(std::string& text, std::string_view part) {
-    if (!text.empty()) text += "; ";
-    text += part;
+std::string rescuedText(const std::vector<RescuedRecord>& records) {
+    std::vector<std::string> offsets;
+    for (const RescuedRecord& record : records) offsets.push_back(std::to_string(record.offset));
+    return plural(records.size(), "record with no entry was", "records with no entry were") +
+           " found at " + (records.size() == 1 ? "byte " : "bytes ") + listed(namedFew(offsets)) +
+           " and loaded";
+}
+
+std::string unclaimedText(const std::vector<ByteStretch>& stretches) {
+    std::vector<std::string> names;
+    for (const ByteStretch& stretch : stretches) {
+        names.push_back(std::to_string(stretch.begin) + " to " + std::to_string(stretch.end - 1));
+    }
+    return "bytes " + listed(namedFew(names)) + " belong to no record";
+}
+
+std::string loadedText(const std::vector<LoadedCount>& counts) {
+    std::vector<std::string> parts;
+    for (const LoadedCount& count : counts) {
+        if (count.count > 0) parts.push_back(plural(count.count, count.singular, count.plural));
+    }
+    return "the export holds " + (parts.empty() ? std::string("no records") : listed(parts));
 }
 
 }  // namespace
+
+bool entryLostItsRecord(RecordDamage damage) {
+    switch (damage) {
+        case RecordDamage::PastTheEnd:
+        case RecordDamage::IntoHeader:
+        case RecordDamage::IntoRecordList:
+        case RecordDamage::IntoAppInfo:
+        case RecordDamage::IntoRecord:
+        case RecordDamage::SharesBytes:
+            return true;
+        default:
+            return false;
+    }
+}
 
 std::string readFailureReason(const LoadResult& result) {
     switch (result.status) {
@@ -77,6 +165,7 @@ std::string readFailureReason(const LoadResult& result) {
             return "larger than " + std::to_string(kMaximumDatabaseFileSize / (1024 * 1024)) +
                    " MB";
         case LoadStatus::Loaded:
+        case LoadStatus::CutShort:
         case LoadStatus::CreatorDiffers:
         case LoadStatus::TypeDiffers:
             break;
@@ -84,19 +173,70 @@ std::string readFailureReason(const LoadResult& result) {
     return {};
 }
 
-std::string describeDamage(const LoadResult& result, bool withPositions) {
-    std::string text;
-    if (result.headerCutShort) appendPart(text, "the header is cut short");
-    if (result.appInfoCutShort) appendPart(text, "the application-info block is cut short");
-    const std::size_t damaged = result.damagedRecords.size();
-    if (damaged > 0) {
-        std::string records = std::to_string(damaged) + " of " +
-                              std::to_string(result.recordsListed) +
-                              (damaged == 1 ? " records is damaged" : " records are damaged");
-        if (withPositions) records += " (" + positionsText(result.damagedRecords) + ")";
-        appendPart(text, records);
+std::string refusalText(const LoadResult& result, std::string_view fileName) {
+    if (result.status == LoadStatus::CutShort) {
+        return std::string(fileName) + " is cut short: its " +
+               plural(result.fileSize, "byte", "bytes") + " cannot hold the 78-byte header";
     }
+    return std::string(result.refusalMessage);
+}
+
+std::vector<std::string> damageReport(const LoadResult& result) {
+    std::vector<std::string> report;
+    if (!result.damaged()) return report;
+    if (result.appInfoCutShort) report.emplace_back("the application-info block is cut short");
+
+    std::vector<DamagedRecord> leftOut;
+    std::vector<DamagedRecord> kept;
+    for (const DamagedRecord& record : result.damagedRecords) {
+        const bool stored = record.foundInPlace || record.damage == RecordDamage::TextsCutShort;
+        (stored ? kept : leftOut).push_back(record);
+    }
+    if (!leftOut.empty()) {
+        report.push_back(std::to_string(leftOut.size()) + " of " +
+                         plural(result.recordsListed, "record", "records") +
+                         (leftOut.size() == 1 ? " is" : " are") + " left out (" +
+                         runsText(leftOut) + ")");
+    }
+    if (!kept.empty()) report.push_back(runsText(kept));
+    if (!result.rescuedRecords.empty()) report.push_back(rescuedText(result.rescuedRecords));
+    if (!result.unclaimedBytes.empty()) report.push_back(unclaimedText(result.unclaimedBytes));
+    report.push_back(loadedText(result.loaded));
+    return report;
+}
+
+std::string recordDamageText(const DamagedRecord& record) {
+    std::string text = damageText(record, false);
+    if (record.foundInPlace) text += " and its record was found in its place";
     return text;
+}
+
+std::string damageReportLine(const LoadResult& result) {
+    std::string line;
+    for (const std::string& phrase : damageReport(result)) {
+        if (!line.empty()) line += "; ";
+        line += phrase;
+    }
+    return line;
+}
+
+std::vector<std::string> loadNotes(const LoadResult& result) {
+    std::vector<std::string> notes;
+    if (!result.ok()) return notes;
+    if (result.appInfoOffset != result.appInfoStart && !result.appInfoCutShort) {
+        notes.push_back("the header gives the application-info block's offset as " +
+                        std::to_string(result.appInfoOffset) + ", but the block lies at " +
+                        std::to_string(result.appInfoStart));
+    }
+    if (result.bytesAfterRecords > 0) {
+        notes.push_back(plural(result.bytesAfterRecords, "byte follows", "bytes follow") +
+                        " the last record");
+    }
+    if (result.entriesSharingBytes > 0) {
+        notes.push_back(plural(result.entriesSharingBytes, "entry reads", "entries read") +
+                        " the record of an earlier entry");
+    }
+    return notes;
 }
 
 }  // namespace zyn

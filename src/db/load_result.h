@@ -1,8 +1,10 @@
 #pragma once
 
-// What one database load did: whether the file was taken, and what of it was lost.
+// What one database load did: whether the file was taken, what of it was lost, what
+// was found without the record list's help, and how all of that reads for a person.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +16,7 @@ enum class LoadStatus {
     CannotRead,      // the file cannot be opened or read; systemError tells why
     NotRegularFile,  // a folder, a device or anything else that is not a plain file
     TooLarge,        // larger than kMaximumDatabaseFileSize
+    CutShort,        // too short to hold its 78-byte header; fileSize tells how long
     CreatorDiffers,
     TypeDiffers,
 };
@@ -21,16 +24,60 @@ enum class LoadStatus {
 // Far beyond any backup: a full database is under 8 MB.
 inline constexpr std::size_t kMaximumDatabaseFileSize = 256u * 1024u * 1024u;
 
+// Why an entry of the record list gave no record of its own, or gave one the export
+// leaves out or keeps with less than it holds.
 enum class RecordDamage {
-    PastTheEnd,  // the entry points at or past the end of the file: nothing is stored
-    CutShort,    // the file ends inside the record: what was read whole is kept
-    NotInList,   // the record list ended before this entry: not a record at all
+    PastTheEnd,      // the entry points at or past the end of the file: nothing is stored
+    CutShort,        // the file ends inside the record's fixed part: nothing is stored
+    TextsCutShort,   // the file ends inside the record's texts: kept with the texts it has
+    NotInList,       // the record list ended before this entry: not a record at all
+    IntoHeader,      // the entry points into the header
+    IntoRecordList,  // the entry points into the record list
+    IntoAppInfo,     // the entry points into the application-info block
+    IntoRecord,      // the entry points into the middle of another record
+    SharesBytes,     // the entry points at the record of entry `detail` while another
+                     // record lies unclaimed
+    UnknownKind,     // a kind (`detail`) that no sequence takes
+    ImpossibleDate,  // an ordinary transaction dated or timed outside the calendar
+    NotFinite,       // an amount or a rate that is not a finite number
 };
+
+// True for damage that leaves the record's entry without a record of its own: the
+// walk over the data area may then find that record in its place.
+bool entryLostItsRecord(RecordDamage damage);
 
 struct DamagedRecord {
     std::size_t position = 0;  // in the record list, 1 for its first entry
     RecordDamage damage = RecordDamage::PastTheEnd;
+    std::size_t detail = 0;  // the kind, or the entry whose record it points at
+    // The entry's own record was found where it belongs and loaded with the entry's
+    // unique ID.
+    bool foundInPlace = false;
+    std::size_t offset = 0;   // as the entry gives it
+    std::size_t foundAt = 0;  // where the record found in its place starts
     bool operator==(const DamagedRecord&) const = default;
+};
+
+// A sound record the walk found that no entry claims and that took no entry's place:
+// loaded with a stand-in unique ID made from its offset.
+struct RescuedRecord {
+    std::size_t offset = 0;
+    std::uint32_t uniqueId = 0;
+    bool operator==(const RescuedRecord&) const = default;
+};
+
+// Bytes [begin, end) of the data area that no record holds.
+struct ByteStretch {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool operator==(const ByteStretch&) const = default;
+};
+
+// How many records of one kind the load keeps for the export.
+struct LoadedCount {
+    std::string_view singular;
+    std::string_view plural;
+    std::size_t count = 0;
 };
 
 struct LoadResult {
@@ -39,34 +86,68 @@ struct LoadResult {
     int systemError = 0;
     // The loader's own message for a creator or type that differs; empty otherwise.
     std::string_view refusalMessage;
+    std::size_t fileSize = 0;
 
-    // The record count the header gives, and how many records were read whole
-    // (records of a kind no sequence keeps included).
+    // The record count the header gives, and how many of its entries gave a record
+    // read whole that is loaded.
     std::size_t recordsListed = 0;
     std::size_t recordsWhole = 0;
     // In record-list order.
     std::vector<DamagedRecord> damagedRecords;
-    bool headerCutShort = false;
+    // In file order.
+    std::vector<RescuedRecord> rescuedRecords;
+    std::vector<ByteStretch> unclaimedBytes;
     bool appInfoCutShort = false;
+    std::vector<LoadedCount> loaded;
+
+    // Notes that tell of no loss.
+    std::uint32_t appInfoOffset = 0;  // as the header gives it
+    std::size_t appInfoStart = 0;     // where the block lies
+    std::size_t bytesAfterRecords = 0;
+    std::size_t entriesSharingBytes = 0;  // entries reading an earlier entry's record
 
     bool ok() const { return status == LoadStatus::Loaded; }
-    // True when a loaded file lost something to damage.
-    bool damaged() const { return headerCutShort || appInfoCutShort || !damagedRecords.empty(); }
+    // True when a loaded file lost something to damage, or needed rescue.
+    bool damaged() const {
+        return appInfoCutShort || !damagedRecords.empty() || !rescuedRecords.empty() ||
+               !unclaimedBytes.empty();
+    }
 
-    void addDamage(std::size_t position, RecordDamage damage) {
-        damagedRecords.push_back({position, damage});
+    void addDamage(std::size_t position, RecordDamage damage, std::size_t detail = 0,
+                   std::size_t offset = 0) {
+        damagedRecords.push_back({position, damage, detail, false, offset, 0});
     }
 };
 
+// The stand-in unique ID of a record found without an entry: above every 24-bit ID,
+// and the same for the same file on every export.
+inline constexpr std::uint32_t kRescuedIdBase = 0x80000000u;
+inline std::uint32_t standInUniqueId(std::size_t offset) {
+    return kRescuedIdBase + static_cast<std::uint32_t>(offset);
+}
+
 // Why a file that was not loaded could not be read: the system's words, or what the
-// file is. Empty for a loaded file and for the two refusals.
+// file is. Empty for a loaded file and for the two identity refusals.
 std::string readFailureReason(const LoadResult& result);
 
-// What the damage of a loaded file is, for a person: "2 of 60 records are damaged
-// (record 32 lies past the end of the file; record 60 is cut short)"; runs of one
-// kind are named once ("records 66 to 65535 are not in the record list"), and past a
-// few runs only their number is given. Without positions only the counts are given.
-// Empty when nothing is damaged.
-std::string describeDamage(const LoadResult& result, bool withPositions);
+// The message of a file that was refused: the loader's identity message, or, for a
+// file cut short, the file named with its length. Empty for other results.
+std::string refusalText(const LoadResult& result, std::string_view fileName);
+
+// The one account of a load, as phrases a person reads, for every front end: what
+// was lost and why, what was found and loaded in spite of the record list, and what
+// the export then holds. Empty when nothing is damaged. Runs of one kind of damage
+// are named once ("records 66 to 65535 are not in the record list"); past a few
+// runs only their number is given.
+std::vector<std::string> damageReport(const LoadResult& result);
+// What befell one damaged record, without its position: "lies past the end of the
+// file", "points into the header and its record was found in its place".
+std::string recordDamageText(const DamagedRecord& record);
+// The same phrases as one line, joined by "; ".
+std::string damageReportLine(const LoadResult& result);
+// What the file holds that loses nothing but tells of its history: the header's
+// application-info offset disagreeing with the block's place, bytes after the last
+// record, entries sharing one record.
+std::vector<std::string> loadNotes(const LoadResult& result);
 
 }  // namespace zyn

@@ -122,8 +122,13 @@ std::vector<RecordEntry> PalmDatabaseReader::readRecordList(const PdbHeader& hea
     const std::size_t listStart = position_;
     const std::size_t claimedEnd = listStart + kEntrySize * header.numRecords;
     const bool appInfoAfterStart = header.appInfoId > listStart;
+    // The header's application-info offset is a weak witness: one that falls inside the
+    // claimed list blames the count only when no entry points where the records of a
+    // list of that count begin.
     const bool countDamaged =
-        claimedEnd > size_ || (appInfoAfterStart && claimedEnd > header.appInfoId);
+        claimedEnd > size_ ||
+        (appInfoAfterStart && claimedEnd > header.appInfoId &&
+         !anEntryPointsAt(listStart, header.numRecords, claimedEnd + kFillerSize + appInfoSize));
     // Where the entries must end: nowhere before the claimed end of an intact count.
     std::size_t limit = claimedEnd;
     if (countDamaged) {
@@ -149,6 +154,14 @@ std::vector<RecordEntry> PalmDatabaseReader::readRecordList(const PdbHeader& hea
         skip(kFillerSize);
     }
     return entries;
+}
+
+bool PalmDatabaseReader::anEntryPointsAt(std::size_t listStart, std::size_t count,
+                                         std::size_t offset) const {
+    for (std::size_t i = 0; i < count && listStart + kEntrySize * (i + 1) <= size_; ++i) {
+        if (bigEndian<std::uint32_t>(bytes_ + listStart + kEntrySize * i) == offset) return true;
+    }
+    return false;
 }
 
 void PalmDatabaseReader::seekToRecord(const RecordEntry& entry) {

@@ -79,10 +79,11 @@ class PalmDatabaseReader {
 
     PdbHeader readHeader();  // also consumes the filler when numRecords is 0
     // The record list as far as the file holds it, then the filler. A count that
-    // claims more entries than fit before the end of the file or before the header's
-    // application-info offset is damaged: the list then also ends before the first
-    // record already listed, whose bytes follow the filler and the application-info
-    // block of `appInfoSize` bytes. Fewer entries than the count come back then.
+    // claims more entries than fit before the end of the file, or before the header's
+    // application-info offset while no entry points where the records of a list of
+    // that count begin, is damaged: the list then also ends before the first record
+    // already listed, whose bytes follow the filler and the application-info block of
+    // `appInfoSize` bytes. Fewer entries than the count come back then.
     std::vector<RecordEntry> readRecordList(const PdbHeader& header, std::size_t appInfoSize);
     // Each record is read on its own: an earlier failure does not carry over.
     void seekToRecord(const RecordEntry& entry);
@@ -133,6 +134,7 @@ class PalmDatabaseReader {
         return bytes;
     }
     const unsigned char* fail();
+    bool anEntryPointsAt(std::size_t listStart, std::size_t count, std::size_t offset) const;
     std::size_t findNul(std::size_t from);
 
     FileBytes file_;

@@ -1,9 +1,12 @@
 #include "db/transaction_database.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "db/database_start.h"
+#include "db/record_walk.h"
 
 namespace zyn {
 
@@ -15,8 +18,9 @@ constexpr DatabaseIdentity kIdentity = {
     "Error loading Trans data.  DBType don't match.",
 };
 
-Transaction readTransaction(PalmDatabaseReader& reader) {
-    Transaction record;
+enum : std::uint16_t { kTypeZero = 0, kOpeningBalance = 1, kOrdinary = 2 };
+
+void readFixedPart(PalmDatabaseReader& reader, Transaction& record) {
     reader.readU8(record.day);
     reader.readU8(record.month);
     reader.readU16(record.year);
@@ -38,13 +42,90 @@ Transaction readTransaction(PalmDatabaseReader& reader) {
     reader.readU8(record.isReconciled);
     reader.readU8(record.auxByte2);
     reader.readU8(record.auxByte3);
-    reader.readText(record.payee, kPayeeCapacity);
-    reader.readText(record.number, kNumberCapacity);
-    reader.readText(record.memo, kMemoCapacity);
-    return record;
 }
 
-LoadResult decodeTransactionDatabase(PalmDatabaseReader& reader, TransactionDatabase& database) {
+// Why a whole record is not one the export may write; kind 0 is kept unexamined, and an
+// opening balance's own date is never shown.
+std::optional<RecordDamage> contentDamage(const Transaction& record) {
+    if (record.recordType > kOrdinary) return RecordDamage::UnknownKind;
+    if (record.recordType == kTypeZero) return std::nullopt;
+    if (!std::isfinite(record.amount) || !std::isfinite(record.accountAmount) ||
+        (record.amount != 0.0 && !std::isfinite(record.accountAmount / record.amount))) {
+        return RecordDamage::NotFinite;
+    }
+    if (record.recordType == kOrdinary && (!isCalendarDate(record.month, record.day, record.year) ||
+                                           !isClockTime(record.hour, record.minute))) {
+        return RecordDamage::ImpossibleDate;
+    }
+    return std::nullopt;
+}
+
+struct TransactionLayout {
+    using Record = Transaction;
+
+    static RecordRead<Transaction> read(PalmDatabaseReader& reader, std::size_t offset) {
+        RecordRead<Transaction> read;
+        reader.seekToRecord(RecordEntry{static_cast<std::uint32_t>(offset), 0});
+        readFixedPart(reader, read.record);
+        read.fixedWhole = !reader.failed();
+        if (read.fixedWhole) {
+            const Transaction& record = read.record;
+            read.blank = std::all_of(reader.bytes().data.get() + offset,
+                                     reader.bytes().data.get() + offset + kTransactionFixedSize,
+                                     [](unsigned char byte) { return byte == 0; });
+            reader.readText(read.record.payee, kPayeeCapacity);
+            reader.readText(read.record.number, kNumberCapacity);
+            reader.readText(read.record.memo, kMemoCapacity);
+            read.textsWhole = !reader.failed();
+            read.content = contentDamage(record);
+            if (read.content == RecordDamage::UnknownKind) read.contentDetail = record.recordType;
+        }
+        read.end = reader.failed() ? reader.size() : reader.position();
+        return read;
+    }
+
+    static void setAside(TransactionDatabase& database, Transaction record, std::uint32_t uniqueId,
+                         std::size_t offset) {
+        record.uniqueId = uniqueId;
+        record.offset = offset;
+        database.leftOutRecords.push_back(std::move(record));
+    }
+
+    static void store(TransactionDatabase& database, Transaction record, std::uint32_t uniqueId,
+                      std::size_t offset) {
+        record.uniqueId = uniqueId;
+        record.offset = offset;
+        switch (record.recordType) {
+            case kTypeZero:
+                database.typeZeroRecords.push_back(std::move(record));
+                break;
+            case kOpeningBalance:
+                database.openingBalances.push_back(std::move(record));
+                break;
+            case kOrdinary:
+                database.transactions.push_back(std::move(record));
+                break;
+            default:
+                break;
+        }
+    }
+};
+
+}  // namespace
+
+bool isCalendarDate(std::uint8_t month, std::uint8_t day, std::uint16_t year) {
+    static constexpr std::array<std::uint8_t, 12> kDaysInMonth = {31, 28, 31, 30, 31, 30,
+                                                                  31, 31, 30, 31, 30, 31};
+    if (year < 1904 || month < 1 || month > 12 || day < 1) return false;
+    const bool leapDay = month == 2 && year % 4 == 0;
+    return day <= kDaysInMonth[month - 1u] + (leapDay ? 1 : 0);
+}
+
+bool isClockTime(std::uint8_t hour, std::uint8_t minute) {
+    return hour < 24 && minute < 60;
+}
+
+LoadResult TransactionDatabase::decode(PalmDatabaseReader& reader, TransactionDatabase& database) {
     DatabaseStart start = readDatabaseStart(reader, kIdentity, database.header, database.appInfo);
     if (!start.result.ok()) {
         return start.result;
@@ -54,43 +135,38 @@ LoadResult decodeTransactionDatabase(PalmDatabaseReader& reader, TransactionData
     // them is taken at once, so the sequence neither grows nor is copied. Room that
     // records of other types leave unused is never written, so it is never given pages.
     database.transactions.reserve(start.entries.size());
-    database.fileBytes = reader.bytes();
-    readRecords(reader, start.entries, start.result,
-                [&database, &reader](const RecordEntry& entry) {
-                    // A record cut off by the end of the file keeps zero in every field not read;
-                    // one whose type was not read counts as type 0.
-                    Transaction record = readTransaction(reader);
-                    record.uniqueId = entry.uniqueId();
-                    switch (record.recordType) {
-                        case 0:
-                            database.typeZeroRecords.push_back(std::move(record));
-                            break;
-                        case 1:
-                            database.openingBalances.push_back(std::move(record));
-                            break;
-                        case 2:
-                            database.transactions.push_back(std::move(record));
-                            break;
-                        default:
-                            break;
-                    }
-                });
+    // The records' texts refer into these bytes: the database holds them before any
+    // record is read.
+    database.fileBytes_ = reader.bytes();
+    loadRecords<TransactionLayout>(reader, start.entries, start.listEnd, start.dataStart,
+                                   start.result, database);
+    start.result.loaded = {
+        {"transaction", "transactions", database.transactions.size()},
+        {"opening balance", "opening balances", database.openingBalances.size()},
+    };
     return start.result;
 }
 
-}  // namespace
+void TransactionDatabase::add(Transaction record) {
+    for (std::string_view* text : {&record.payee, &record.number, &record.memo}) {
+        *text = keepText(std::string(*text));
+    }
+    const std::uint32_t uniqueId = record.uniqueId;
+    const std::size_t offset = record.offset;
+    TransactionLayout::store(*this, std::move(record), uniqueId, offset);
+}
 
 std::string_view TransactionDatabase::keepText(std::string text) {
-    if (!keptTexts) keptTexts = std::make_shared<std::deque<std::string>>();
-    return keptTexts->emplace_back(std::move(text));
+    if (!keptTexts_) keptTexts_ = std::make_shared<std::deque<std::string>>();
+    return keptTexts_->emplace_back(std::move(text));
 }
 
 LoadResult TransactionDatabase::load(const std::string& path) {
-    return loadDatabaseFile(*this, path, decodeTransactionDatabase);
+    return loadDatabaseFile(*this, path, decode);
 }
 
 LoadResult TransactionDatabase::loadFromBytes(std::vector<unsigned char> bytes) {
-    return loadDatabaseBytes(*this, std::move(bytes), decodeTransactionDatabase);
+    return loadDatabaseBytes(*this, std::move(bytes), decode);
 }
 
 }  // namespace zyn

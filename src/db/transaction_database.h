@@ -49,27 +49,53 @@ struct Transaction {
     std::string_view number;
     std::string_view memo;
     // The unique ID of the record's entry in the record list (not in the record's own
-    // bytes): stable from one backup of the handheld to the next.
+    // bytes): stable from one backup of the handheld to the next. A record found without
+    // its entry has a stand-in ID above every 24-bit one.
     std::uint32_t uniqueId = 0;
+    // Where the record's bytes start in its file (0 for one made in memory).
+    std::size_t offset = 0;
 };
 
-struct TransactionDatabase {
+// True for a date the calendar has (from 1904 on, every fourth year a leap year, as the
+// handheld counts) and a time of day the clock shows.
+bool isCalendarDate(std::uint8_t month, std::uint8_t day, std::uint16_t year);
+bool isClockTime(std::uint8_t hour, std::uint8_t minute);
+
+class TransactionDatabase {
+  public:
     PdbHeader header;
     std::array<unsigned char, kTransactionAppInfoSize> appInfo{};
     std::vector<Transaction> typeZeroRecords;  // record type 0: kept, never exported
     std::vector<Transaction> openingBalances;  // record type 1
     std::vector<Transaction> transactions;     // record type 2
-    // What the records' texts refer to: the file's bytes, and texts made later.
-    FileBytes fileBytes;
-    std::shared_ptr<std::deque<std::string>> keptTexts;  // made on first use
+    // Records the load left out whose own bytes could be read (of an unknown type,
+    // impossibly dated, with an amount that is no number, cut short before their texts),
+    // as far as the file holds them; never exported.
+    std::vector<Transaction> leftOutRecords;
 
-    // Keeps a text as long as the database; the view refers to the kept copy.
-    std::string_view keepText(std::string text);
-
-    // Same contract as ListDatabase::load.
+    // Same contract as ListDatabase::load; records the export must not write (of an
+    // unknown type, impossibly dated, with an amount that is no number, cut short before
+    // their texts) are left out and named in the result.
     LoadResult load(const std::string& path);
     // The same for a file's content already in memory.
     LoadResult loadFromBytes(std::vector<unsigned char> bytes);
+
+    // The way records and texts come in from outside a load: the record goes to the
+    // sequence its type names (any other type is dropped), its texts copied into texts
+    // the database keeps, so the caller's may be temporaries.
+    void add(Transaction record);
+    // Keeps a text as long as the database (and its copies); the view refers to the kept
+    // copy.
+    std::string_view keepText(std::string text);
+
+  private:
+    static LoadResult decode(PalmDatabaseReader& reader, TransactionDatabase& database);
+
+    // What the records' texts refer to: the file's bytes, and texts made later. A deque
+    // never moves the strings it holds when it grows, so views of them (short texts lie
+    // inside the string object itself) stay valid; copies of the database share both.
+    FileBytes fileBytes_;
+    std::shared_ptr<std::deque<std::string>> keptTexts_;  // made on first use
 };
 
 }  // namespace zyn

@@ -23,6 +23,15 @@ char* putQuoted(char* out, const std::string& field) {
 
 }  // namespace
 
+void appendCsvField(std::string& line, std::string_view field) {
+    line.push_back('"');
+    for (const char c : field) {
+        if (c == '"') line.push_back('"');
+        line.push_back(c);
+    }
+    line.push_back('"');
+}
+
 void writeCsvHeader(std::ostream& out) {
     constexpr std::string_view kHeader =
         "\"Date\",\"Time\",\"Account\",\"Payee\",\"Debit/Credit\",\"Amount\",\"Currency\","

@@ -15,6 +15,9 @@ namespace zyn {
 class ListLookup {
   public:
     explicit ListLookup(const ListDatabase& listDb);
+    // It refers to the database: a copy could outlive it.
+    ListLookup(const ListLookup&) = delete;
+    ListLookup& operator=(const ListLookup&) = delete;
 
     const ListDatabase& listDb() const { return listDb_; }
     std::size_t accountIndex(std::uint32_t key) const { return find(accounts_, key); }

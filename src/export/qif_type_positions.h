@@ -18,6 +18,9 @@ class QifTypePositions {
   public:
     // Keeps views of the account names: the list database must outlive the positions.
     explicit QifTypePositions(const ListDatabase& listDb);
+    // It refers to the database's accounts and their names: a copy could outlive them.
+    QifTypePositions(const QifTypePositions&) = delete;
+    QifTypePositions& operator=(const QifTypePositions&) = delete;
 
     // The number of entries of a sequence that fits the accounts.
     std::size_t count() const { return accounts_.size() + 1; }

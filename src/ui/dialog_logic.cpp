@@ -1,6 +1,7 @@
 #include "ui/dialog_logic.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "db/backup_folder.h"
 #include "export/export_driver.h"
@@ -155,12 +156,33 @@ void rememberSaveFolder(std::string& lastSaveFolder, std::string_view chosenPath
     lastSaveFolder = chosenPath.substr(0, chosenPath.size() - fileTitle.size());
 }
 
+std::vector<std::string> loadFailureMessages(const BackupLoad& load) {
+    std::vector<std::string> messages;
+    const std::pair<std::string_view, const LoadResult*> files[] = {
+        {kListDatabaseFileName, &load.list}, {kTransactionDatabaseFileName, &load.transactions}};
+    for (const auto& [name, result] : files) {
+        if (result->ok()) continue;
+        std::string message = refusalText(*result, name);
+        if (message.empty()) message = std::string(name) + ": " + readFailureReason(*result);
+        messages.push_back(std::move(message));
+    }
+    return messages;
+}
+
 namespace {
 
 ExportOutcome runExportButton(ExportContext& context, ExportPrompts& prompts, bool qif) {
     if (!backupFilesPresent(context.backupFolder)) {
         prompts.showError(kBackupFilesMissingMessage);
         return ExportOutcome::FilesMissing;
+    }
+    // A database that failed to load is empty: an export would write rows of "???" or
+    // nothing at all, and call it done.
+    if (!context.load.ok()) {
+        for (const std::string& message : loadFailureMessages(context.load)) {
+            prompts.showError(message);
+        }
+        return ExportOutcome::LoadFailed;
     }
     const SaveFileChoice choice =
         prompts.chooseSaveFile(qif ? saveFileFilter(kQifFilterDescription, kQifFilterPattern)

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "db/backup_loader.h"
 #include "db/list_database.h"
 #include "db/transaction_database.h"
 #include "export/export_settings.h"
@@ -149,17 +150,24 @@ struct ExportContext {
     std::string& csvOutputPath;
     std::string& qifOutputPath;
     std::vector<QifAccountType>& qifAccountTypes;
+    const BackupLoad& load;  // the last load of the folder's databases
 };
+
+// Why a load left a database without the file's content, one message per file that
+// failed: the refusal's own message, or the reason the file could not be read.
+std::vector<std::string> loadFailureMessages(const BackupLoad& load);
 
 enum class ExportOutcome {
     FilesMissing,  // the backup files are gone: nothing asked, nothing written
+    LoadFailed,    // a database of the folder failed to load: its message again, nothing written
     Cancelled,     // the save dialog was cancelled: nothing shown
     NoFileName,    // the save dialog gave an empty name
     WriteFailed,   // the output file could not be written completely
     Completed,
 };
 
-// "Excel CSV Export": check the backup files, ask for the file, export, announce.
+// "Excel CSV Export": check the backup files and their load, ask for the file, export,
+// announce.
 ExportOutcome runCsvExportButton(ExportContext& context, ExportPrompts& prompts);
 // The QIF dialog's "Export": the same with the QIF file and the account types.
 ExportOutcome runQifExportButton(ExportContext& context, ExportPrompts& prompts);

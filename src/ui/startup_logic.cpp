@@ -43,16 +43,13 @@ BackupLoadMessages backupLoadMessages(const BackupLoad& load) {
     const std::pair<std::string_view, const LoadResult*> files[] = {
         {kListDatabaseFileName, &load.list}, {kTransactionDatabaseFileName, &load.transactions}};
     for (const auto& [name, result] : files) {
-        if (!result->refusalMessage.empty()) {
-            messages.errors.emplace_back(result->refusalMessage);
+        if (const std::string refusal = refusalText(*result, name); !refusal.empty()) {
+            messages.errors.push_back(refusal);
         }
-        if (!result->damaged()) continue;
+        const std::string report = damageReportLine(*result);
+        if (report.empty()) continue;
         if (!messages.warning.empty()) messages.warning += "\n";
-        messages.warning += std::string(name) + ": " + describeDamage(*result, false) + ".";
-        if (!result->damagedRecords.empty()) {
-            messages.warning +=
-                " The export holds the other " + std::to_string(result->recordsWhole) + ".";
-        }
+        messages.warning += std::string(name) + ": " + report + ".";
     }
     return messages;
 }

@@ -45,9 +45,8 @@ OptionSource readOptionSource(const std::string& optionsFilePath, std::string_vi
 
 // What the program shows after loading the backup, at start-up and after a folder
 // was chosen: each refused file's message as an error, in load order (a file that
-// cannot be read shows nothing), then, when records were damaged, one warning naming
-// each damaged file, how many of its records are damaged and that the export holds
-// the others. The program goes on with whatever the databases hold.
+// cannot be read shows nothing; one cut short is named), then, when records were
+// damaged, one warning giving each damaged file's damage report, one line per file.
 struct BackupLoadMessages {
     std::vector<std::string> errors;
     std::string warning;  // empty when nothing is damaged

@@ -76,14 +76,29 @@ TEST(WriteBackupListing, ShowsAccountsCurrenciesAndTheDateSpan) {
     load.transactions.damagedRecords = {
         {1, RecordDamage::PastTheEnd}, {9, RecordDamage::CutShort}, {10, RecordDamage::NotInList}};
     load.transactions.appInfoCutShort = true;
+    load.transactions.appInfoOffset = 160;
+    load.transactions.appInfoStart = 160;
+    load.transactions.rescuedRecords = {{900, standInUniqueId(900)}};
+    load.transactions.loaded = {{"transaction", "transactions", 5}};
+    load.list.appInfoOffset = 88;
+    load.list.appInfoStart = 152;
+    load.list.bytesAfterRecords = 3;
 
     std::ostringstream out;
     writeBackupListing(out, "/backup/", load, listDb, transDb, settings);
     EXPECT_EQ(out.str(),
               "Backup folder: /backup/\n"
               "ZYNListDB.pdb: 9 records listed, 9 read whole, 0 damaged\n"
-              "ZYNTransDB.pdb: 10 records listed, 7 read whole, 3 damaged, the "
-              "application-info block cut short\n"
+              "  the header gives the application-info block's offset as 88, but the block "
+              "lies at 152\n"
+              "  3 bytes follow the last record\n"
+              "ZYNTransDB.pdb: 10 records listed, 7 read whole, 3 damaged, 1 found without an "
+              "entry\n"
+              "  the application-info block is cut short\n"
+              "  3 of 10 records are left out (record 1 lies past the end of the file; record 9 "
+              "is cut short; record 10 is not in the record list)\n"
+              "  1 record with no entry was found at byte 900 and loaded\n"
+              "  the export holds 5 transactions\n"
               "Accounts: 4\n"
               "  1. Checking (USD), credit limit 0,00\n"
               "  2. Visa (USD), credit limit 2500,00\n"
@@ -101,11 +116,10 @@ TEST(WriteBackupListing, ShowsAccountsCurrenciesAndTheDateSpan) {
 TEST(WriteBackupListing, CopesWithAnEmptyBackup) {
     std::ostringstream out;
     BackupLoad load;
-    load.list.headerCutShort = true;
     writeBackupListing(out, "", load, ListDatabase{}, TransactionDatabase{}, ExportSettings{});
     EXPECT_EQ(out.str(),
               "Backup folder: (current folder)\n"
-              "ZYNListDB.pdb: 0 records listed, 0 read whole, 0 damaged, the header cut short\n"
+              "ZYNListDB.pdb: 0 records listed, 0 read whole, 0 damaged\n"
               "ZYNTransDB.pdb: 0 records listed, 0 read whole, 0 damaged\n"
               "Accounts: 0\n"
               "Unfiled account: \n"

@@ -164,8 +164,9 @@ TEST(ParseCommandLine, RefusesWhatTheOptionLanguageWouldPassOver) {
         std::vector<std::string> errors;
     };
     const Case cases[] = {
-        {{}, {"nothing to do: give -o, -q, --ofx or --list (see --help)"}},
-        {{"-c", "-a", "Visa"}, {"nothing to do: give -o, -q, --ofx or --list (see --help)"}},
+        {{}, {"nothing to do: give -o, -q, --ofx, --damaged or --list (see --help)"}},
+        {{"-c", "-a", "Visa"},
+         {"nothing to do: give -o, -q, --ofx, --damaged or --list (see --help)"}},
         {{"-x", "--list"}, {"unknown option -x"}},
         {{"--List"}, {"unknown option --List"}},
         {{"out.csv", "--list"}, {"unexpected argument \"out.csv\""}},
@@ -203,8 +204,10 @@ TEST(ParseCommandLine, RefusesWhatTheOptionLanguageWouldPassOver) {
          {"-t takes the type bank, ccard or cash, not \"credit\""}},
         {{"--ofx"}, {"option --ofx needs a file name"}},
         {{"--ofx", "", "--list"}, {"option --ofx needs a file name"}},
-        {{"-o", "-", "-q", "-"}, {"only one of -o, -q and --ofx can write to standard output"}},
-        {{"-q", "-", "--ofx", "-"}, {"only one of -o, -q and --ofx can write to standard output"}},
+        {{"-o", "-", "-q", "-"},
+         {"only one of -o, -q, --ofx and --damaged can write to standard output"}},
+        {{"-q", "-", "--ofx", "-"},
+         {"only one of -o, -q, --ofx and --damaged can write to standard output"}},
         {{"--list", "-q", "-"}, {"--list cannot share standard output with an export"}},
         {{"--list", "--ofx", "-"}, {"--list cannot share standard output with an export"}},
         {{"-o", "x", "-q", "x.csv"}, {"-o and -q name the same file \"x.csv\""}},

@@ -45,7 +45,7 @@ TEST(RunCommandLine, ADamagedBackupEndsWithItsOwnCodeOnceTheWorkIsDone) {
         EXPECT_EQ(runCommandLine(arguments, {exportOut, text, errors, standardOutput}, false),
                   c.exitCode);
         // The damage is told whatever became of the outputs.
-        EXPECT_EQ(errors.str().find("records is damaged") != std::string::npos, c.damaged)
+        EXPECT_EQ(errors.str().find("warning: ZYNTransDB.pdb: ") != std::string::npos, c.damaged)
             << errors.str();
     }
 }

@@ -5,6 +5,8 @@ messages and what it writes.
 Usage: program_test.py PROGRAM SOURCE_DIR [EMULATOR...]
 """
 import contextlib
+import csv
+import io
 import os
 import resource
 import shutil
@@ -161,8 +163,8 @@ class CommandLineErrorTest(ProgramTestCase):
             (["-s", "", "-h", "", "--list"],
              ["option -s needs a character", "option -h needs a character"]),
             (["-t", "Visa", "credit", "--list"], ['-t takes the type bank, ccard or cash']),
-            (["-o", "-", "-q", "-"], ["only one of -o, -q and --ofx"]),
-            (["--ofx", "-", "-o", "-"], ["only one of -o, -q and --ofx"]),
+            (["-o", "-", "-q", "-"], ["only one of -o, -q, --ofx and --damaged"]),
+            (["--ofx", "-", "-o", "-"], ["only one of -o, -q, --ofx and --damaged"]),
             (["-o", "same", "-q", "same.csv"], ['-o and -q name the same file']),
             (["--ofx", "same", "-o", "same.ofx"], ['-o and --ofx name the same file']),
             (["--list", "--ofx"], ["option --ofx needs a file name"]),
@@ -255,41 +257,135 @@ def set_entry_offset(index, offset):
     return change
 
 
+def entry_offset(data, index):
+    return int.from_bytes(data[78 + 8 * index:82 + 8 * index], "big")
+
+
+def set_byte(offset_of, value):
+    """Sets one byte, at an offset worked out from the file's bytes."""
+    def change(data):
+        at = offset_of(data)
+        return data[:at] + bytes([value(data[at])]) + data[at + 1:]
+    return change
+
+
+def in_record(index, delta, value):
+    """Sets byte `delta` of the record of entry `index` (from 0)."""
+    return set_byte(lambda data: entry_offset(data, index) + delta, lambda _: value)
+
+
+def set_bytes(start, replacement):
+    return lambda data: data[:start] + replacement + data[start + len(replacement):]
+
+
+def swap_entries(first, second):
+    def change(data):
+        a, b = 78 + 8 * first, 78 + 8 * second
+        return data[:a] + data[b:b + 8] + data[a + 8:b] + data[a:a + 8] + data[b + 8:]
+    return change
+
+
+def zero_every_offset(data):
+    count = int.from_bytes(data[76:78], "big")
+    for index in range(count):
+        data = set_entry_offset(index, 0)(data)
+    return data
+
+
+def payees_and_amounts(data):
+    """(payee, amount) of each CSV line."""
+    text = data.decode("cp1252")
+    return [(row[3], row[5]) for row in csv.reader(io.StringIO(text, newline=""))]
+
+
+TRANS = "ZYNTransDB.pdb"
+LIST = "ZYNListDB.pdb"
+HOLDS_ALL = "the export holds 60 transactions and 5 opening balances"
+HOLDS_59 = "the export holds 59 transactions and 5 opening balances"
+
+
 class DamagedBackupTest(ProgramTestCase):
     """Damaged copies of the sample backup (65 transaction records: 5 opening balances,
-    then 60 transactions) export every record that lies whole, warn once per damaged
-    file and end with 4."""
+    then 60 transactions): every row is one whole, sound record of the backup, written
+    once; every record not written is named; a record the list lost is found where it
+    lies. `rows` names the sample's rows by record position, in the order expected."""
+
+    ALL = list(range(1, 66))
+
+    @staticmethod
+    def without(*positions):
+        return [p for p in range(1, 66) if p not in positions]
 
     CASES = [
-        ("transaction file cut to 3,000 bytes", "ZYNTransDB.pdb", lambda data: data[:3000], 28,
-         "ZYNTransDB.pdb: 38 of 65 records are damaged (record 28 is cut short; records 29 to "
-         "65 lie past the end of the file); the export holds the other 27"),
-        ("entry 32 past the end", "ZYNTransDB.pdb", set_entry_offset(31, 0xFFFFFFFF), 64,
-         "ZYNTransDB.pdb: 1 of 65 records is damaged (record 32 lies past the end of the "
-         "file); the export holds the other 64"),
-        ("first entry past the end", "ZYNTransDB.pdb", set_entry_offset(0, 0xFFFFFFFF), 64,
-         "ZYNTransDB.pdb: 1 of 65 records is damaged (record 1 lies past the end of the "
-         "file); the export holds the other 64"),
-        ("last entry at the end", "ZYNTransDB.pdb", set_entry_offset(64, 6076), 64,
-         "ZYNTransDB.pdb: 1 of 65 records is damaged (record 65 lies past the end of the "
-         "file); the export holds the other 64"),
-        ("two entries past the end", "ZYNTransDB.pdb",
-         lambda data: set_entry_offset(10, 0x7FFFFFFF)(set_entry_offset(40, 0xFFFFFFFF)(data)), 63,
-         "ZYNTransDB.pdb: 2 of 65 records are damaged (record 11 lies past the end of the "
-         "file; record 41 lies past the end of the file); the export holds the other 63"),
-        ("record count 65,535", "ZYNTransDB.pdb", lambda data: data[:76] + b"\xff\xff" + data[78:],
-         65, "ZYNTransDB.pdb: 65470 of 65535 records are damaged (records 66 to 65535 are not "
-         "in the record list); the export holds the other 65"),
-        ("record list cut in its middle", "ZYNTransDB.pdb", lambda data: data[:78 + 8 * 30 + 3],
-         0, "ZYNTransDB.pdb: the application-info block is cut short; 65 of 65 records are "
-         "damaged (records 1 to 30 lie past the end of the file; records 31 to 65 are not in "
-         "the record list); the export holds the other 0"),
-        ("list file cut to 68 bytes", "ZYNListDB.pdb", lambda data: data[:68], 65,
-         "ZYNListDB.pdb: the header is cut short"),
+        ("entry 10 pointing at record 9", TRANS,
+         lambda data: set_entry_offset(9, entry_offset(data, 8))(data), ALL, 4,
+         "record 10 points at record 9's bytes and its record was found in its place; "
+         + HOLDS_ALL),
+        ("entry 5 pointing into the header", TRANS, set_entry_offset(4, 40), ALL, 4,
+         "record 5 points into the header and its record was found in its place; " + HOLDS_ALL),
+        ("entry 5 pointing into the record list", TRANS, set_entry_offset(4, 80), ALL, 4,
+         "record 5 points into the record list and its record was found in its place; "
+         + HOLDS_ALL),
+        ("entry 5 pointing into the middle of its record", TRANS,
+         lambda data: set_entry_offset(4, entry_offset(data, 4) + 10)(data), ALL, 4,
+         "record 5 points into the middle of a record and its record was found in its place; "
+         + HOLDS_ALL),
+        ("entry 31 pointing at the last byte", TRANS,
+         lambda data: set_entry_offset(30, len(data) - 1)(data), ALL, 4,
+         "record 31 points into the middle of a record and its record was found in its place; "
+         + HOLDS_ALL),
+        ("every entry's offset zeroed", TRANS, zero_every_offset, ALL, 4,
+         "records 1 to 65 point into the header and their records were found in their "
+         "places; " + HOLDS_ALL),
+        ("a zeroed 512-byte block inside the record list", TRANS, set_bytes(80, bytes(512)),
+         ALL, 4,
+         "records 1 to 64 point into the header and their records were found in their "
+         "places; " + HOLDS_ALL),
+        ("two entries swapped", TRANS, swap_entries(5, 6),
+         [1, 2, 3, 4, 5, 7, 6] + list(range(8, 66)), 0, None),
+        ("entry 32 past the end", TRANS, set_entry_offset(31, 0xFFFFFFFF), ALL, 4,
+         "record 32 lies past the end of the file and its record was found in its place; "
+         + HOLDS_ALL),
+        ("cut inside the last record's fixed part", TRANS, lambda data: data[:6010],
+         without(65), 4, "1 of 65 records is left out (record 65 is cut short); " + HOLDS_59),
+        ("cut inside the last record's texts", TRANS, lambda data: data[:-3], ALL, 4,
+         "record 65 is kept with its texts cut short; " + HOLDS_ALL),
+        ("cut to 3,000 bytes", TRANS, lambda data: data[:3000], list(range(1, 28)), 4,
+         "38 of 65 records are left out (record 28 is cut short; records 29 to 65 lie past "
+         "the end of the file); the export holds 22 transactions and 5 opening balances"),
+        ("application-info offset with one bit flipped", TRANS,
+         set_byte(lambda _: 54, lambda byte: byte ^ 2), ALL, 0, None),
+        ("a transaction of kind 7", TRANS, in_record(20, 7, 7), without(21), 4,
+         "1 of 65 records is left out (record 21 is of unknown kind 7); " + HOLDS_59),
+        ("a transaction in month 13", TRANS, in_record(20, 1, 13), without(21), 4,
+         "1 of 65 records is left out (record 21 has an impossible date or time); " + HOLDS_59),
+        ("a transaction on day 32", TRANS, in_record(21, 0, 32), without(22), 4,
+         "1 of 65 records is left out (record 22 has an impossible date or time); " + HOLDS_59),
+        ("a transaction on day 0", TRANS, in_record(21, 0, 0), without(22), 4,
+         "1 of 65 records is left out (record 22 has an impossible date or time); " + HOLDS_59),
+        ("a transaction at hour 24", TRANS, in_record(22, 4, 24), without(23), 4,
+         "1 of 65 records is left out (record 23 has an impossible date or time); " + HOLDS_59),
+        ("a transaction at minute 60", TRANS, in_record(22, 5, 60), without(23), 4,
+         "1 of 65 records is left out (record 23 has an impossible date or time); " + HOLDS_59),
+        ("an opening balance dated month 13 is kept", TRANS, in_record(0, 1, 13), ALL, 0, None),
+        ("a transaction whose amount is not a number", TRANS,
+         lambda data: set_bytes(entry_offset(data, 23) + 24, b"\x7f\xf8")(data),
+         without(24), 4,
+         "1 of 65 records is left out (record 24 has an amount that is not a finite number); "
+         + HOLDS_59),
+        ("record count 65,535", TRANS, lambda data: data[:76] + b"\xff\xff" + data[78:], ALL,
+         4, "65470 of 65535 records are left out (records 66 to 65535 are not in the record "
+         "list); " + HOLDS_ALL),
+        ("a list record of kind 9", LIST, in_record(3, 1, 9), ALL, 4,
+         "1 of 23 records is left out (record 4 is of unknown kind 9); the export holds 5 "
+         "accounts, 2 currencies, 14 categories and 1 name entry"),
     ]
 
-    def test_every_record_lying_whole_is_exported_with_one_warning(self):
-        for name, file_name, damage, rows, warning in self.CASES:
+    def test_each_row_is_one_sound_record_and_every_other_is_named(self):
+        code, _, _ = run(["-l", SAMPLE, "-b", "-o", self.path("sample.csv")])
+        self.assertEqual(code, 0)
+        sample_rows = payees_and_amounts(read(self.path("sample.csv")))
+        for name, file_name, damage, rows, exit_code, warning in self.CASES:
             backup = self.copySample(name)
             path = os.path.join(backup, file_name)
             with open(path, "rb") as file:
@@ -298,18 +394,89 @@ class DamagedBackupTest(ProgramTestCase):
                 file.write(damage(data))
             out_file = self.path(name + ".csv")
             code, out, errors = run(["-l", backup, "-b", "-o", out_file])
-            self.assertEqual((code, out), (4, b""), name)
-            self.assertEqual(errors.splitlines(), [
-                'zynexport: wrote %d rows to "%s"' % (rows, out_file),
-                "zynexport: warning: " + warning,
-            ], name)
-            self.assertEqual(read(out_file).count(b"\r\n"), rows, name)
+            self.assertEqual((code, out), (exit_code, b""), name)
+            expected = ['zynexport: wrote %d rows to "%s"' % (len(rows), out_file)]
+            if warning:
+                expected.append("zynexport: warning: %s: %s" % (file_name, warning))
+            self.assertEqual(errors.splitlines(), expected, name)
+            self.assertEqual(payees_and_amounts(read(out_file)),
+                             [sample_rows[p - 1] for p in rows], name)
 
             code, out, errors = run(["-l", backup, "--list"])
-            self.assertEqual(code, 4, name)
-            self.assertEqual(errors, "zynexport: warning: " + warning + "\n", name)
+            self.assertEqual(code, exit_code, name)
             counts = [line for line in console_text(out).splitlines() if "records listed" in line]
             self.assertEqual(len(counts), 2, name)
+
+    def test_a_record_found_in_its_place_keeps_its_entrys_unique_id(self):
+        backup = self.copySample()
+        path = os.path.join(backup, TRANS)
+        with open(path, "rb") as file:
+            data = file.read()
+        with open(path, "wb") as file:
+            file.write(set_entry_offset(9, entry_offset(data, 8))(data))
+        code, out, _ = run(["-l", backup, "--ofx", "-"])
+        self.assertEqual(code, 4)
+        text = out.decode("cp1252")
+        self.assertEqual(text.count("<FITID>00E00A"), 1)
+        self.assertEqual(text.count("<FITID>00E009"), 1)
+        _, sample, _ = run(["-l", SAMPLE, "--ofx", "-"])
+        self.assertEqual(out, sample)
+
+    def test_the_application_info_offset_is_only_a_note(self):
+        backup = self.copySample()
+        path = os.path.join(backup, TRANS)
+        with open(path, "rb") as file:
+            data = file.read()
+        with open(path, "wb") as file:
+            file.write(set_byte(lambda _: 54, lambda byte: byte ^ 2)(data))
+        code, out, errors = run(["-l", backup, "--list"])
+        self.assertEqual((code, errors), (0, ""))
+        self.assertIn("  the header gives the application-info block's offset as 88, but the "
+                      "block lies at 600\n", console_text(out))
+
+    def test_damaged_writes_each_record_left_out_or_found_with_what_could_be_read(self):
+        backup = self.copySample()
+        path = os.path.join(backup, TRANS)
+        with open(path, "rb") as file:
+            data = file.read()
+        data = in_record(20, 1, 13)(data)
+        data = set_entry_offset(9, entry_offset(data, 8))(data)
+        with open(path, "wb") as file:
+            file.write(data[:6010])
+        target = self.path("damaged.csv")
+        code, out, errors = run(["-l", backup, "--header", "--damaged", target])
+        self.assertEqual((code, out), (4, b""))
+        self.assertEqual(errors.splitlines()[0], 'zynexport: wrote 3 records to "%s"' % target)
+        lines = list(csv.reader(io.StringIO(read(target).decode("cp1252"), newline="")))
+        self.assertEqual(lines[0][:5], ["File", "Position", "Offset", "Reason", "Unique ID"])
+        self.assertEqual([line[1] for line in lines[1:]], ["10", "21", "65"])
+        found, dated, cut = lines[1:]
+        self.assertEqual((found[3], found[4], found[21]),
+                         ("points at record 9's bytes and its record was found in its place",
+                          "00E00A", "City Power & Light"))
+        self.assertEqual((dated[3], dated[5:8]),
+                         ("has an impossible date or time", ["28", "13", "2003"]))
+        self.assertEqual((cut[2], cut[3], cut[5:11], cut[11:]),
+                         ("6002", "is cut short", ["31", "12", "2003", "23", "59", "2"],
+                          [""] * 13))
+        self.assertTrue(read(target).endswith(b"\r\n"))
+
+
+class RefusedBackupFileTest(ProgramTestCase):
+    def test_a_file_shorter_than_its_header_is_named_as_cut_short(self):
+        for name in (LIST, TRANS):
+            for length in (0, 68):
+                backup = self.copySample(name + str(length))
+                path = os.path.join(backup, name)
+                with open(path, "rb") as file:
+                    data = file.read()
+                with open(path, "wb") as file:
+                    file.write(data[:length])
+                code, out, errors = run(["-l", backup, "-o", self.path("out.csv")])
+                self.assertEqual((code, out), (1, b""), name)
+                self.assertEqual(errors, "zynexport: %s is cut short: its %d bytes cannot hold "
+                                 "the 78-byte header\n" % (name, length))
+                self.assertFalse(os.path.exists(self.path("out.csv")))
 
 
 class OutputErrorTest(ProgramTestCase):
@@ -761,9 +928,9 @@ class CarefulToolTest(ProgramTestCase):
                  arguments=["-o", os.path.join("missing", "x.csv")], code=3,
                  messages=['cannot write "%s": No such file or directory'
                            % os.path.join("missing", "x.csv"),
-                           "warning: ZYNTransDB.pdb: 38 of 65 records are damaged (record 28 "
+                           "warning: ZYNTransDB.pdb: 38 of 65 records are left out (record 28 "
                            "is cut short; records 29 to 65 lie past the end of the file); the "
-                           "export holds the other 27"]),
+                           "export holds 22 transactions and 5 opening balances"]),
         ]
         # The backup through a second drive letter onto its folder (SUBST).
         if WINDOWS and os.path.isdir(os.path.join(WINE_PREFIX, "dosdevices")):

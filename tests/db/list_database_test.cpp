@@ -46,10 +46,9 @@ TEST(ListDatabase, FailedLoadsReportTheirMessageAndLeaveTheDatabaseEmpty) {
         std::vector<std::string> messages;
     } cases[] = {
         {"missing file", std::nullopt, {}},
-        {"empty file", Bytes{}, {kCreatorMessage}},
-        {"file ends inside the creator",
-         test::listDatabase().truncateTo(66).build(),
-         {kCreatorMessage}},
+        // Too short for a header: cut short, named by the front ends, not another program's.
+        {"empty file", Bytes{}, {}},
+        {"file ends inside the creator", test::listDatabase().truncateTo(66).build(), {}},
         {"creator in other letter case", PdbBuilder("Dat1", "wq71").build(), {kCreatorMessage}},
         {"creator with NUL in second byte",
          PdbBuilder("Dat1", std::string{'W', '\0', '7', '1'}).build(),
@@ -92,8 +91,8 @@ TEST(ListDatabase, MismatchKeepsTheHeaderReadButNothingOfAnEarlierLoad) {
     expectEmpty(db, "wrong type");
 }
 
-TEST(ListDatabase, FileEndingAfterTheIdentityStillLoads) {
-    for (const std::size_t length : {68u, 77u, 79u, 200u}) {
+TEST(ListDatabase, FileEndingAfterTheHeaderStillLoads) {
+    for (const std::size_t length : {78u, 79u, 200u}) {
         const Loaded loaded = load(test::listDatabase().truncateTo(length).build());
         EXPECT_TRUE(loaded.result.ok()) << length;
         EXPECT_TRUE(loaded.messages.empty()) << length;
@@ -319,7 +318,7 @@ TEST(ListDatabase, LongTextsKeepTheirFieldCapacityAndTheNextFieldFollowsThem) {
     EXPECT_EQ(loaded.db.categories[0].name, std::string(50, 'c'));
 }
 
-TEST(ListDatabase, ShortFileKeepsWhatWasReadAndZeroesTheRest) {
+TEST(ListDatabase, ShortFileKeepsTheRecordsItHoldsWhole) {
     Account first = makeAccount(1, "Checking");
     first.currencyId = 77;
     Account second = makeAccount(2, "Savings");
@@ -331,12 +330,11 @@ TEST(ListDatabase, ShortFileKeepsWhatWasReadAndZeroesTheRest) {
     const std::size_t end = builder.dataStart() + test::encodeRecord(first).size() + 4;
     const Loaded loaded = load(builder.truncateTo(end).build());
     ASSERT_TRUE(loaded.result.ok());
-    ASSERT_EQ(loaded.db.accounts.size(), 2u);
+    ASSERT_EQ(loaded.db.accounts.size(), 1u);
     EXPECT_EQ(loaded.db.accounts[0].name, "Checking");
     EXPECT_EQ(loaded.db.accounts[0].currencyId, 77u);
-    EXPECT_EQ(loaded.db.accounts[1].key, 2u);
-    EXPECT_EQ(loaded.db.accounts[1].currencyId, 0u);
-    EXPECT_EQ(loaded.db.accounts[1].name, "");
+    EXPECT_EQ(test::damageOf(loaded.result),
+              (std::vector<DamagedRecord>{{2, RecordDamage::CutShort}}));
 }
 
 TEST(ListDatabase, RecordsLyingWholeLoadWhateverIsDamagedAroundThem) {

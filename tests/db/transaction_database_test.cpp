@@ -46,7 +46,7 @@ TEST(TransactionDatabase, IdentityMismatchShowsOneMessageAndLoadsNothing) {
         Bytes file;
         std::vector<std::string> messages;
     } cases[] = {
-        {"empty file", {}, {"Error loading Trans data.  Creator ID don't match."}},
+        {"empty file", {}, {}},
         {"creator and type wrong",
          PdbBuilder("Dat1", "WQ7").build(),
          {"Error loading Trans data.  Creator ID don't match."}},
@@ -189,7 +189,7 @@ TEST(TransactionDatabase, TextsKeepLineBreaksAndTheirCapacity) {
     EXPECT_EQ(loaded.db.transactions[1].memo, std::string(304, 'm'));
 }
 
-TEST(TransactionDatabase, ShortFileKeepsTheRecordItCutsAndNothingOfRecordsPastItsEnd) {
+TEST(TransactionDatabase, ShortFileKeepsARecordCutInItsTextsAndNothingOfRecordsPastItsEnd) {
     Transaction opening = transaction(1, "Opening");
     Transaction cut = transaction(2, "Cut off in the payee");
     cut.amount = 42.0;
@@ -207,9 +207,9 @@ TEST(TransactionDatabase, ShortFileKeepsTheRecordItCutsAndNothingOfRecordsPastIt
     EXPECT_EQ(loaded.db.transactions[0].payee, "Cut o");
     EXPECT_EQ(loaded.db.transactions[0].number, "");
     EXPECT_TRUE(loaded.db.typeZeroRecords.empty());
-    EXPECT_EQ(
-        loaded.result.damagedRecords,
-        (std::vector<DamagedRecord>{{2, RecordDamage::CutShort}, {3, RecordDamage::PastTheEnd}}));
+    EXPECT_EQ(test::damageOf(loaded.result),
+              (std::vector<DamagedRecord>{{2, RecordDamage::TextsCutShort},
+                                          {3, RecordDamage::PastTheEnd}}));
 }
 
 TEST(TransactionDatabase, ManyEntriesOverlappingOneHugeTextLoad) {

@@ -23,16 +23,15 @@ struct Database {
     std::string creatorMessage;
     std::size_t tagOffset;
     std::size_t appInfoSize;
-    std::size_t keptFrom;  // bytes of a cut-short record that keep it
 };
 
 const Database kDatabases[] = {
     {"list", &SampleBackup::listFile, "Error loading List data.  DBType don't match.",
-     "Error loading List data.  Creator ID don't match.", 0, kListAppInfoSize, 2},
+     "Error loading List data.  Creator ID don't match.", 0, kListAppInfoSize},
     {"transaction", &SampleBackup::transactionFile,
      "Error loading Trans data.  DBType don't match.",
      "Error loading Trans data.  Creator ID don't match.", kTransactionTypeOffset,
-     kTransactionAppInfoSize, 0},
+     kTransactionAppInfoSize},
 };
 
 struct Outcome {
@@ -41,6 +40,8 @@ struct Outcome {
     std::string exportProblem;
     // How the damage report and the records stored differ from the prediction.
     std::string damageProblem;
+    // A record stored twice, or one made of bytes that are no record.
+    std::string recordProblem;
 };
 
 // A database's file in the sample backup and where its records lie, worked out once
@@ -65,18 +66,20 @@ const IntactFile& intactFile(const Database& database) {
 // Loads the file as its database and exports it with the sample's other database.
 Outcome loadAndExport(const Database& database, const Bytes& file) {
     const ExpectedLoad expected =
-        expectedLoad(file, intactFile(database).spans, database.appInfoSize, database.keptFrom);
+        expectedLoad(file, intactFile(database).spans, database.appInfoSize);
     Outcome outcome;
     LoadResult result;
     if (database.file == &SampleBackup::listFile) {
         ListDatabase listDb;
         result = listDb.loadFromBytes(file);
         outcome.damageProblem = compareWithExpected(result, recordsStored(listDb), expected);
+        outcome.recordProblem = recordsAreTheOriginals(listDb, loadedSample().listDb);
         outcome.exportProblem = exportEverything(listDb, loadedSample().transactionDb);
     } else {
         TransactionDatabase transactionDb;
         result = transactionDb.loadFromBytes(file);
         outcome.damageProblem = compareWithExpected(result, recordsStored(transactionDb), expected);
+        outcome.recordProblem = recordsAreTheOriginals(transactionDb, loadedSample().transactionDb);
         outcome.exportProblem = exportEverything(loadedSample().listDb, transactionDb);
     }
     outcome.loaded = result.ok();
@@ -110,6 +113,7 @@ TEST(CorruptedFiles, AnyChangedByteOfTheHeaderOrRecordListLoadsOrIsRefusedWithIt
                 EXPECT_EQ(outcome.loaded, messages.empty());
                 EXPECT_EQ(outcome.messages, messages);
                 EXPECT_EQ(outcome.damageProblem, "");
+                EXPECT_EQ(outcome.recordProblem, "");
                 ASSERT_EQ(outcome.exportProblem, "");
             }
         }
@@ -161,12 +165,13 @@ TEST(CorruptedFiles, HostileRecordListsLoadAndExport) {
             EXPECT_TRUE(outcome.loaded);
             EXPECT_TRUE(outcome.messages.empty());
             EXPECT_EQ(outcome.damageProblem, "");
+            EXPECT_EQ(outcome.recordProblem, "");
             EXPECT_EQ(outcome.exportProblem, "");
         }
     }
 }
 
-TEST(CorruptedFiles, EntriesSharingOneRecordAllLoadIt) {
+TEST(CorruptedFiles, EntriesPointingAtOneRecordWhileTheOthersLieUnclaimedLoadEachRecordOnce) {
     const SampleBackup sample = makeSampleBackup();
 
     Bytes transactionFile = sample.transactionFile;
@@ -175,24 +180,25 @@ TEST(CorruptedFiles, EntriesSharingOneRecordAllLoadIt) {
     const TransactionDatabase& full = loadedSample().transactionDb;
     TransactionDatabase shared;
     ASSERT_TRUE(shared.loadFromBytes(transactionFile).ok());
-    ASSERT_EQ(shared.transactions.size(), transactionCount);
-    for (const Transaction& transaction : shared.transactions) {
-        EXPECT_TRUE(sameRecord(transaction, full.transactions.back()));
+    ASSERT_EQ(shared.transactions.size(), full.transactions.size());
+    ASSERT_EQ(shared.openingBalances.size(), full.openingBalances.size());
+    EXPECT_EQ(recordsAreTheOriginals(shared, full), "");
+    // Each record the list lost lies in its entry's place and takes that entry's ID.
+    for (std::size_t i = 0; i < full.transactions.size(); ++i) {
+        EXPECT_EQ(shared.transactions[i].uniqueId, full.transactions[i].uniqueId);
     }
 
-    // The entries keep their own unique IDs as keys.
     Bytes listFile = sample.listFile;
-    const std::uint16_t listCount = recordCount(listFile);
     const std::vector<RecordSpan> spans = recordSpans(listFile, 0);
     std::size_t accountEntry = 0;
     while (spans[accountEntry].tag != 0) ++accountEntry;
     setEveryOffset(listFile, static_cast<std::uint32_t>(spans[accountEntry].begin));
     ListDatabase listDb;
     ASSERT_TRUE(listDb.loadFromBytes(listFile).ok());
-    ASSERT_EQ(listDb.accounts.size(), listCount);
-    for (std::size_t i = 0; i < listCount; ++i) {
-        EXPECT_EQ(listDb.accounts[i].key, readU32At(listFile, entryOffset(i) + 4) & 0x00FFFFFFu);
-        EXPECT_EQ(encodeRecord(listDb.accounts[i]), encodeRecord(listDb.accounts[0]));
+    EXPECT_EQ(recordsAreTheOriginals(listDb, loadedSample().listDb), "");
+    ASSERT_EQ(listDb.accounts.size(), loadedSample().listDb.accounts.size());
+    for (std::size_t i = 0; i < listDb.accounts.size(); ++i) {
+        EXPECT_EQ(listDb.accounts[i].key, loadedSample().listDb.accounts[i].key);
     }
     EXPECT_EQ(exportEverything(listDb, shared), "");
 }

@@ -1,6 +1,7 @@
 #include "hostile_support.h"
 
 #include <algorithm>
+#include <map>
 
 #include "database_input.h"
 #include "support/sample_backup.h"
@@ -38,11 +39,15 @@ std::size_t recordListEnd(const Bytes& file) {
 }
 
 std::vector<RecordSpan> recordSpans(const Bytes& file, std::size_t tagOffset) {
+    // The bytes before the texts: a transaction's, and a list record's by its kind.
+    constexpr std::size_t kListFixedSizes[] = {24, 4, 28, 5};
     std::vector<RecordSpan> spans(recordCount(file));
     for (std::size_t i = 0; i < spans.size(); ++i) {
         spans[i].begin = readU32At(file, entryOffset(i));
         spans[i].end = i + 1 < spans.size() ? readU32At(file, entryOffset(i + 1)) : file.size();
         spans[i].tag = readU16At(file, spans[i].begin + tagOffset);
+        spans[i].fixedEnd = spans[i].begin + (tagOffset == 0 ? kListFixedSizes[spans[i].tag % 4]
+                                                             : kTransactionFixedSize);
     }
     return spans;
 }
@@ -57,21 +62,29 @@ std::size_t completeRecords(const std::vector<RecordSpan>& spans, std::size_t le
 }
 
 ExpectedLoad expectedLoad(const Bytes& file, const std::vector<RecordSpan>& spans,
-                          std::size_t appInfoSize, std::size_t keptFrom) {
+                          std::size_t appInfoSize) {
     ExpectedLoad expected;
     if (file.size() < kHeaderSize) {
-        expected.headerCutShort = true;
+        expected.cutShort = true;
         return expected;
     }
     const std::size_t count = recordCount(file);
     expected.listed = count;
-    // A count whose entries do not fit before the end of the file or the header's
-    // application-info offset is damaged: the list then ends where the file, that
-    // offset, or the earliest record with the filler and the block before it says.
+    // A count whose entries do not fit before the end of the file is damaged; so is one
+    // whose entries reach past the header's application-info offset, unless an entry
+    // points where the records after a list of that count and the block begin. The
+    // list then ends where the file, that offset, or the earliest record with the
+    // filler and the block before it says.
     const std::uint32_t appInfoId = readU32At(file, 52);
     const bool appInfoAfterStart = appInfoId > kHeaderSize;
+    const std::size_t recordsStart = entryOffset(count) + 2 + appInfoSize;
+    bool entryAtRecordsStart = false;
+    for (std::size_t i = 0; i < count && entryOffset(i + 1) <= file.size(); ++i) {
+        if (readU32At(file, entryOffset(i)) == recordsStart) entryAtRecordsStart = true;
+    }
     const bool countDamaged =
-        entryOffset(count) > file.size() || (appInfoAfterStart && entryOffset(count) > appInfoId);
+        entryOffset(count) > file.size() ||
+        (appInfoAfterStart && entryOffset(count) > appInfoId && !entryAtRecordsStart);
     std::size_t end = file.size();
     if (appInfoAfterStart) end = std::min<std::size_t>(end, appInfoId);
     std::size_t delivered = 0;
@@ -86,15 +99,16 @@ ExpectedLoad expectedLoad(const Bytes& file, const std::vector<RecordSpan>& span
             expected.damaged.push_back({delivered, RecordDamage::PastTheEnd});
             continue;
         }
-        const auto span = std::find_if(spans.begin(), spans.end(),
-                                       [offset](const RecordSpan& s) { return s.begin == offset; });
-        if (span == spans.end()) {
+        const RecordSpan* own = delivered <= spans.size() ? &spans[delivered - 1] : nullptr;
+        if (own == nullptr || own->begin != offset) {
             expected.uncertain.push_back(delivered);
-        } else if (span->end <= file.size()) {
+        } else if (own->end <= file.size()) {
             ++expected.whole;
+        } else if (own->fixedEnd <= file.size()) {
+            expected.damaged.push_back({delivered, RecordDamage::TextsCutShort});
+            ++expected.keptCutShort;
         } else {
             expected.damaged.push_back({delivered, RecordDamage::CutShort});
-            if (offset + keptFrom <= file.size()) ++expected.keptCutShort;
         }
     }
     for (std::size_t position = delivered + 1; position <= count; ++position) {
@@ -109,25 +123,73 @@ std::string compareWithExpected(const LoadResult& result, std::size_t recordsSto
         return std::find(expected.uncertain.begin(), expected.uncertain.end(), position) !=
                expected.uncertain.end();
     };
+    // Whether an entry's record was found in its place is the walk's to say.
     std::vector<DamagedRecord> certain;
     std::size_t uncertainWhole = expected.uncertain.size();
-    for (const DamagedRecord& record : result.damagedRecords) {
+    std::size_t foundInPlace = 0;
+    for (DamagedRecord record : result.damagedRecords) {
+        if (record.foundInPlace) ++foundInPlace;
         if (uncertain(record.position)) {
             --uncertainWhole;
         } else {
+            record.offset = 0;
+            record.foundAt = 0;
+            record.foundInPlace = false;
             certain.push_back(record);
         }
     }
-    if (result.headerCutShort != expected.headerCutShort) return "header cut short differs";
+    if ((result.status == LoadStatus::CutShort) != expected.cutShort) return "cut short differs";
     if (result.recordsListed != expected.listed) return "records listed differ";
     if (certain != expected.damaged) return "damaged records differ";
     if (result.recordsWhole != expected.whole + uncertainWhole) return "records whole differ";
     const std::size_t stored = expected.whole + expected.keptCutShort;
-    if (recordsStored < stored || recordsStored > stored + expected.uncertain.size()) {
+    const std::size_t most =
+        stored + expected.uncertain.size() + foundInPlace + result.rescuedRecords.size();
+    if (recordsStored < stored || recordsStored > most) {
         return "records stored: " + std::to_string(recordsStored) +
                ", records whole and kept: " + std::to_string(stored);
     }
     return {};
+}
+
+namespace {
+
+// How often each record's bytes occur among the records.
+template <typename Record>
+void countRecords(const std::vector<Record>& records, std::map<Bytes, int>& counts, int step) {
+    for (const Record& record : records) counts[encodeRecord(record)] += step;
+}
+
+std::string compareCounts(const std::map<Bytes, int>& counts) {
+    for (const auto& [bytes, surplus] : counts) {
+        if (surplus > 0) return "a record stored more often than the file holds it, or made up";
+    }
+    return {};
+}
+
+}  // namespace
+
+std::string recordsAreTheOriginals(const ListDatabase& loaded, const ListDatabase& original) {
+    std::map<Bytes, int> counts;
+    countRecords(loaded.accounts, counts, 1);
+    countRecords(loaded.nameEntries, counts, 1);
+    countRecords(loaded.currencies, counts, 1);
+    countRecords(loaded.categories, counts, 1);
+    countRecords(original.accounts, counts, -1);
+    countRecords(original.nameEntries, counts, -1);
+    countRecords(original.currencies, counts, -1);
+    countRecords(original.categories, counts, -1);
+    return compareCounts(counts);
+}
+
+std::string recordsAreTheOriginals(const TransactionDatabase& loaded,
+                                   const TransactionDatabase& original) {
+    std::map<Bytes, int> counts;
+    countRecords(loaded.openingBalances, counts, 1);
+    countRecords(loaded.transactions, counts, 1);
+    countRecords(original.openingBalances, counts, -1);
+    countRecords(original.transactions, counts, -1);
+    return compareCounts(counts);
 }
 
 const LoadedBackup& loadedSample() {

@@ -36,10 +36,12 @@ std::size_t recordListEnd(const Bytes& file);
 
 // One record of a well-formed file laid out in record-list order: it ends where the
 // next one starts. `tag` is the 16-bit value at `tagOffset` into the record (the kind
-// of a list record, the record type of a transaction).
+// of a list record, the record type of a transaction); `fixedEnd` is where the part
+// before its texts ends.
 struct RecordSpan {
     std::size_t begin = 0;
     std::size_t end = 0;
+    std::size_t fixedEnd = 0;
     std::uint16_t tag = 0;
 };
 std::vector<RecordSpan> recordSpans(const Bytes& file, std::size_t tagOffset);
@@ -50,26 +52,36 @@ std::size_t completeRecords(const std::vector<RecordSpan>& spans, std::size_t le
 
 // What a load of `file` must report, worked out from its record list alone. `spans`
 // are the records of the intact file the bytes come from (a prefix of it, or a copy
-// with one byte changed): an entry pointing at one of their starts reads that record,
-// and a record cut short is kept when at least `keptFrom` of its bytes are there;
-// whole when it ends inside the file. An entry pointing anywhere else reads what
-// lies there; whether that is whole is left open, and its position is `uncertain`.
+// with one byte changed): an entry pointing at its own record's start reads that
+// record: whole when it ends inside the file, kept with its texts cut short when its
+// fixed part does, left out otherwise. An entry pointing anywhere else (another
+// record, the header, the middle of a record) is damaged or not as the walk over the
+// data area decides, and its own record may be found in its place; its position is
+// `uncertain`.
 struct ExpectedLoad {
-    bool headerCutShort = false;
+    bool cutShort = false;  // too short for the header: refused
     std::size_t listed = 0;
     std::size_t whole = 0;
     std::vector<DamagedRecord> damaged;  // at certain positions only
     std::vector<std::size_t> uncertain;
-    // Cut-short records that are stored all the same.
+    // Records cut short in their texts, which are stored all the same.
     std::size_t keptCutShort = 0;
 };
 ExpectedLoad expectedLoad(const Bytes& file, const std::vector<RecordSpan>& spans,
-                          std::size_t appInfoSize, std::size_t keptFrom);
+                          std::size_t appInfoSize);
 
 // Checks the result and the number of records the database stores against the
 // expectation; empty when they agree, otherwise what differs.
 std::string compareWithExpected(const LoadResult& result, std::size_t recordsStored,
                                 const ExpectedLoad& expected);
+
+// Every record that can make a row (list records, opening balances, transactions)
+// is one of the original's, and none is stored more often than the original holds it:
+// no row is made of bytes that are not a record, none is written twice. Empty when that
+// holds, otherwise what does not.
+std::string recordsAreTheOriginals(const ListDatabase& loaded, const ListDatabase& original);
+std::string recordsAreTheOriginals(const TransactionDatabase& loaded,
+                                   const TransactionDatabase& original);
 
 using fuzz::recordsStored;
 

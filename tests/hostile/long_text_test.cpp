@@ -31,13 +31,18 @@ TEST(LongSharedTexts, EntriesAtTheRecordGetItsTextsCutToTheirCapacities) {
     }
 }
 
-TEST(LongSharedTexts, EntriesAtSuccessiveOffsetsIntoTheTextAreDropped) {
+TEST(LongSharedTexts, EntriesAtSuccessiveOffsetsIntoTheTextReadNothingAndTheRecordIsFound) {
     const Bytes file = longTextTransactionDatabase(kTextLength, LongTextLayout::SuccessiveOffsets);
     TransactionDatabase database;
-    ASSERT_TRUE(database.loadFromBytes(file).ok());
+    const LoadResult result = database.loadFromBytes(file);
+    ASSERT_TRUE(result.ok());
     EXPECT_TRUE(database.typeZeroRecords.empty());
     EXPECT_TRUE(database.openingBalances.empty());
-    EXPECT_TRUE(database.transactions.empty());
+    // No entry names the record's start: it is found by the walk, with a stand-in ID.
+    ASSERT_EQ(database.transactions.size(), 1u);
+    ASSERT_EQ(result.rescuedRecords.size(), 1u);
+    EXPECT_EQ(database.transactions[0].uniqueId, result.rescuedRecords[0].uniqueId);
+    EXPECT_EQ(result.damagedRecords.size(), kLongTextEntryCount);
 }
 
 TEST(LongSharedTexts, AccountsSharingOneLongNameKeepItsFirst49Characters) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "db/list_database.h"
@@ -13,25 +14,28 @@
 namespace zyn::test {
 namespace {
 
-// Loads the first `length` bytes of the file. Too short a prefix to hold the creator
-// is refused with the creator message; any longer one loads, with the damage that
-// the record list and the record spans predict.
+// Loads the first `length` bytes of the file. Too short a prefix to hold the header
+// is refused as cut short; any longer one loads, with the damage that the record list
+// and the record spans predict.
 template <typename Database>
 bool loadPrefix(const Bytes& file, std::size_t length, const std::vector<RecordSpan>& spans,
-                std::size_t keptFrom, Database& cut) {
+                Database& cut, bool& textsCut) {
     const Bytes prefix(file.begin(), file.begin() + static_cast<long>(length));
     const LoadResult result = cut.loadFromBytes(prefix);
-    if (length < kCreatorFieldEnd) {
-        EXPECT_EQ(result.status, LoadStatus::CreatorDiffers);
+    if (length < kHeaderSize) {
+        EXPECT_EQ(result.status, LoadStatus::CutShort);
         return false;
     }
     EXPECT_TRUE(result.ok());
     constexpr std::size_t appInfoSize =
         std::is_same_v<Database, ListDatabase> ? kListAppInfoSize : kTransactionAppInfoSize;
-    const ExpectedLoad expected = expectedLoad(prefix, spans, appInfoSize, keptFrom);
+    const ExpectedLoad expected = expectedLoad(prefix, spans, appInfoSize);
     EXPECT_TRUE(expected.uncertain.empty());
     EXPECT_EQ(compareWithExpected(result, recordsStored(cut), expected), "");
     EXPECT_EQ(result.damaged(), length < file.size());
+    textsCut = std::any_of(
+        result.damagedRecords.begin(), result.damagedRecords.end(),
+        [](const DamagedRecord& record) { return record.damage == RecordDamage::TextsCutShort; });
     return result.ok();
 }
 
@@ -61,8 +65,13 @@ TEST(TruncatedFiles, EveryPrefixOfTheTransactionFileLoadsTheRecordsItHolds) {
     for (std::size_t length = 0; length <= file.size(); ++length) {
         SCOPED_TRACE("first " + std::to_string(length) + " bytes");
         TransactionDatabase cut;
-        // A transaction cut short is kept, as type 0 when its type was not read.
-        if (loadPrefix(file, length, spans, 0, cut)) {
+        // A transaction cut short in its texts is kept; one cut before them is not.
+        bool textsCut = false;
+        if (loadPrefix(file, length, spans, cut, textsCut)) {
+            // Apart from a record whose texts are cut, each is one of the file's, once.
+            if (!textsCut) {
+                EXPECT_EQ(recordsAreTheOriginals(cut, full), "");
+            }
             expectLeadingRecords(cut.openingBalances, full.openingBalances,
                                  completeRecords(spans, length, 1), true);
             expectLeadingRecords(cut.transactions, full.transactions,
@@ -85,8 +94,13 @@ TEST(TruncatedFiles, EveryPrefixOfTheListFileLoadsTheRecordsItHolds) {
     for (std::size_t length = 0; length <= file.size(); ++length) {
         SCOPED_TRACE("first " + std::to_string(length) + " bytes");
         ListDatabase cut;
-        // A list record cut short is kept once its kind was read.
-        if (loadPrefix(file, length, spans, 2, cut)) {
+        // A list record cut short in its texts is kept; one cut before them is not.
+        bool textsCut = false;
+        if (loadPrefix(file, length, spans, cut, textsCut)) {
+            // Apart from a record whose texts are cut, each is one of the file's, once.
+            if (!textsCut) {
+                EXPECT_EQ(recordsAreTheOriginals(cut, full), "");
+            }
             if (length >= recordListEnd(file) + kListAppInfoSize) {
                 EXPECT_EQ(cut.unfiledAccountName, full.unfiledAccountName);
             }

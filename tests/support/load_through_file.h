@@ -24,6 +24,17 @@ inline std::vector<std::string> messagesOf(const LoadResult& result) {
     return {std::string(result.refusalMessage)};
 }
 
+// The damaged records of a load by position, damage, detail and whether they were found
+// in their place: where the bytes lie is left out, for tables that name positions.
+inline std::vector<DamagedRecord> damageOf(const LoadResult& result) {
+    std::vector<DamagedRecord> damage = result.damagedRecords;
+    for (DamagedRecord& record : damage) {
+        record.offset = 0;
+        record.foundAt = 0;
+    }
+    return damage;
+}
+
 // Writes the bytes to a temporary file and loads it into a fresh ListDatabase or
 // TransactionDatabase, as the programs load a backup.
 template <typename Database>

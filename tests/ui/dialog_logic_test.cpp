@@ -335,6 +335,13 @@ class ScriptedPrompts : public ExportPrompts {
     std::vector<std::string> shown;
 };
 
+BackupLoad loadedBackup() {
+    BackupLoad load;
+    load.list.status = LoadStatus::Loaded;
+    load.transactions.status = LoadStatus::Loaded;
+    return load;
+}
+
 class ExportButtons : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -346,7 +353,7 @@ class ExportButtons : public ::testing::Test {
         listDb_ = makeListDatabase({"Checking", "Visa"});
         Transaction t = test::makeTransaction(3, 15, 2003, 2, 12.5);
         t.payee = "Grocer";
-        transDb_.transactions.push_back(t);
+        transDb_.add(t);
     }
 
     test::TempFolder folder_;
@@ -357,8 +364,9 @@ class ExportButtons : public ::testing::Test {
     std::string csvOutputPath_ = "from -o";
     std::string qifOutputPath_ = "from -q";
     Types qifAccountTypes_;
-    ExportContext context_{listDb_,        transDb_,       settings_,       backupFolder_,
-                           csvOutputPath_, qifOutputPath_, qifAccountTypes_};
+    BackupLoad load_ = loadedBackup();
+    ExportContext context_{listDb_,        transDb_,       settings_,        backupFolder_,
+                           csvOutputPath_, qifOutputPath_, qifAccountTypes_, load_};
     ScriptedPrompts prompts_;
 };
 
@@ -404,6 +412,44 @@ TEST_F(ExportButtons, NothingIsAskedWhenTheBackupFilesAreGone) {
         EXPECT_EQ(prompts_.shown, std::vector<std::string>{"Unable to locate ZYN's backup files"});
     }
     EXPECT_EQ(csvOutputPath_, "from -o");
+}
+
+TEST_F(ExportButtons, AFolderWhoseLoadFailedShowsThatLoadsMessageAndWritesNothing) {
+    const struct {
+        const char* name;
+        LoadResult list;
+        LoadResult transactions;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {"list refused",
+         [] {
+             LoadResult result;
+             result.status = LoadStatus::CreatorDiffers;
+             result.refusalMessage = "Error loading List data.  Creator ID don't match.";
+             return result;
+         }(),
+         loadedBackup().transactions,
+         {"Error loading List data.  Creator ID don't match."}},
+        {"transactions cut short",
+         loadedBackup().list,
+         [] {
+             LoadResult result;
+             result.status = LoadStatus::CutShort;
+             return result;
+         }(),
+         {"ZYNTransDB.pdb is cut short: its 0 bytes cannot hold the 78-byte header"}},
+    };
+    for (const auto& c : cases) {
+        load_ = {c.list, c.transactions};
+        for (auto run : {runCsvExportButton, runQifExportButton}) {
+            prompts_.shown.clear();
+            EXPECT_EQ(run(context_, prompts_), ExportOutcome::LoadFailed) << c.name;
+            EXPECT_TRUE(prompts_.filters.empty()) << c.name;
+            EXPECT_EQ(prompts_.shown, c.shown) << c.name;
+        }
+    }
+    EXPECT_EQ(csvOutputPath_, "from -o");
+    EXPECT_EQ(qifOutputPath_, "from -q");
 }
 
 TEST_F(ExportButtons, AnEmptyChoiceIsSilentWhenCancelledAndAnErrorOtherwise) {

@@ -95,10 +95,15 @@ LoadResult refused(LoadStatus status, std::string_view message) {
 TEST(BackupLoadMessages, RefusalsAreErrorsInLoadOrderAndDamageIsOneWarning) {
     constexpr std::string_view kListCreator = "Error loading List data.  Creator ID don't match.";
     constexpr std::string_view kTransType = "Error loading Trans data.  DBType don't match.";
-    LoadResult headerCut = loaded();
-    headerCut.headerCutShort = true;
+    LoadResult blockCut = loaded();
+    blockCut.appInfoCutShort = true;
     LoadResult unreadable;
     unreadable.systemError = 13;
+    LoadResult cutShort;
+    cutShort.status = LoadStatus::CutShort;
+    cutShort.fileSize = 60;
+    LoadResult twoLost = loaded(65, {{32, RecordDamage::PastTheEnd}, {65, RecordDamage::CutShort}});
+    twoLost.loaded = {{"transaction", "transactions", 63}};
     const struct {
         const char* name;
         BackupLoad load;
@@ -112,20 +117,27 @@ TEST(BackupLoadMessages, RefusalsAreErrorsInLoadOrderAndDamageIsOneWarning) {
           refused(LoadStatus::TypeDiffers, kTransType)},
          {std::string(kListCreator), std::string(kTransType)},
          ""},
+        {"a file shorter than its header is named as cut short",
+         {cutShort, loaded(65)},
+         {"ZYNListDB.pdb is cut short: its 60 bytes cannot hold the 78-byte header"},
+         ""},
         {"damaged transactions",
-         {loaded(23), loaded(65, {{32, RecordDamage::PastTheEnd}, {65, RecordDamage::CutShort}})},
+         {loaded(23), twoLost},
          {},
-         "ZYNTransDB.pdb: 2 of 65 records are damaged. The export holds the other 63."},
+         "ZYNTransDB.pdb: 2 of 65 records are left out (record 32 lies past the end of the "
+         "file; record 65 is cut short); the export holds 63 transactions."},
         {"both damaged",
-         {headerCut, loaded(65, {{1, RecordDamage::PastTheEnd}})},
+         {blockCut, loaded(65, {{1, RecordDamage::IntoHeader, 0, true}})},
          {},
-         "ZYNListDB.pdb: the header is cut short.\n"
-         "ZYNTransDB.pdb: 1 of 65 records is damaged. The export holds the other 64."},
+         "ZYNListDB.pdb: the application-info block is cut short; the export holds no records.\n"
+         "ZYNTransDB.pdb: record 1 points into the header and its record was found in its "
+         "place; the export holds no records."},
         {"refused list, damaged transactions",
          {refused(LoadStatus::CreatorDiffers, kListCreator),
           loaded(3, {{3, RecordDamage::NotInList}})},
          {std::string(kListCreator)},
-         "ZYNTransDB.pdb: 1 of 3 records is damaged. The export holds the other 2."},
+         "ZYNTransDB.pdb: 1 of 3 records is left out (record 3 is not in the record list); the "
+         "export holds no records."},
     };
     for (const auto& c : cases) {
         const BackupLoadMessages messages = backupLoadMessages(c.load);

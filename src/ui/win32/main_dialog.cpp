@@ -18,6 +18,9 @@ namespace zyn::win {
 
 namespace {
 
+// A command of no control: the main dialog shows the start-up load's warning.
+constexpr int kShowLoadWarning = 0x7F00;
+
 // Sets the date setting from the picker's date; a picker without a valid date
 // leaves it as it is.
 void readPickerDate(HWND picker, std::uint32_t& date) {
@@ -58,13 +61,17 @@ void initialise(HWND dialog, ProgramState& state) {
     // The pickers start at today; whatever the options said is replaced.
     readPickerDate(GetDlgItem(dialog, IDC_FROM_DATE), state.exportSettings.fromDate);
     readPickerDate(GetDlgItem(dialog, IDC_TO_DATE), state.exportSettings.toDate);
+    // The start-up load's warning, once the dialog that owns it is on the screen.
+    PostMessageA(dialog, WM_COMMAND, kShowLoadWarning, 0);
 }
 
 void browse(HWND dialog, ProgramState& state) {
     if (!browseForBackupFolder(dialog, state.backupFolder)) return;
     SetDlgItemTextA(dialog, IDC_BACKUP_FOLDER, state.backupFolder.c_str());
-    showBackupLoadMessages(
-        loadBackup(state.backupFolder, state.listDatabase, state.transactionDatabase));
+    state.backupLoad =
+        loadBackup(state.backupFolder, state.listDatabase, state.transactionDatabase);
+    showLoadErrors(state.backupLoad);
+    showLoadWarning(dialog, state.backupLoad);
     fillAccountCombo(dialog, state);
 }
 
@@ -76,6 +83,9 @@ void toggle(HWND dialog, int id, bool& setting) {
 bool handleCommand(HWND dialog, ProgramState& state, int id, int notification) {
     const bool selectionChanged = notification == CBN_SELCHANGE;
     switch (id) {
+        case kShowLoadWarning:
+            showLoadWarning(dialog, state.backupLoad);
+            return true;
         case IDC_EXIT:
             EndDialog(dialog, 0);
             return true;

@@ -19,13 +19,17 @@ void showHelpMessage(const std::string& text) {
     MessageBoxA(nullptr, text.c_str(), std::string(kHelpCaption).c_str(), MB_OK);
 }
 
-void showBackupLoadMessages(const BackupLoad& load) {
-    const BackupLoadMessages messages = backupLoadMessages(load);
-    for (const std::string& error : messages.errors) showErrorMessage(nullptr, error);
-    if (!messages.warning.empty()) {
-        MessageBoxA(nullptr, messages.warning.c_str(), std::string(kWarningCaption).c_str(),
-                    MB_ICONWARNING | MB_OK);
+void showLoadErrors(const BackupLoad& load) {
+    for (const std::string& error : backupLoadMessages(load).errors) {
+        showErrorMessage(nullptr, error);
     }
+}
+
+void showLoadWarning(HWND mainDialog, const BackupLoad& load) {
+    const std::string warning = backupLoadMessages(load).warning;
+    if (warning.empty()) return;
+    MessageBoxA(mainDialog, warning.c_str(), std::string(kWarningCaption).c_str(),
+                MB_ICONWARNING | MB_OK);
 }
 
 SaveFileChoice DialogExportPrompts::chooseSaveFile(const std::string& filterList) {

@@ -20,9 +20,11 @@ void showCompletedMessage(HWND owner);
 // The usage text, caption "Command Line Arguments", no icon, no owner.
 void showHelpMessage(const std::string& text);
 
-// What a load of the backup shows: the loaders' messages as error message boxes and
-// the damage as one warning box, all without an owner.
-void showBackupLoadMessages(const BackupLoad& load);
+// What a load of the backup shows: the loaders' messages as error message boxes
+// without an owner, and the damage as one warning box owned by the main dialog, so that
+// it cannot hide behind it.
+void showLoadErrors(const BackupLoad& load);
+void showLoadWarning(HWND mainDialog, const BackupLoad& load);
 
 // What the export buttons of a dialog ask and show: the save dialog without an
 // owner, keeping its folder and filter in the program state; the messages owned by

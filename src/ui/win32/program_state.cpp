@@ -3,8 +3,8 @@
 namespace zyn::win {
 
 ExportContext ProgramState::exportContext() {
-    return {listDatabase,  transactionDatabase, exportSettings, backupFolder,
-            csvOutputPath, qifOutputPath,       qifAccountTypes};
+    return {listDatabase,  transactionDatabase, exportSettings,  backupFolder,
+            csvOutputPath, qifOutputPath,       qifAccountTypes, backupLoad};
 }
 
 INT_PTR openDialog(ProgramState& state, int resourceId, HWND owner, DLGPROC procedure) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "db/backup_loader.h"
 #include "db/list_database.h"
 #include "db/transaction_database.h"
 #include "export/export_settings.h"
@@ -23,6 +24,7 @@ struct ProgramState {
     std::string qifOutputPath;
     std::string backupFolder;  // ends in a backslash whenever it is not empty
     std::string optionsFilePath;
+    BackupLoad backupLoad;  // the last load of the folder's databases
     std::vector<QifAccountType> qifAccountTypes;
     int qifSelectedAccount = 0;  // position in qifAccountTypes the QIF dialog edits
     // Where the save dialog starts, and the filter chosen in it last.

@@ -55,8 +55,10 @@ int runGui(ProgramState state) {
         return kExitCommonControlsFailed;
     }
 
-    showBackupLoadMessages(
-        loadBackup(state.backupFolder, state.listDatabase, state.transactionDatabase));
+    // The errors come before the main dialog; its warning comes once the dialog shows.
+    state.backupLoad =
+        loadBackup(state.backupFolder, state.listDatabase, state.transactionDatabase);
+    showLoadErrors(state.backupLoad);
 
     const INT_PTR result = openDialog(state, IDD_MAIN, nullptr, mainDialogProc);
     // A failed write goes unreported on purpose: the program has no message for it,

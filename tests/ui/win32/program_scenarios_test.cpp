@@ -125,6 +125,11 @@ class WindowsProgram : public ::testing::Test {
         EXPECT_TRUE(isChecked(dialog, IDC_CLEARED_ONLY));
     }
 
+    // What the program says of the backup that damageTransactionFile leaves.
+    static constexpr const char* kEntry32Warning =
+        "ZYNTransDB.pdb: record 32 lies past the end of the file and its record was found in "
+        "its place; the export holds 60 transactions and 5 opening balances.";
+
     // Points the 32nd record-list entry of the folder's transaction file past its end.
     static void damageTransactionFile(const std::string& folder) {
         std::fstream file(fs::path(folder) / "ZYNTransDB.pdb",
@@ -286,11 +291,14 @@ TEST_F(WindowsProgram, WarnsOnceAboutADamagedBackupAndExportsTheRecordsThatLieWh
     damageTransactionFile(backup_);
     ProgramRun run(program_, "-l " + inQuotes(backup_), work_.string());
     ASSERT_TRUE(run.started());
-    acknowledge(run, "Warning",
-                "ZYNTransDB.pdb: 1 of 65 records is damaged. The export holds the other 64.");
     HWND dialog = waitForMainDialog(run);
     ASSERT_NE(dialog, nullptr);
-    // Every message of the load comes before the main dialog.
+    HWND warning = waitForWindow(run.processId(), "Warning");
+    ASSERT_NE(warning, nullptr) << describeWindows(run.processId());
+    EXPECT_EQ(GetWindow(warning, GW_OWNER), dialog) << "the warning cannot hide behind the dialog";
+    acknowledge(run, "Warning", kEntry32Warning);
+    // A second message would show before the dialog handles what was posted after it.
+    EXPECT_TRUE(waitForPostedMessages(dialog, IDC_BACKUP_FOLDER));
     EXPECT_EQ(waitForWindow(run.processId(), "Warning", 0), nullptr) << "one warning only";
 
     chooseScenarioSettings(run, dialog);
@@ -298,6 +306,30 @@ TEST_F(WindowsProgram, WarnsOnceAboutADamagedBackupAndExportsTheRecordsThatLieWh
     ASSERT_TRUE(saveAs(run.processId(), out("damaged"))) << describeWindows(run.processId());
     acknowledge(run, "Done", "Operation completed!");
     EXPECT_EQ(test::readFileText(out("damaged.csv")), expectedExport(false, "All", {}, 4));
+    clickButton(dialog, IDC_EXIT);
+    EXPECT_EQ(run.waitForExit(), 0u);
+}
+
+TEST_F(WindowsProgram, ABackupFileCutShortIsNamedAndBlocksBothExports) {
+    fs::resize_file(fs::path(backup_) / "ZYNListDB.pdb", 60);
+    const std::string message =
+        "ZYNListDB.pdb is cut short: its 60 bytes cannot hold the 78-byte header";
+    ProgramRun run(program_, "-l " + inQuotes(backup_), work_.string());
+    ASSERT_TRUE(run.started());
+    acknowledge(run, "Error", message);
+    HWND dialog = waitForMainDialog(run);
+    ASSERT_NE(dialog, nullptr);
+
+    clickButton(dialog, IDC_CSV_EXPORT);
+    acknowledge(run, "Error", message);
+    clickButton(dialog, IDC_QIF_EXPORT);
+    HWND qifDialog = waitForWindow(run.processId(), kQifTitle);
+    ASSERT_NE(qifDialog, nullptr) << describeWindows(run.processId());
+    clickButton(qifDialog, IDC_QIF_EXPORT_FILE);
+    acknowledge(run, "Error", message);
+    EXPECT_EQ(waitForWindow(run.processId(), "Save As", 500), nullptr) << "nothing is asked";
+    EXPECT_FALSE(fs::exists(out("blocked.csv")));
+    clickButton(qifDialog, IDC_QIF_CANCEL);
     clickButton(dialog, IDC_EXIT);
     EXPECT_EQ(run.waitForExit(), 0u);
 }
@@ -315,8 +347,7 @@ TEST_F(WindowsProgram, WarnsAboutADamagedBackupChosenWithBrowse) {
     HWND browser = waitForWindow(run.processId(), "Browse for Folder");
     ASSERT_NE(browser, nullptr) << describeWindows(run.processId());
     ASSERT_TRUE(chooseFolder(run.process(), browser, damaged)) << describeChildren(browser);
-    acknowledge(run, "Warning",
-                "ZYNTransDB.pdb: 1 of 65 records is damaged. The export holds the other 64.");
+    acknowledge(run, "Warning", kEntry32Warning);
     // A second message would show before the dialog handles what was posted after it.
     EXPECT_TRUE(waitForPostedMessages(dialog, IDC_BACKUP_FOLDER));
     EXPECT_EQ(itemText(dialog, IDC_BACKUP_FOLDER), damaged + "\\");

@@ -1,0 +1,150 @@
+#include "cli/damaged_records.h"
+
+#include <array>
+#include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "db/backup_folder.h"
+#include "export/csv_writer.h"
+
+namespace zyn {
+
+namespace {
+
+constexpr std::array<std::string_view, 24> kColumns = {
+    "File",     "Position", "Offset",     "Reason", "Unique ID",      "Day",
+    "Month",    "Year",     "Hour",       "Minute", "Type",           "Account",
+    "Transfer", "Category", "Currency",   "Amount", "Account Amount", "Debit",
+    "Tax",      "Cleared",  "Reconciled", "Payee",  "Number",         "Memo"};
+
+// Where each field of a transaction ends in its record: a field is told only when
+// the file holds it whole.
+constexpr std::array<std::size_t, 16> kFieldEnds = {1,  2,  4,  5,  6,  8,  12, 16,
+                                                    20, 24, 32, 40, 41, 49, 50, 51};
+
+std::string hexId(std::uint32_t id) {
+    std::array<char, 9> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), id, 16).ptr;
+    std::string text(digits.data(), end);
+    for (char& c : text) c = static_cast<char>(c >= 'a' ? c - 'a' + 'A' : c);
+    return std::string(text.size() < 6 ? 6 - text.size() : 0, '0') + text;
+}
+
+std::string number(double value) {
+    std::array<char, 32> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    return std::string(digits.data(), end);
+}
+
+struct Line {
+    std::vector<std::string> fields = std::vector<std::string>(kColumns.size());
+};
+
+void writeLine(std::ostream& out, const std::vector<std::string>& fields) {
+    std::string line;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) line.push_back(',');
+        appendCsvField(line, fields[i]);
+    }
+    line.push_back('\n');
+    out << line;
+}
+
+// The transaction's fields from column 5 on, those the file holds.
+void fillTransaction(Line& line, const Transaction& record, std::size_t fileSize) {
+    const std::size_t held = fileSize > record.offset ? fileSize - record.offset : 0;
+    const std::array<std::string, 16> values = {std::to_string(record.day),
+                                                std::to_string(record.month),
+                                                std::to_string(record.year),
+                                                std::to_string(record.hour),
+                                                std::to_string(record.minute),
+                                                std::to_string(record.recordType),
+                                                std::to_string(record.accountId),
+                                                std::to_string(record.transferAccountId),
+                                                std::to_string(record.categoryId),
+                                                std::to_string(record.currencyId),
+                                                number(record.amount),
+                                                number(record.accountAmount),
+                                                std::to_string(record.isDebit),
+                                                std::to_string(record.isTax),
+                                                std::to_string(record.isCleared),
+                                                std::to_string(record.isReconciled)};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (kFieldEnds[i] <= held) line.fields[5 + i] = values[i];
+    }
+    if (held > kTransactionFixedSize) {
+        line.fields[21] = record.payee;
+        line.fields[22] = record.number;
+        line.fields[23] = record.memo;
+    }
+}
+
+const Transaction* recordAt(const TransactionDatabase& transDb, std::size_t offset) {
+    for (const auto* records : {&transDb.openingBalances, &transDb.transactions,
+                                &transDb.typeZeroRecords, &transDb.leftOutRecords}) {
+        for (const Transaction& record : *records) {
+            if (record.offset == offset) return &record;
+        }
+    }
+    return nullptr;
+}
+
+std::size_t writeFileLines(std::ostream& out, std::string_view fileName, const LoadResult& result,
+                           const TransactionDatabase* transDb) {
+    std::size_t count = 0;
+    const auto emit = [&](Line& line, std::optional<std::size_t> recordOffset) {
+        line.fields[0] = fileName;
+        if (transDb != nullptr && recordOffset) {
+            if (const Transaction* record = recordAt(*transDb, *recordOffset)) {
+                line.fields[4] = hexId(record->uniqueId);
+                fillTransaction(line, *record, result.fileSize);
+            }
+        }
+        writeLine(out, line.fields);
+        ++count;
+    };
+    for (const DamagedRecord& damaged : result.damagedRecords) {
+        // A record kept with its texts cut short is in the export.
+        if (damaged.damage == RecordDamage::TextsCutShort) continue;
+        Line line;
+        line.fields[1] = std::to_string(damaged.position);
+        line.fields[3] = recordDamageText(damaged);
+        std::optional<std::size_t> recordOffset;
+        if (damaged.foundInPlace) {
+            recordOffset = damaged.foundAt;
+        } else if (damaged.damage != RecordDamage::NotInList &&
+                   !entryLostItsRecord(damaged.damage)) {
+            recordOffset = damaged.offset;
+        }
+        if (damaged.damage != RecordDamage::NotInList) {
+            line.fields[2] = std::to_string(recordOffset.value_or(damaged.offset));
+        }
+        if (damaged.damage == RecordDamage::UnknownKind) {
+            line.fields[10] = std::to_string(damaged.detail);
+        }
+        emit(line, recordOffset);
+    }
+    for (const RescuedRecord& rescued : result.rescuedRecords) {
+        Line line;
+        line.fields[1] = "none";
+        line.fields[2] = std::to_string(rescued.offset);
+        line.fields[3] = "was found with no entry";
+        line.fields[4] = hexId(rescued.uniqueId);
+        emit(line, rescued.offset);
+    }
+    return count;
+}
+
+}  // namespace
+
+std::size_t writeDamagedRecords(std::ostream& out, const BackupLoad& load,
+                                const TransactionDatabase& transDb, bool header) {
+    if (header) writeLine(out, std::vector<std::string>(kColumns.begin(), kColumns.end()));
+    return writeFileLines(out, kListDatabaseFileName, load.list, nullptr) +
+           writeFileLines(out, kTransactionDatabaseFileName, load.transactions, &transDb);
+}
+
+}  // namespace zyn

@@ -1,0 +1,184 @@
+#include "db/record_walk.h"
+
+#include <set>
+
+namespace zyn {
+
+namespace {
+
+constexpr std::size_t kFillerSize = 2;
+
+bool displaced(const EntryFinding& entry) {
+    return entry.damage && entryLostItsRecord(*entry.damage);
+}
+
+// The walk record whose bytes hold `offset` past their first byte, if any.
+std::optional<std::size_t> recordAround(const std::vector<WalkRecordSpan>& walk,
+                                        std::size_t offset) {
+    const auto after = std::upper_bound(
+        walk.begin(), walk.end(), offset,
+        [](std::size_t value, const WalkRecordSpan& span) { return value < span.begin; });
+    if (after == walk.begin()) return std::nullopt;
+    const auto& span = *std::prev(after);
+    if (span.begin < offset && offset < span.end) {
+        return static_cast<std::size_t>(std::prev(after) - walk.begin());
+    }
+    return std::nullopt;
+}
+
+// Among entries sharing one walk record, the one the list order puts there: its
+// distance in the walk from its list position is that of its nearest neighbour that
+// holds a record alone. Without such a one, the one whose list position is nearest
+// the record's place in the walk.
+std::size_t keeperOf(const std::vector<std::size_t>& sharers,
+                     const std::vector<EntryFinding>& entries,
+                     const std::vector<std::size_t>& claimCount) {
+    const auto distance = [&](std::size_t entry) {
+        return static_cast<long long>(*entries[entry].walkRecord) - static_cast<long long>(entry);
+    };
+    const auto alone = [&](std::size_t entry) {
+        return !entries[entry].damage && entries[entry].walkRecord &&
+               claimCount[*entries[entry].walkRecord] == 1;
+    };
+    for (const std::size_t sharer : sharers) {
+        for (std::size_t before = sharer; before-- > 0;) {
+            if (!alone(before)) continue;
+            if (distance(before) == distance(sharer)) return sharer;
+            break;
+        }
+        for (std::size_t after = sharer + 1; after < entries.size(); ++after) {
+            if (!alone(after)) continue;
+            if (distance(after) == distance(sharer)) return sharer;
+            break;
+        }
+    }
+    const auto far = [&](std::size_t entry) {
+        const long long value = distance(entry);
+        return value < 0 ? -value : value;
+    };
+    return *std::min_element(sharers.begin(), sharers.end(),
+                             [&](std::size_t a, std::size_t b) { return far(a) < far(b); });
+}
+
+}  // namespace
+
+std::optional<RecordDamage> placeOutsideData(std::size_t offset, std::size_t listEnd,
+                                             std::size_t dataStart, std::size_t fileSize) {
+    if (offset >= fileSize) return RecordDamage::PastTheEnd;
+    if (offset < kPdbHeaderSize) return RecordDamage::IntoHeader;
+    if (offset < listEnd) return RecordDamage::IntoRecordList;
+    if (offset < dataStart) return RecordDamage::IntoAppInfo;
+    return std::nullopt;
+}
+
+WalkVerdict judgeWalk(std::vector<EntryFinding>& entries, const std::vector<WalkRecordSpan>& walk,
+                      std::size_t dataStart, std::size_t fileSize) {
+    WalkVerdict verdict;
+    verdict.foundInPlace.resize(entries.size());
+
+    // An entry pointing past the first byte of a record the walk found reads no record.
+    std::vector<std::size_t> claimCount(walk.size(), 0);
+    for (EntryFinding& entry : entries) {
+        if (entry.walkRecord) {
+            ++claimCount[*entry.walkRecord];
+        } else if (!displaced(entry) && recordAround(walk, entry.offset)) {
+            entry.damage = RecordDamage::IntoRecord;
+            entry.detail = 0;
+        }
+    }
+
+    // Entries sharing a record are damaged only when the list visibly lost a record.
+    const bool recordUnclaimed =
+        std::find(claimCount.begin(), claimCount.end(), 0u) != claimCount.end();
+    std::vector<std::vector<std::size_t>> sharers(walk.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].walkRecord && claimCount[*entries[i].walkRecord] > 1)
+            sharers[*entries[i].walkRecord].push_back(i);
+    }
+    for (const std::vector<std::size_t>& group : sharers) {
+        if (group.empty()) continue;
+        if (!recordUnclaimed) {
+            verdict.entriesSharingBytes += group.size() - 1;
+            continue;
+        }
+        const std::size_t keeper = keeperOf(group, entries, claimCount);
+        for (const std::size_t sharer : group) {
+            if (sharer == keeper) continue;
+            entries[sharer].damage = RecordDamage::SharesBytes;
+            entries[sharer].detail = keeper + 1;
+            entries[sharer].walkRecord.reset();
+        }
+    }
+
+    std::vector<std::optional<std::size_t>> owner(walk.size());
+    std::set<std::size_t> unowned;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].walkRecord) owner[*entries[i].walkRecord] = i;
+    }
+    for (std::size_t w = 0; w < walk.size(); ++w) {
+        if (!owner[w]) unowned.insert(w);
+    }
+
+    // A run of entries that lost their records, between two entries that hold theirs:
+    // when exactly as many unowned records lie between those two records, they are the
+    // run's records, in order.
+    for (std::size_t first = 0; first < entries.size();) {
+        if (!displaced(entries[first])) {
+            ++first;
+            continue;
+        }
+        std::size_t end = first;
+        while (end < entries.size() && displaced(entries[end])) ++end;
+        const std::size_t low = first > 0 ? entries[first - 1].offset + 1 : dataStart;
+        const std::size_t high = end < entries.size() ? entries[end].offset : fileSize;
+        std::vector<std::size_t> between;
+        for (auto it = unowned.begin(); it != unowned.end() && between.size() <= end - first;
+             ++it) {
+            // The set is ordered as the walk is, by offset.
+            if (walk[*it].begin < low) continue;
+            if (walk[*it].begin >= high) break;
+            between.push_back(*it);
+        }
+        if (low < high && between.size() == end - first) {
+            for (std::size_t k = 0; k < between.size(); ++k) {
+                verdict.foundInPlace[first + k] = between[k];
+                owner[between[k]] = first + k;
+                unowned.erase(between[k]);
+            }
+        }
+        first = end;
+    }
+
+    // The rest goes after the entry whose record comes last before it in the file.
+    std::optional<std::size_t> lastOwner;
+    for (std::size_t w = 0; w < walk.size(); ++w) {
+        if (owner[w]) {
+            lastOwner = owner[w];
+        } else {
+            verdict.rescued.push_back({w, lastOwner});
+        }
+    }
+    std::stable_sort(verdict.rescued.begin(), verdict.rescued.end(),
+                     [](const WalkVerdict::Rescue& a, const WalkVerdict::Rescue& b) {
+                         return a.afterEntry < b.afterEntry;
+                     });
+
+    // What every record holds; the rest of the data area up to the last record is
+    // unclaimed, and what follows the last record is only noted.
+    std::vector<WalkRecordSpan> held;
+    for (const EntryFinding& entry : entries) {
+        if (!displaced(entry)) held.push_back({entry.offset, std::max(entry.offset, entry.end)});
+    }
+    for (std::size_t w = 0; w < walk.size(); ++w) held.push_back(walk[w]);
+    std::sort(held.begin(), held.end(),
+              [](const WalkRecordSpan& a, const WalkRecordSpan& b) { return a.begin < b.begin; });
+    std::size_t covered = dataStart;
+    for (const WalkRecordSpan& span : held) {
+        if (span.begin > covered) verdict.unclaimed.push_back({covered, span.begin});
+        covered = std::max(covered, span.end);
+    }
+    verdict.bytesAfterRecords = fileSize > covered ? fileSize - covered : 0;
+    return verdict;
+}
+
+}  // namespace zyn
