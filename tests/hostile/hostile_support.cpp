@@ -154,13 +154,19 @@ std::string compareWithExpected(const LoadResult& result, std::size_t recordsSto
 
 namespace {
 
-// How often each record's bytes occur among the records.
+// How often each record's bytes occur among the records. The bytes are keyed as a string:
+// ordering vectors of bytes trips a false overread warning in the cross compiler's -O3.
+using RecordCounts = std::map<std::string, int>;
+
 template <typename Record>
-void countRecords(const std::vector<Record>& records, std::map<Bytes, int>& counts, int step) {
-    for (const Record& record : records) counts[encodeRecord(record)] += step;
+void countRecords(const std::vector<Record>& records, RecordCounts& counts, int step) {
+    for (const Record& record : records) {
+        const Bytes bytes = encodeRecord(record);
+        counts[std::string(bytes.begin(), bytes.end())] += step;
+    }
 }
 
-std::string compareCounts(const std::map<Bytes, int>& counts) {
+std::string compareCounts(const RecordCounts& counts) {
     for (const auto& [bytes, surplus] : counts) {
         if (surplus > 0) return "a record stored more often than the file holds it, or made up";
     }
@@ -170,7 +176,7 @@ std::string compareCounts(const std::map<Bytes, int>& counts) {
 }  // namespace
 
 std::string recordsAreTheOriginals(const ListDatabase& loaded, const ListDatabase& original) {
-    std::map<Bytes, int> counts;
+    RecordCounts counts;
     countRecords(loaded.accounts, counts, 1);
     countRecords(loaded.nameEntries, counts, 1);
     countRecords(loaded.currencies, counts, 1);
@@ -184,7 +190,7 @@ std::string recordsAreTheOriginals(const ListDatabase& loaded, const ListDatabas
 
 std::string recordsAreTheOriginals(const TransactionDatabase& loaded,
                                    const TransactionDatabase& original) {
-    std::map<Bytes, int> counts;
+    RecordCounts counts;
     countRecords(loaded.openingBalances, counts, 1);
     countRecords(loaded.transactions, counts, 1);
     countRecords(original.openingBalances, counts, -1);
