@@ -6,8 +6,6 @@ namespace zyn {
 
 namespace {
 
-constexpr std::size_t kFillerSize = 2;
-
 bool displaced(const EntryFinding& entry) {
     return entry.damage && entryLostItsRecord(*entry.damage);
 }
