@@ -84,6 +84,11 @@ bool handleCommand(HWND dialog, ProgramState& state, int id, int notification) {
     const bool selectionChanged = notification == CBN_SELCHANGE;
     switch (id) {
         case kShowLoadWarning:
+            // A dialog box is first shown when its message loop goes idle, and this
+            // message, posted while it was set up, comes before that: shown first, the
+            // dialog stands behind the box it owns.
+            ShowWindow(dialog, SW_SHOW);
+            UpdateWindow(dialog);
             showLoadWarning(dialog, state.backupLoad);
             return true;
         case IDC_EXIT:
