@@ -19,9 +19,17 @@ if(ZYN_SANITIZE)
 endif()
 
 if(WIN32)
-  # One self-contained executable each: no MinGW runtime DLLs beside it.
-  target_link_options(zyn_build_flags INTERFACE -static -static-libgcc -static-libstdc++)
+  # One self-contained executable each: no MinGW runtime DLLs beside it. The linker
+  # would stamp each with the time of linking; without it two builds of one source
+  # give the same bytes.
+  target_link_options(zyn_build_flags INTERFACE -static -static-libgcc -static-libstdc++
+                      -Wl,--no-insert-timestamp)
 endif()
+
+# The source folder's path stays out of the programs (in a message of the standard
+# library's checks, for instance), so that a build elsewhere gives the same bytes.
+target_compile_options(zyn_build_flags INTERFACE
+  -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
 # The hardening distributions build their programs with: checked buffer functions,
 # stack protection, a position-independent program whose relocations are resolved

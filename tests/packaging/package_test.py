@@ -13,6 +13,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import zipfile
 
 ROOT = os.path.abspath(sys.argv[1])
 del sys.argv[1:]
@@ -121,6 +122,7 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(self.field("Version"), VERSION)
         self.assertEqual(self.field("Architecture"), ARCHITECTURE)
         self.assertEqual(self.field("Maintainer"), MAINTAINER)
+        self.assertEqual(self.field("Homepage"), cache_value("CMAKE_PROJECT_HOMEPAGE_URL"))
         self.assertIn("libc6", self.field("Depends"))
         summary, _, description = self.field("Description").partition("\n")
         self.assertIn("CSV, QIF or OFX", summary)
@@ -193,6 +195,43 @@ class WindowsZip(unittest.TestCase):
                            stdin=subprocess.DEVNULL, timeout=300, check=True)
             out.seek(0)
             self.assertEqual(out.read(), f"zynexport {VERSION}\r\n".encode())
+
+
+def source_date_epoch():
+    """The time stamp scripts/package gives the packages: the last commit's."""
+    if os.environ.get("SOURCE_DATE_EPOCH"):
+        return os.environ["SOURCE_DATE_EPOCH"]
+    result = run(["git", "-C", ROOT, "log", "-1", "--format=%ct"])
+    if result.returncode == 0:
+        return result.stdout.strip()
+    return str(int(os.stat(os.path.join(ROOT, "CHANGELOG.md")).st_mtime))
+
+
+def zip_members(path):
+    with zipfile.ZipFile(path) as archive:
+        return {info.filename: (info.date_time, archive.read(info)) for info in archive.infolist()}
+
+
+class Reproducible(unittest.TestCase):
+    def test_a_second_build_elsewhere_gives_the_same_packages_byte_for_byte(self):
+        environment = dict(os.environ, SOURCE_DATE_EPOCH=source_date_epoch())
+        for preset, package in (("release", DEB), ("windows-release", ZIP)):
+            with self.subTest(preset=preset):
+                build = os.path.join(scratch(self), preset)
+                for command in (["cmake", "--preset", preset, "-B", build,
+                                 "-DZYN_PACKAGE_MAINTAINER=" + MAINTAINER],
+                                ["cmake", "--build", build, "-j2"],
+                                ["cpack", "--config", os.path.join(build, "CPackConfig.cmake"),
+                                 "-B", build]):
+                    result = run(command, cwd=ROOT, env=environment)
+                    self.assertEqual(result.returncode, 0, result.stdout + result.stderr)
+                again = os.path.join(build, os.path.basename(package))
+                with open(package, "rb") as first, open(again, "rb") as second:
+                    same = first.read() == second.read()
+                if not same and package == ZIP:
+                    # Name what differs: a program's bytes or a time stamp.
+                    self.assertEqual(zip_members(again), zip_members(package))
+                self.assertTrue(same, f"{again} differs from {package}")
 
 
 if __name__ == "__main__":
