@@ -83,10 +83,11 @@ std::string unknownAccountMessage(std::string_view option, std::string_view name
         if (equalIgnoringCase(candidate, quoted(name))) nearNames.push_back(candidate);
     }
 
-    std::string message = std::string(option) + ": no account is named " + quoted(name);
-    if (!nearNames.empty()) message += "; did you mean " + joinedOnce(nearNames, " or ") + "?";
-    message += "; the accounts are " + joinedOnce(names, ", ");
+    // The question, when there is one, ends the message.
+    std::string message = std::string(option) + ": no account is named " + quoted(name) +
+                          "; the accounts are " + joinedOnce(names, ", ");
     if (hintUtf8) message += "; to give names in UTF-8, add --utf8";
+    if (!nearNames.empty()) message += "; did you mean " + joinedOnce(nearNames, " or ") + "?";
     return message;
 }
 

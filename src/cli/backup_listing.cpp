@@ -1,10 +1,13 @@
 #include "cli/backup_listing.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "cli/backup_report.h"
+#include "cli/summary_table.h"
 #include "db/backup_folder.h"
 #include "export/currency_choice.h"
+#include "export/export_driver.h"
 #include "export/record_dates.h"
 #include "export/value_format.h"
 
@@ -43,8 +46,61 @@ void writeCurrencies(std::ostream& out, const ListDatabase& listDb) {
 void writeTransactions(std::ostream& out, const TransactionDatabase& transDb,
                        const ExportSettings& settings) {
     out << "Transactions: " << transDb.transactions.size();
-    const Transaction* earliest = nullptr;
-    const Transaction* latest = nullptr;
+    const TransactionSpan span = transactionSpan(transDb);
+    if (span.earliest != nullptr) {
+        out << ", from " << formatDate(transactionDate(*span.earliest), settings) << " to "
+            << formatDate(transactionDate(*span.latest), settings);
+    }
+    out << '\n';
+}
+
+std::string dayText(std::uint32_t day, const ExportSettings& settings) {
+    const CalendarDate date = calendarDate(static_cast<std::int32_t>(day));
+    return formatDate(RecordDate{static_cast<std::int8_t>(date.month),
+                                 static_cast<std::int8_t>(date.day), date.year},
+                      settings);
+}
+
+// The choices that select the rows, in words.
+std::string selectionText(const ExportSettings& settings) {
+    const ExportSettings open;
+    std::string text = isAllAccounts(settings.accountName) ? std::string("every account")
+                                                           : "the account " + settings.accountName;
+    const bool from = settings.fromDate != open.fromDate;
+    const bool to = settings.toDate != open.toDate;
+    if (from && to) {
+        text += ", from " + dayText(settings.fromDate, settings) + " to " +
+                dayText(settings.toDate, settings);
+    } else if (from) {
+        text += ", from " + dayText(settings.fromDate, settings) + " on";
+    } else if (to) {
+        text += ", up to " + dayText(settings.toDate, settings);
+    } else {
+        text += ", every date";
+    }
+    if (settings.clearedOnly) text += ", cleared only";
+    if (settings.reconciledOnly) text += ", reconciled only";
+    if (settings.exportOpeningBalance) text += ", with the opening balances";
+    return text;
+}
+
+// What an export with these settings would hold: the rows, account by account.
+void writeSelection(std::ostream& out, const ListDatabase& listDb,
+                    const TransactionDatabase& transDb, const ExportSettings& settings) {
+    std::vector<QifAccountType> types;
+    const ExportResult result = runExportToStreams(listDb, transDb, settings, {}, types);
+    std::size_t rows = 0;
+    for (const AccountSummary& account : result.summary.accounts) rows += account.rows;
+    out << "Export of " << selectionText(settings) << ": " << rows << (rows == 1 ? " row" : " rows")
+        << '\n';
+    for (const std::string& line : summaryTable(result.summary, settings))
+        out << "  " << line << '\n';
+}
+
+}  // namespace
+
+TransactionSpan transactionSpan(const TransactionDatabase& transDb) {
+    TransactionSpan span;
     // Day numbers compare as unsigned, as the export's date filter does.
     std::uint32_t earliestDay = 0;
     std::uint32_t latestDay = 0;
@@ -53,23 +109,17 @@ void writeTransactions(std::ostream& out, const TransactionDatabase& transDb,
         if (day == 0) {
             continue;
         }
-        if (earliest == nullptr || day < earliestDay) {
-            earliest = &transaction;
+        if (span.earliest == nullptr || day < earliestDay) {
+            span.earliest = &transaction;
             earliestDay = day;
         }
-        if (latest == nullptr || day > latestDay) {
-            latest = &transaction;
+        if (span.latest == nullptr || day > latestDay) {
+            span.latest = &transaction;
             latestDay = day;
         }
     }
-    if (earliest != nullptr) {
-        out << ", from " << formatDate(transactionDate(*earliest), settings) << " to "
-            << formatDate(transactionDate(*latest), settings);
-    }
-    out << '\n';
+    return span;
 }
-
-}  // namespace
 
 void writeBackupListing(std::ostream& out, const std::string& backupFolder, const BackupLoad& load,
                         const ListDatabase& listDb, const TransactionDatabase& transDb,
@@ -82,6 +132,7 @@ void writeBackupListing(std::ostream& out, const std::string& backupFolder, cons
     out << "Categories: " << listDb.categories.size() << '\n';
     out << "Opening balances: " << transDb.openingBalances.size() << '\n';
     writeTransactions(out, transDb, settings);
+    writeSelection(out, listDb, transDb, settings);
 }
 
 }  // namespace zyn

@@ -1,12 +1,15 @@
 #include "cli/backup_report.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "cli/command_run.h"
 #include "cli/quoted.h"
 #include "db/backup_folder.h"
+#include "export/platform_files.h"
 
 namespace zyn {
 
@@ -22,8 +25,13 @@ bool isMissing(const LoadResult& result) {
            (result.systemError == ENOENT || result.systemError == ENOTDIR);
 }
 
+bool folderExists(const std::string& folder) {
+    std::error_code error;
+    return std::filesystem::is_directory(filePath(folder), error);
+}
+
 std::string folderDescription(const std::string& folder) {
-    return folder.empty() ? "the current folder" : quoted(folder);
+    return folder.empty() ? "the current folder" : zyn::quoted(folder);
 }
 
 }  // namespace
@@ -36,12 +44,21 @@ bool reportLoadFailures(std::ostream& errors, const std::string& backupFolder,
     for (const BackupFile& file : files) {
         if (isMissing(file.result)) missing.push_back(file.name);
     }
+    if (missing.size() == 2 && !backupFolder.empty() && !folderExists(backupFolder)) {
+        printMessage(errors, std::string(kBackupFilesMissingMessage) + ": the folder " +
+                                 zyn::quoted(backupFolder) + " does not exist");
+        missing.clear();
+    }
     if (!missing.empty()) {
         std::string message = std::string(kBackupFilesMissingMessage) + " in " +
                               folderDescription(backupFolder) + ": " + std::string(missing[0]);
         if (missing.size() > 1) message += " and " + std::string(missing[1]);
         message += missing.size() > 1 ? " are missing" : " is missing";
         printMessage(errors, message);
+        if (missing.size() == 2 && backupFolder.empty()) {
+            printMessage(errors,
+                         "give the backup's folder with -l FOLDER; zynexport --find looks for it");
+        }
     }
     for (const BackupFile& file : files) {
         if (file.result.ok() || isMissing(file.result)) continue;
@@ -51,8 +68,9 @@ bool reportLoadFailures(std::ostream& errors, const std::string& backupFolder,
             printMessage(errors,
                          std::string(file.name) + ": " + std::string(file.result.refusalMessage));
         } else {
-            printMessage(errors, "cannot read " + quoted(backupFilePath(backupFolder, file.name)) +
-                                     ": " + readFailureReason(file.result));
+            printMessage(errors, "cannot read " +
+                                     zyn::quoted(backupFilePath(backupFolder, file.name)) + ": " +
+                                     readFailureReason(file.result));
         }
     }
     return load.ok();

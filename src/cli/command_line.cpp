@@ -27,6 +27,17 @@ std::string describePassedOver(const PassedOverOption& item) {
     switch (item.reason) {
         case Reason::UnknownToken:
             if (!item.option.empty() && item.option.front() == '-' && item.option != "-") {
+                // The long spellings a user of other programs types first.
+                const struct {
+                    std::string_view typed;
+                    std::string_view meant;
+                } spellings[] = {
+                    {"--from", "-from"}, {"--to", "-to"}, {"--all", "-a All"}, {"--account", "-a"}};
+                for (const auto& spelling : spellings) {
+                    if (item.option == spelling.typed)
+                        return "unknown option " + item.option + "; did you mean " +
+                               std::string(spelling.meant) + "?";
+                }
                 return "unknown option " + item.option;
             }
             return "unexpected argument " + quoted(item.option);
@@ -60,7 +71,7 @@ void checkSymbol(const std::string& option, const std::string& value,
 // help and version end the run whatever else is given.
 bool isOnceFlag(std::string_view argument) {
     return argument == "--list" || argument == "--utf8" || argument == "--header" ||
-           argument == "-b" || argument == "-c" || argument == "-r";
+           argument == "--quiet" || argument == "-b" || argument == "-c" || argument == "-r";
 }
 
 bool isHelpOption(std::string_view argument) {
@@ -133,7 +144,10 @@ ArgumentWalk walkArguments(const std::vector<std::string>& arguments, CommandLin
             }
             walk.optionsGiven.push_back(argument);
         }
-        if (isHelpOption(argument)) {
+        if (argument == "--find") {
+            parse.errors.push_back(
+                "--find comes first and takes folders only: zynexport --find [FOLDER...]");
+        } else if (isHelpOption(argument)) {
             choices.showHelp = true;
         } else if (argument == "--version") {
             choices.showVersion = true;
@@ -141,6 +155,8 @@ ArgumentWalk walkArguments(const std::vector<std::string>& arguments, CommandLin
             choices.listBackup = true;
         } else if (argument == "--utf8") {
             choices.utf8 = true;
+        } else if (argument == "--quiet") {
+            choices.quiet = true;
         } else if (argument == "--header") {
             choices.settings.csvHeader = true;
         } else if (argument == "-b") {
@@ -283,6 +299,19 @@ std::vector<std::string> checkOutputChoices(CommandLineChoices& choices) {
 CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
     CommandLineParse parse;
     CommandLineChoices& choices = parse.choices;
+    // --find comes first; every word after it is a folder to search.
+    if (!arguments.empty() && arguments.front() == "--find") {
+        choices.findBackups = true;
+        for (std::size_t i = 1; i < arguments.size(); ++i) {
+            if (arguments[i].starts_with("-") && arguments[i] != "-")
+                parse.errors.push_back("--find takes folders only, not " + quoted(arguments[i]) +
+                                       " (a folder whose name starts with - is written ./" +
+                                       arguments[i] + ")");
+            else
+                choices.findFolders.push_back(arguments[i]);
+        }
+        return parse;
+    }
     const ArgumentWalk walk = walkArguments(arguments, parse);
 
     const std::vector<PassedOverOption> passedOver = applyOptionTokens(
@@ -297,7 +326,7 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
     parse.errors.insert(parse.errors.end(), outputErrors.begin(), outputErrors.end());
     if (!somethingToDo(choices) && parse.errors.empty()) {
         parse.errors.push_back(
-            "nothing to do: give -o, -q, --ofx, --damaged or --list (see --help)");
+            "nothing to do: give -o, -q, --ofx, --damaged, --list or --find (see --help)");
     }
     return parse;
 }

@@ -27,7 +27,10 @@ struct CommandLineChoices {
     std::string damagedOutputPath;  // --damaged: the records left out or found
     std::vector<AccountTypeChoice> accountTypes;
     bool listBackup = false;
+    bool findBackups = false;              // --find
+    std::vector<std::string> findFolders;  // the folders given after --find
     bool utf8 = false;
+    bool quiet = false;  // --quiet: no word after a successful export
     bool showHelp = false;
     bool showVersion = false;
 };

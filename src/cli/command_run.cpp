@@ -4,12 +4,14 @@
 
 #include "cli/account_names.h"
 #include "cli/account_type_choices.h"
+#include "cli/backup_finding.h"
 #include "cli/backup_listing.h"
 #include "cli/backup_report.h"
 #include "cli/command_line.h"
 #include "cli/cp1252_to_utf8.h"
 #include "cli/damaged_records.h"
 #include "cli/quoted.h"
+#include "cli/summary_table.h"
 #include "cli/usage_text.h"
 #include "db/backup_folder.h"
 #include "db/backup_loader.h"
@@ -54,8 +56,9 @@ std::string standardOutputFailure(ConsoleStreams streams) {
 
 // Tells what became of one output; false when it was requested and failed.
 bool reportOutcome(const std::string& path, const OutputOutcome& outcome, std::size_t count,
-                   ConsoleStreams streams, std::string_view noun = "row") {
+                   ConsoleStreams streams, bool quiet, std::string_view noun = "row") {
     if (outcome.written()) {
+        if (quiet) return true;
         printMessage(streams.errors, "wrote " + countText(count, noun) + " to " + outputName(path));
     } else if (outcome.failed() && path == kStandardOutputName) {
         if (readerStopped(streams)) return true;
@@ -125,8 +128,9 @@ int writeDamaged(const CommandLineChoices& choices, const BackupLoad& load,
         const OutputOutcome outcome = standardStream.fail()
                                           ? OutputOutcome{OutputStatus::Failed, {}}
                                           : OutputOutcome{OutputStatus::Written, {}};
-        return reportOutcome(path, outcome, records, streams, "record") ? kExitSuccess
-                                                                        : kExitOutputFailed;
+        return reportOutcome(path, outcome, records, streams, choices.quiet, "record")
+                   ? kExitSuccess
+                   : kExitOutputFailed;
     }
     ReplacingFile file;
     OutputOutcome outcome{OutputStatus::Written, {}};
@@ -136,8 +140,9 @@ int writeDamaged(const CommandLineChoices& choices, const BackupLoad& load,
         records = writeDamagedRecords(file.stream(), load, transDb, choices.settings.csvHeader);
         if (!file.commit()) outcome = {OutputStatus::Failed, file.reason()};
     }
-    return reportOutcome(path, outcome, records, streams, "record") ? kExitSuccess
-                                                                    : kExitOutputFailed;
+    return reportOutcome(path, outcome, records, streams, choices.quiet, "record")
+               ? kExitSuccess
+               : kExitOutputFailed;
 }
 
 int writeExports(const CommandLineChoices& choices, const ListDatabase& listDb,
@@ -149,12 +154,18 @@ int writeExports(const CommandLineChoices& choices, const ListDatabase& listDb,
                           exportTarget(choices.qifOutputPath, standardStream),
                           exportTarget(choices.ofxOutputPath, standardStream)};
     const ExportResult result = runExport(listDb, transDb, choices.settings, targets, types);
+    const bool quiet = choices.quiet;
     const bool csvOk =
-        reportOutcome(choices.csvOutputPath, result.csv, result.rowsWritten, streams);
+        reportOutcome(choices.csvOutputPath, result.csv, result.rowsWritten, streams, quiet);
     const bool qifOk =
-        reportOutcome(choices.qifOutputPath, result.qif, result.rowsWritten, streams);
+        reportOutcome(choices.qifOutputPath, result.qif, result.rowsWritten, streams, quiet);
     const bool ofxOk =
-        reportOutcome(choices.ofxOutputPath, result.ofx, result.rowsWritten, streams);
+        reportOutcome(choices.ofxOutputPath, result.ofx, result.rowsWritten, streams, quiet);
+    // What was written, account by account, to compare with the handheld.
+    if (!quiet && (result.csv.written() || result.qif.written() || result.ofx.written())) {
+        for (const std::string& line : summaryTable(result.summary, choices.settings))
+            printMessage(streams.errors, line);
+    }
     return csvOk && qifOk && ofxOk ? kExitSuccess : kExitOutputFailed;
 }
 
@@ -199,6 +210,11 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
             printMessage(streams.errors, error);
         }
         return kExitBadCommandLine;
+    }
+    if (choices.findBackups) {
+        if (!findAndListBackups(choices.findFolders, streams.text, streams.errors))
+            return kExitBackupUnusable;
+        return textWritten(streams) ? kExitSuccess : kExitOutputFailed;
     }
 
     // The listing and the messages show the folder ending in a separator.

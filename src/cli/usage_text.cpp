@@ -5,6 +5,7 @@ namespace zyn {
 std::string commandLineUsage() {
     return R"(Usage: zynexport [options] (-o FILE | -q FILE | --ofx FILE |
                            --damaged FILE | --list)
+       zynexport --find [FOLDER...]
 
 Reads ZYNListDB.pdb and ZYNTransDB.pdb, the backup of the Zynfold handheld
 finance application, and exports the transactions as a quoted CSV file, a
@@ -23,7 +24,14 @@ Input and output:
                   that could be read; ".csv" and "-" as for -o
   --header        start the CSV file (and the --damaged file) with a line
                   naming its columns
-  --list          print what the backup holds
+  --list          print what the backup holds and what an export with the
+                  selection (-a, -from, -to, -c, -r, -b) would hold
+  --quiet         say nothing after a successful export: no row counts and
+                  no table; warnings and failures are still told
+  --find [FOLDER...]
+                  list the backups in the usual places and below the folders
+                  given (five levels deep), newest first, with their user,
+                  dates and state; given first, followed by folders only
 
 Selection:
   -from DATE      earliest date exported (default: no bound)
@@ -48,6 +56,8 @@ Formats:
   --help, -?, '?' print this help (quote ? in a shell, which may expand it)
   --version       print the version
 
+After an export, a table on standard error shows each account's rows, first
+and last date and the total of its amounts, to compare with the handheld.
 An export replaces its file only once the new content is complete; a device or
 a pipe is written as named. Standard output that a reader closes early (| head)
 ends quietly.
@@ -57,13 +67,31 @@ line, 3 an output could not be written, 4 done but the backup is damaged (3 when
 both).
 
 Examples:
-  zynexport -l ~/Palm/Backup --list
-  zynexport -l ~/Palm/Backup -o transactions.csv
-  zynexport -l ~/Palm/Backup -b -t Visa ccard -q money.qif
-  zynexport -l ~/Palm/Backup -b -t Visa ccard --ofx money.ofx
+)"
+#ifdef _WIN32
+           R"(  zynexport --find
+  zynexport --find E:\
+  zynexport -l "C:\Program Files (x86)\Palm\Jane\Backup" --list
+  zynexport -l E:\backup -o transactions.csv
+  zynexport -l E:\backup -b -t Visa ccard -q money.qif
+  zynexport -l E:\backup -b -t Visa ccard --ofx money.ofx
+  zynexport -l E:\backup -from 01/01/2003 -to 03/31/2003 -a Checking -c -o -
+  zynexport -l E:\backup -d day -s . -D , -h . -from 01/01/2003 -to 31/03/2003 ^
+      -o q1.csv -q q1.qif
+)"
+#else
+           R"(  zynexport --find
+  zynexport --find /media
+  zynexport -l ~/.jpilot/backup --list
+  zynexport -l ~/.jpilot/backup -o transactions.csv
+  zynexport -l ~/.jpilot/backup -b -t Visa ccard -q money.qif
+  zynexport -l ~/.jpilot/backup -b -t Visa ccard --ofx money.ofx
   zynexport -l backup -from 01/01/2003 -to 03/31/2003 -a Checking -c -o -
-  zynexport -l backup -d day -s . -D , -h . -o q1.csv -q q1.qif
-)";
+  zynexport -l backup -d day -s . -D , -h . -from 01/01/2003 -to 31/03/2003 \
+      -o q1.csv -q q1.qif
+)"
+#endif
+        ;
 }
 
 std::string commandLineVersion() {

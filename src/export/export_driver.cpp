@@ -195,6 +195,7 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
     const auto exportRecord = [&](const Transaction& record) {
         if (!buildExportRow(lookup, home, kUnfiledCategoryText, rowSettings, record, row)) return;
         writers.write(row);
+        result.summary.add(row);
         if (writers.any()) ++result.rowsWritten;
     };
     // Opening balances pass neither the date range nor the flag filters, only the

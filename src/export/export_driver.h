@@ -10,6 +10,7 @@
 #include "db/list_database.h"
 #include "db/transaction_database.h"
 #include "export/export_settings.h"
+#include "export/export_summary.h"
 #include "export/zone_offset.h"
 
 namespace zyn {
@@ -39,6 +40,9 @@ struct ExportResult {
     OutputOutcome qif;
     OutputOutcome ofx;
     std::size_t rowsWritten = 0;  // rows written to each requested output
+    // The rows the export selected, account by account, whether or not any output was
+    // requested: an export without outputs tells what one would hold.
+    ExportSummary summary;
     // The date the opening balances carry: derived from the first transaction, or the
     // settings' date when there is none. A caller keeps it for its next export.
     OpeningBalanceDate openingBalanceDate;

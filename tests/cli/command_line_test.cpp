@@ -164,9 +164,9 @@ TEST(ParseCommandLine, RefusesWhatTheOptionLanguageWouldPassOver) {
         std::vector<std::string> errors;
     };
     const Case cases[] = {
-        {{}, {"nothing to do: give -o, -q, --ofx, --damaged or --list (see --help)"}},
+        {{}, {"nothing to do: give -o, -q, --ofx, --damaged, --list or --find (see --help)"}},
         {{"-c", "-a", "Visa"},
-         {"nothing to do: give -o, -q, --ofx, --damaged or --list (see --help)"}},
+         {"nothing to do: give -o, -q, --ofx, --damaged, --list or --find (see --help)"}},
         {{"-x", "--list"}, {"unknown option -x"}},
         {{"--List"}, {"unknown option --List"}},
         {{"out.csv", "--list"}, {"unexpected argument \"out.csv\""}},

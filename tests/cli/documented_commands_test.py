@@ -6,21 +6,23 @@ renders them), the examples of `zynexport --help` and the Windows zip's README.t
 Each document's commands run in bash, one after another in document order (an
 hledger command reads the CSV file the command before it wrote), in a scratch folder
 that makes the documents' paths real instead of rewriting them:
-  - HOME is the scratch folder, and its Palm/Backup is a copy of samples/backup,
-    so `~/Palm/Backup` is the sample;
+  - HOME is the scratch folder, and its .jpilot/backup is a copy of
+    samples/backup, so `~/.jpilot/backup` is the sample and `zynexport --find`
+    finds it;
   - the relative `backup` of the --help examples is a copy there too;
   - `zynexport` is the built program, first on PATH.
 Two paths cannot be made real, and are replaced in the command's text:
   - the installed hledger rules, /usr/share/doc/zynexport/hledger.rules, by the
     source's docs/hledger.rules;
   - README.txt's Windows folder, C:\\Users\\Public\\Palm\\Backup, by the scratch
-    folder's Palm/Backup.
+    folder's .jpilot/backup.
 A command passes when it exits with 0 and no export it makes is empty: an example
 that writes no rows shows the reader nothing. The synopsis line
 (`zynexport [options] ...`) is not a command.
 
 Usage: documented_commands_test.py PROGRAM SOURCE_DIR
 """
+import html
 import os
 import re
 import shutil
@@ -35,7 +37,7 @@ del sys.argv[1:3]
 SAMPLE = os.path.join(SOURCE_DIR, "samples", "backup")
 SUBSTITUTIONS = {
     "/usr/share/doc/zynexport/hledger.rules": os.path.join(SOURCE_DIR, "docs", "hledger.rules"),
-    "C:\\Users\\Public\\Palm\\Backup": "{home}/Palm/Backup",
+    "C:\\Users\\Public\\Palm\\Backup": "{home}/.jpilot/backup",
 }
 COMMAND = re.compile(r"^(zynexport|hledger)\s")
 
@@ -94,7 +96,7 @@ def windows_readme_commands():
 def scratch_folder(test):
     folder = tempfile.mkdtemp()
     test.addCleanup(shutil.rmtree, folder)
-    shutil.copytree(SAMPLE, os.path.join(folder, "Palm", "Backup"))
+    shutil.copytree(SAMPLE, os.path.join(folder, ".jpilot", "backup"))
     shutil.copytree(SAMPLE, os.path.join(folder, "backup"))
     program_folder = os.path.join(folder, "program")
     os.mkdir(program_folder)
@@ -134,6 +136,23 @@ class DocumentedCommands(unittest.TestCase):
 
     def test_windows_readme(self):
         self.run_all(windows_readme_commands())
+
+
+class ReadmeExcerpts(unittest.TestCase):
+    def test_the_transaction_shown_in_each_format_is_what_the_program_writes(self):
+        """The README's side-by-side excerpts, against the golden files that the
+        program's tests compare its output with (the same options, UTC)."""
+        blocks = [html.unescape(block) for block in
+                  re.findall(r"<pre>(.*?)</pre>", read("README.md"), re.S)]
+        self.assertEqual(len(blocks), 3, "the CSV, QIF and OFX excerpts")
+        golden = []
+        for name in ("sample.csv", "sample.qif", "sample.ofx"):
+            with open(os.path.join(SOURCE_DIR, "tests", "cli", "golden", name), "rb") as file:
+                golden.append(file.read().decode("cp1252").replace("\r\n", "\n"))
+        # The CSV line is cut after its commas to fit.
+        self.assertIn("\n" + blocks[0].replace(",\n", ",") + "\n", golden[0])
+        for block, text in zip(blocks[1:], golden[1:]):
+            self.assertIn("\n" + block + "\n", text)
 
 
 if __name__ == "__main__":

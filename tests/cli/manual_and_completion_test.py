@@ -3,17 +3,18 @@
 every option that `zynexport --help` prints must be in both, so an option added
 to the program without them fails here.
 
-Usage: manual_and_completion_test.py PROGRAM MANUAL_PAGE COMPLETION_FILE
+Usage: manual_and_completion_test.py PROGRAM MANUAL_PAGE COMPLETION_FILE SAMPLE_BACKUP
 """
 import os
 import re
 import subprocess
 import sys
+import shutil
 import tempfile
 import unittest
 
-PROGRAM, MANUAL, COMPLETION = (os.path.abspath(path) for path in sys.argv[1:4])
-del sys.argv[1:4]
+PROGRAM, MANUAL, COMPLETION, SAMPLE = (os.path.abspath(path) for path in sys.argv[1:5])
+del sys.argv[1:5]
 
 BASH_COMPLETION = "/usr/share/bash-completion/bash_completion"
 
@@ -98,8 +99,11 @@ COMPREPLY=()
 _zynexport zynexport "${{COMP_WORDS[COMP_CWORD]}}" "${{COMP_WORDS[COMP_CWORD - 1]}}"
 printf '%s\\n' "${{COMPREPLY[@]}}"
 """
+    # The completion runs the program, as installed, by its name.
+    environment = dict(os.environ, PATH=os.path.dirname(PROGRAM) + os.pathsep +
+                       os.environ.get("PATH", ""))
     result = subprocess.run(["bash", "-c", script, "bash", COMPLETION, line], cwd=cwd,
-                            capture_output=True, text=True)
+                            capture_output=True, text=True, env=environment)
     if result.returncode != 0 or result.stderr:
         raise AssertionError(f"completing {line!r}: {result.returncode} {result.stderr}")
     return sorted(word for word in result.stdout.splitlines() if word)
@@ -110,7 +114,7 @@ class BashCompletion(unittest.TestCase):
         folder = tempfile.TemporaryDirectory()
         self.addCleanup(folder.cleanup)
         self.folder = folder.name
-        os.mkdir(os.path.join(self.folder, "backup"))
+        shutil.copytree(SAMPLE, os.path.join(self.folder, "backup"))
         for name in ("money.qif", "rows.csv"):
             open(os.path.join(self.folder, name), "w").close()
 
@@ -134,6 +138,15 @@ class BashCompletion(unittest.TestCase):
             ("zynexport -q m", ["money.qif"]),
             ("zynexport -l ", ["backup"]),
             ("zynexport -l backup -b -q money.qif --li", ["--list"]),
+            # The backup's accounts when -l names it, escaped for the shell.
+            ("zynexport -l backup -a ", ["Cash", "Checking", "Savings", "Unfiled\\ Account",
+                                         "Visa", "Yen\\ Account"]),
+            ("zynexport -l backup -b -a C", ["Cash", "Checking"]),
+            ("zynexport -l backup -t Y", ["Yen\\ Account"]),
+            ("zynexport -l backup -t Visa ", ["bank", "cash", "ccard"]),
+            ("zynexport -a ", []),
+            ("zynexport -l nowhere -a ", []),
+            ("zynexport --find ", ["backup"]),
         ]
         for line, expected in cases:
             with self.subTest(line=line):

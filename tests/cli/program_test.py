@@ -8,6 +8,7 @@ import contextlib
 import csv
 import io
 import os
+import re
 import resource
 import shutil
 import signal
@@ -104,6 +105,24 @@ def read_only(path):
         os.chmod(path, 0o755 if folder else 0o644)
 
 
+TABLE_HEADER = re.compile(r"zynexport: account +rows  first +last +total$")
+TABLE_ROW = re.compile(r"zynexport: .*\S +\d+  \S+ +\S+ +\S+ \S+$")
+
+
+def messages(errors):
+    """The message lines, without the table an export ends with (its own tests read
+    it)."""
+    lines = []
+    in_table = False
+    for line in errors.splitlines():
+        if TABLE_HEADER.match(line) or (in_table and TABLE_ROW.match(line)):
+            in_table = True
+            continue
+        in_table = False
+        lines.append(line)
+    return lines
+
+
 class ProgramTestCase(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.mkdtemp(prefix="zynexport_test_")
@@ -114,7 +133,7 @@ class ProgramTestCase(unittest.TestCase):
 
     def assertMessages(self, errors, expected):
         """Every message is one line that starts with the program's name."""
-        lines = errors.splitlines()
+        lines = messages(errors)
         self.assertEqual(len(lines), len(expected), errors)
         for line, start in zip(lines, expected):
             self.assertTrue(line.startswith("zynexport: " + start),
@@ -139,6 +158,18 @@ class HelpAndVersionTest(ProgramTestCase):
                 self.assertIn("  " + option + " ", text, option)
             self.assertEqual(os.listdir(self.folder), [], "help writes no file")
 
+    def test_the_help_fits_the_terminal_and_shows_this_systems_folders(self):
+        code, out, _ = run(["--help"])
+        text = console_text(out)
+        self.assertEqual([line for line in text.splitlines() if len(line) > 80], [])
+        examples = text.split("\nExamples:\n", 1)[1]
+        if WINDOWS:
+            self.assertIn("C:\\", examples)
+            self.assertNotIn("~/", examples)
+        else:
+            self.assertIn("~/.jpilot/backup", examples)
+            self.assertNotIn(":\\", examples)
+
     def test_version(self):
         code, out, errors = run(["--version"])
         self.assertEqual((code, errors), (0, ""))
@@ -151,6 +182,11 @@ class CommandLineErrorTest(ProgramTestCase):
             ([], ["nothing to do"]),
             (["-l", SAMPLE], ["nothing to do"]),
             (["--bogus", "--list"], ["unknown option --bogus"]),
+            (["--from", "01/01/2003", "--list"], ["unknown option --from; did you mean -from?",
+                                                  'unexpected argument "01/01/2003"']),
+            (["--to", "01/01/2003", "--list"], ["unknown option --to; did you mean -to?",
+                                                'unexpected argument "01/01/2003"']),
+            (["--all", "--list"], ["unknown option --all; did you mean -a All?"]),
             (["-l", SAMPLE, "stray", "-o", "x.csv"], ['unexpected argument "stray"']),
             (["--list", "-q"], ["option -q needs an argument"]),
             (["-d", "Month", "--list"], ['-d takes day or month, not "Month"']),
@@ -189,14 +225,15 @@ class BackupErrorTest(ProgramTestCase):
         only_list = self.path("only_list")
         os.mkdir(only_list)
         shutil.copy(os.path.join(SAMPLE, "ZYNListDB.pdb"), only_list)
-        cases = [(self.path("missing"), "ZYNListDB.pdb and ZYNTransDB.pdb are missing"),
-                 (only_list, "ZYNTransDB.pdb is missing"),
-                 (self.folder, "ZYNListDB.pdb and ZYNTransDB.pdb are missing")]
+        missing_folder = self.path("missing")
+        cases = [(missing_folder, ': the folder "%s%s" does not exist' % (missing_folder, SEPARATOR)),
+                 (only_list, " in \"%s%s\": ZYNTransDB.pdb is missing" % (only_list, SEPARATOR)),
+                 (self.folder, ": ZYNListDB.pdb and ZYNTransDB.pdb are missing")]
         for folder, missing in cases:
             code, out, errors = run(["-l", folder, "-o", self.path("out.csv")])
             self.assertEqual((code, out), (1, b""), folder)
-            self.assertMessages(errors, ["Unable to locate ZYN's backup files in"])
-            self.assertTrue(errors.endswith(": " + missing + "\n"), errors)
+            self.assertMessages(errors, ["Unable to locate ZYN's backup files"])
+            self.assertTrue(errors.endswith(missing + "\n"), errors)
             self.assertFalse(os.path.exists(self.path("out.csv")))
 
     def test_a_file_that_cannot_be_read_is_named_with_the_reason(self):
@@ -223,9 +260,13 @@ class BackupErrorTest(ProgramTestCase):
         self.assertEqual(errors, 'zynexport: cannot read "%s": not a regular file\n' % list_file)
 
     def test_the_current_folder_is_the_default(self):
-        code, out, errors = run(["-l", "", "--list"], cwd=self.folder)
-        self.assertEqual(code, 1)
-        self.assertMessages(errors, ["Unable to locate ZYN's backup files in the current folder"])
+        # Without a backup there, the message points to --find.
+        for arguments in (["-l", "", "--list"], ["--list"]):
+            code, out, errors = run(arguments, cwd=self.folder)
+            self.assertEqual(code, 1)
+            self.assertMessages(errors, [
+                "Unable to locate ZYN's backup files in the current folder",
+                "give the backup's folder with -l FOLDER; zynexport --find looks for it"])
         code, out, errors = run(["--list", "--utf8"], cwd=SAMPLE)
         self.assertEqual((code, errors), (0, ""))
         self.assertIn("Backup folder: (current folder)\n", console_text(out))
@@ -398,7 +439,7 @@ class DamagedBackupTest(ProgramTestCase):
             expected = ['zynexport: wrote %d rows to "%s"' % (len(rows), out_file)]
             if warning:
                 expected.append("zynexport: warning: %s: %s" % (file_name, warning))
-            self.assertEqual(errors.splitlines(), expected, name)
+            self.assertEqual(messages(errors), expected, name)
             self.assertEqual(payees_and_amounts(read(out_file)),
                              [sample_rows[p - 1] for p in rows], name)
 
@@ -564,12 +605,12 @@ class FileSafetyTest(ProgramTestCase):
         cases += [
             (["-d", "day", "-to", "12/31/2003"],
              ['-to "12/31/2003": there is no month 31 (the date is DD/MM/YYYY)']),
-            (["-a", "checking"], ['-a: no account is named "checking"; did you mean "Checking"?'
-                                  '; the accounts are "Checking", "Savings", "Cash", "Visa", '
-                                  '"Yen Account", "Unfiled Account"']),
+            (["-a", "checking"], ['-a: no account is named "checking"; the accounts are '
+                                  '"Checking", "Savings", "Cash", "Visa", "Yen Account", '
+                                  '"Unfiled Account"; did you mean "Checking"?']),
             (["-a", "Nope"], ['-a: no account is named "Nope"; the accounts are "Checking"']),
             (["-a", "ALL "], ['-a: no account is named "ALL "']),
-            (["-t", "visa", "cash"], ['-t: no account is named "visa"; did you mean "Visa"?']),
+            (["-t", "visa", "cash"], ['-t: no account is named "visa"; the accounts are']),
             (["-o", "a.csv"], ["option -o is given more than once"]),
             (["-l", "backup"], ["option -l is given more than once"]),
             (["-s", "ab"], ['-s takes one printable ASCII character, not "ab"']),
@@ -657,12 +698,57 @@ class ExportTest(ProgramTestCase):
                                  "--ofx", self.path("sample.ofx")])
         self.assertEqual((code, out), (0, b""))
         rows = golden("sample.csv").count(b"\r\n")
-        self.assertEqual(errors.splitlines(), [
+        self.assertEqual(messages(errors), [
             'zynexport: wrote %d rows to "%s"' % (rows, self.path(name))
             for name in ("sample.csv", "sample.qif", "sample.ofx")
         ])
         for name in ("sample.csv", "sample.qif", "sample.ofx"):
             self.assertEqual(read(self.path(name)), golden(name), name)
+
+    def test_the_table_after_an_export_tells_each_accounts_rows_dates_and_total(self):
+        # Judged against the rows the CSV file holds: count, first and last date, and
+        # the sum of the account amounts, debits taken away.
+        for options in (GOLDEN_OPTIONS, ["-a", "Visa", "-c"], ["-d", "day", "-D", ","]):
+            code, out, errors = run(["-l", SAMPLE, "-o", "-"] + options)
+            self.assertEqual(code, 0, options)
+            expected = {}
+            day_first = "day" in options
+            decimal = "," if "," in options else "."
+            for row in csv_rows(out):
+                day, month, year = row[0].split("/") if day_first else (
+                    row[0].split("/")[1], row[0].split("/")[0], row[0].split("/")[2])
+                cents = round(float(row[8].replace(decimal, ".")) * (1 if row[9] == "JPY" else 100))
+                entry = expected.setdefault(row[2], [0, None, None, 0, row[9]])
+                entry[0] += 1
+                date = (year, month, day)
+                entry[1] = min(entry[1] or (date, row[0]), (date, row[0]))
+                entry[2] = max(entry[2] or (date, row[0]), (date, row[0]))
+                entry[3] += -cents if row[4] == "Debit" else cents
+            lines = errors.splitlines()
+            self.assertTrue(lines[0].startswith("zynexport: wrote "), errors)
+            self.assertRegex(lines[1], r"^zynexport: account +rows  first +last +total$")
+            table = {}
+            for line in lines[2:]:
+                account, rows, first, last, total, currency = re.match(
+                    r"^zynexport: (.+?) +(\d+)  (\S+) +(\S+) +(\S+) (\S+)$", line).groups()
+                table[account] = [int(rows), first, last, total, currency]
+            for account, (rows, first, last, cents, currency) in expected.items():
+                whole = currency == "JPY"
+                total = str(cents) if whole else "%s%d%s%02d" % (
+                    "-" if cents < 0 else "", abs(cents) // 100, decimal, abs(cents) % 100)
+                self.assertEqual(table.pop(account), [rows, first[1], last[1], total, currency],
+                                 (options, account))
+            self.assertEqual(table, {}, options)
+
+    def test_quiet_says_nothing_after_a_successful_export(self):
+        code, out, errors = run(["-l", SAMPLE, "--quiet", "-o", self.path("a.csv"),
+                                 "--damaged", self.path("d.csv")])
+        self.assertEqual((code, out, errors), (0, b"", ""))
+        self.assertEqual(read(self.path("a.csv")).count(b"\r\n"), 60)
+        # Failures are still told.
+        code, _, errors = run(["-l", SAMPLE, "--quiet", "-o", self.path("missing", "a.csv")])
+        self.assertEqual(code, 3)
+        self.assertMessages(errors, ["cannot write "])
 
     def test_the_header_names_the_columns_before_the_golden_rows(self):
         code, out, _ = run(["-l", SAMPLE] + GOLDEN_OPTIONS + ["--header", "-o", "-"])
@@ -680,7 +766,7 @@ class ExportTest(ProgramTestCase):
             self.assertEqual(code, 0, option)
             self.assertEqual(out, golden(name), option)
             self.assertMessages(errors, ["wrote "])
-            self.assertTrue(errors.rstrip().endswith(" to standard output"), errors)
+            self.assertTrue(messages(errors)[-1].endswith(" to standard output"), errors)
 
     def test_the_extension_is_added_unless_there_is_one(self):
         code, _, _ = run(["-l", SAMPLE, "-o", self.path("plain"), "-q", self.path("q.txt"),
@@ -709,6 +795,32 @@ class ExportTest(ProgramTestCase):
         text = console_text(out)
         self.assertRegex(text, r"\nTransactions: \d+, from \d\d\.\d\d\.\d\d to \d\d\.\d\d\.\d\d\n")
         self.assertRegex(text, r"credit limit \d+,\d\d\n")
+
+    def test_the_listing_says_what_the_export_with_the_selection_would_hold(self):
+        cases = [
+            ([], "every account, every date", 60),
+            (["-b"], "every account, every date, with the opening balances", 65),
+            (["-a", "Visa", "-c"], "the account Visa, every date, cleared only", None),
+            (["-from", "03/01/2003", "-to", "03/31/2003", "-r"],
+             "every account, from 03/01/2003 to 03/31/2003, reconciled only", None),
+            (["-a", "Checking", "-from", "12/01/2003"], "the account Checking, from 12/01/2003 on",
+             None),
+            (["-d", "day", "-to", "31/01/2003"], "every account, up to 31/01/2003", None),
+        ]
+        for options, words, count in cases:
+            code, out, _ = run(["-l", SAMPLE, "--list"] + options)
+            self.assertEqual(code, 0, options)
+            listing = console_text(out)
+            code, rows, errors = run(["-l", SAMPLE, "-o", "-"] + options)
+            written = len(csv_rows(rows))
+            if count is not None:
+                self.assertEqual(written, count, options)
+            plural = "row" if written == 1 else "rows"
+            self.assertIn("\nExport of %s: %d %s\n" % (words, written, plural), listing)
+            # The listing's table is the one the export shows.
+            table = [line[len("zynexport: "):] for line in errors.splitlines()[1:]]
+            self.assertEqual(listing.split("\n")[-1 - len(table):-1], ["  " + line for line in table],
+                             options)
 
     def test_filters_select_the_rows_of_the_golden_file(self):
         rows = csv_rows(golden("sample.csv"))
@@ -1029,7 +1141,7 @@ class CarefulToolTest(ProgramTestCase):
 
         code, out, errors = self.start_row(row)
         self.assertEqual(code, row["code"], errors)
-        self.assertEqual(errors.splitlines(), ["zynexport: " + m for m in row["messages"]])
+        self.assertEqual(messages(errors), ["zynexport: " + m for m in row["messages"]])
         if row.get("stdout") in (None, "closed", "full") or \
                 row["stdout"].startswith(("file:", "append:")):
             self.assertEqual(out, b"")

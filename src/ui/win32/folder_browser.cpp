@@ -4,8 +4,10 @@
 #include <shlobj.h>
 
 #include <string>
+#include <vector>
 
 #include "db/backup_folder.h"
+#include "export/backup_search.h"
 #include "message_boxes.h"
 
 namespace zyn::win {
@@ -30,6 +32,24 @@ class ComScope {
     bool initialised_;
 };
 
+// The newest backup in the usual places, without its trailing backslash, which the
+// browser does not take; empty when none is found.
+std::string newestBackupFolder() {
+    const std::vector<FoundBackup> found =
+        findBackups(usualBackupPlaces(kThisPlatform, currentPlaceEnvironment()));
+    if (found.empty()) return {};
+    std::string folder = found.front().folder;
+    if (folder.size() > 3 && folder.back() == '\\') folder.pop_back();
+    return folder;
+}
+
+// Opens the browser at the folder its data names.
+int CALLBACK selectStartFolder(HWND browser, UINT message, LPARAM, LPARAM data) {
+    if (message == BFFM_INITIALIZED && data != 0)
+        SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, data);
+    return 0;
+}
+
 }  // namespace
 
 bool browseForBackupFolder(HWND owner, std::string& backupFolder) {
@@ -42,6 +62,11 @@ bool browseForBackupFolder(HWND owner, std::string& backupFolder) {
     request.lpszTitle = kBrowsePrompt;
     // The browser lists files too, so the user sees the backup files in a folder.
     request.ulFlags = BIF_RETURNONLYFSDIRS | BIF_BROWSEINCLUDEFILES;
+    const std::string startFolder = newestBackupFolder();
+    if (!startFolder.empty()) {
+        request.lpfn = selectStartFolder;
+        request.lParam = reinterpret_cast<LPARAM>(startFolder.c_str());
+    }
 
     LPITEMIDLIST item = SHBrowseForFolderA(&request);
     if (item == nullptr) return false;
