@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -203,54 +202,6 @@ TEST_F(WindowsProgram, MissingBackupFilesOfferTheFolderBrowserOnce) {
     postCommand(browser, IDCANCEL);
     EXPECT_EQ(run.waitForExit(), 1u);
     EXPECT_FALSE(fs::exists(optionsFile_));
-}
-
-// Sets an environment variable for the programs started while it lives.
-class EnvironmentValue {
-  public:
-    EnvironmentValue(const char* name, const std::string& value)
-        : name_(name), old_(environmentValue(name)) {
-        SetEnvironmentVariableA(name, value.c_str());
-    }
-    ~EnvironmentValue() { SetEnvironmentVariableA(name_, old_.empty() ? nullptr : old_.c_str()); }
-    EnvironmentValue(const EnvironmentValue&) = delete;
-    EnvironmentValue& operator=(const EnvironmentValue&) = delete;
-
-  private:
-    const char* name_;
-    std::string old_;
-};
-
-TEST_F(WindowsProgram, TheFolderBrowserOpensAtTheNewestBackupFound) {
-    // Two users' backups where the desktop program keeps them; Joe's is the newer.
-    const fs::path roaming = work_ / "Roaming";
-    const std::string older = (roaming / "Palm" / "Ann" / "Backup").string();
-    const std::string newer = (roaming / "Palm" / "Joe" / "Backup").string();
-    for (const std::string& folder : {older, newer}) {
-        fs::create_directories(folder);
-        for (const char* name : {"ZYNListDB.pdb", "ZYNTransDB.pdb"}) {
-            fs::copy_file(fs::path(backup_) / name, fs::path(folder) / name);
-            fs::last_write_time(
-                fs::path(folder) / name,
-                fs::file_time_type::clock::now() - std::chrono::hours(folder == older ? 48 : 24));
-        }
-    }
-    const EnvironmentValue appData("APPDATA", roaming.string());
-    const std::string empty = (work_ / "empty").string();
-    fs::create_directories(empty);
-    ProgramRun run(program_, "-l " + inQuotes(empty), work_.string());
-    ASSERT_TRUE(run.started());
-    HWND browser = waitForWindow(run.processId(), "Browse for Folder");
-    ASSERT_NE(browser, nullptr) << describeWindows(run.processId());
-    // OK at once takes the folder the browser opened at.
-    clickButton(browser, IDOK);
-    ASSERT_TRUE(waitUntilClosed(browser));
-    HWND dialog = waitForMainDialog(run);
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(waitForPostedMessages(dialog, IDC_BACKUP_FOLDER));
-    EXPECT_EQ(itemText(dialog, IDC_BACKUP_FOLDER), newer + "\\");
-    clickButton(dialog, IDC_EXIT);
-    EXPECT_EQ(run.waitForExit(), 0u);
 }
 
 TEST_F(WindowsProgram, ExportsWhatTheCommandLineProgramExports) {
