@@ -110,7 +110,11 @@ TEST(WriteBackupListing, ShowsAccountsCurrenciesAndTheDateSpan) {
               "  JPY, no decimals\n"
               "Categories: 3\n"
               "Opening balances: 2\n"
-              "Transactions: 5, from 02.01.2003 to 30.12.2003\n");
+              "Transactions: 5, from 02.01.2003 to 30.12.2003\n"
+              // What the export would hold, dates and amounts in the same forms.
+              "Export of every account, every date: 4 rows\n"
+              "  account  rows  first       last           total\n"
+              "  Unfiled     4  02.01.2003  30.12.2003  0,00 USD\n");
 }
 
 TEST(WriteBackupListing, CopesWithAnEmptyBackup) {
@@ -126,7 +130,8 @@ TEST(WriteBackupListing, CopesWithAnEmptyBackup) {
               "Currencies: 0\n"
               "Categories: 0\n"
               "Opening balances: 0\n"
-              "Transactions: 0\n");
+              "Transactions: 0\n"
+              "Export of every account, every date: 0 rows\n");
 }
 
 }  // namespace
