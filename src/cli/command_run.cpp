@@ -7,12 +7,12 @@
 #include "cli/backup_listing.h"
 #include "cli/backup_report.h"
 #include "cli/command_line.h"
-#include "cli/cp1252_to_utf8.h"
 #include "cli/damaged_records.h"
 #include "cli/quoted.h"
 #include "cli/usage_text.h"
 #include "db/backup_folder.h"
 #include "db/backup_loader.h"
+#include "export/cp1252_to_utf8.h"
 #include "export/crlf_stream.h"
 #include "export/export_driver.h"
 #include "export/replacing_file.h"
@@ -145,9 +145,12 @@ int writeExports(const CommandLineChoices& choices, const ListDatabase& listDb,
                  ConsoleStreams streams) {
     CrlfStreamBuf standardBuf(streams.exportOut.rdbuf());
     std::ostream standardStream(&standardBuf);
-    ExportTargets targets{exportTarget(choices.csvOutputPath, standardStream),
-                          exportTarget(choices.qifOutputPath, standardStream),
-                          exportTarget(choices.ofxOutputPath, standardStream)};
+    ExportTargets targets;
+    targets.csv = exportTarget(choices.csvOutputPath, standardStream);
+    targets.qif = exportTarget(choices.qifOutputPath, standardStream);
+    targets.ofx = exportTarget(choices.ofxOutputPath, standardStream);
+    targets.journal = exportTarget(choices.journalOutputPath, standardStream);
+    targets.beancount = exportTarget(choices.beancountOutputPath, standardStream);
     const ExportResult result = runExport(listDb, transDb, choices.settings, targets, types);
     const bool csvOk =
         reportOutcome(choices.csvOutputPath, result.csv, result.rowsWritten, streams);
@@ -155,7 +158,11 @@ int writeExports(const CommandLineChoices& choices, const ListDatabase& listDb,
         reportOutcome(choices.qifOutputPath, result.qif, result.rowsWritten, streams);
     const bool ofxOk =
         reportOutcome(choices.ofxOutputPath, result.ofx, result.rowsWritten, streams);
-    return csvOk && qifOk && ofxOk ? kExitSuccess : kExitOutputFailed;
+    const bool journalOk = reportOutcome(choices.journalOutputPath, result.journal,
+                                         result.journalTransactions, streams, "transaction");
+    const bool beancountOk = reportOutcome(choices.beancountOutputPath, result.beancount,
+                                           result.journalTransactions, streams, "transaction");
+    return csvOk && qifOk && ofxOk && journalOk && beancountOk ? kExitSuccess : kExitOutputFailed;
 }
 
 }  // namespace
@@ -224,7 +231,8 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
         if (!textWritten(streams)) exitCode = kExitOutputFailed;
     }
     if (!choices.csvOutputPath.empty() || !choices.qifOutputPath.empty() ||
-        !choices.ofxOutputPath.empty()) {
+        !choices.ofxOutputPath.empty() || !choices.journalOutputPath.empty() ||
+        !choices.beancountOutputPath.empty()) {
         if (writeExports(choices, listDb, transDb, types, streams) != kExitSuccess)
             exitCode = kExitOutputFailed;
     }

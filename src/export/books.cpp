@@ -72,8 +72,7 @@ class BooksBuilder {
                 }
                 continue;
             }
-            if (settings_.clearedOnly && record.isCleared == 0) continue;
-            if (settings_.reconciledOnly && record.isReconciled == 0) continue;
+            if (!passesDateAndFlagFilters(settings_, record)) continue;
             BooksTransaction entry = transaction(record, day);
             if (movesSelected(entry)) selected.push_back(std::move(entry));
         }
@@ -140,7 +139,7 @@ class BooksBuilder {
                 addCategory(kUnknownName, key);
                 signs.push_back(0);
             }
-            if (transferAccount(record)) continue;
+            if (transferAccountPosition(lookup_, record)) continue;
             const std::int64_t units = ownAmount(record, ownCurrency(record)).units;
             if (units != 0) signs[categoryOf(record) - categoryBase_] += units > 0 ? 1 : -1;
         }
@@ -173,10 +172,6 @@ class BooksBuilder {
 
     const Currency& ownCurrency(const Transaction& record) const {
         return *books_.accounts[accountOf(record.accountId)].currency;
-    }
-
-    std::optional<std::size_t> transferAccount(const Transaction& record) const {
-        return transferAccountPosition(lookup_, record);
     }
 
     // What the record moves into its own account.
@@ -213,43 +208,31 @@ class BooksBuilder {
         entry.currency = &currency;
         const WrittenAmount amount = ownAmount(record, currency);
         entry.postings.push_back(posting(own, currency, amount));
-        const std::optional<std::size_t> other = transferAccount(record);
-        if (!other) {
+        const std::optional<TransferSide> side = transferSideOf(lookup_, currency, record);
+        if (!side) {
             entry.postings.push_back(posting(categoryOf(record), currency, negated(amount)));
             return entry;
         }
         entry.transfer = true;
-        entry.postings.push_back(transferSide(record, *other, amount, entry.note));
+        entry.postings.push_back(transferPosting(*side, amount, entry.note));
         return entry;
     }
 
     // B's side of a transfer, which receives the opposite of what A's side moves.
-    BooksPosting transferSide(const Transaction& record, std::size_t other,
-                              const WrittenAmount& ownSide, std::string& note) const {
-        const Currency& own = ownCurrency(record);
-        const Currency& theirs = *books_.accounts[other].currency;
-        const std::size_t currencyIndex = lookup_.currencyIndex(record.currencyId);
-        const Currency& recorded = currencyAtOrBuiltIn(listDb_, currencyIndex);
-        const bool recordedKnown = currencyIndex < listDb_.currencies.size();
-        const Currency* commodity = &theirs;
-        double stored = record.amount;
-        if (!(recordedKnown && sameCommodity(recorded, theirs))) {
-            if (sameCommodity(own, theirs)) {
-                stored = record.accountAmount;
-            } else {
-                commodity = &recorded;
-                note = "transfer between currencies: " + books_.accounts[other].name +
-                       " receives " + std::string(recorded.codeText()) + ", not " +
-                       std::string(theirs.codeText());
-            }
+    BooksPosting transferPosting(const TransferSide& side, const WrittenAmount& ownSide,
+                                 std::string& note) const {
+        BooksPosting posting;
+        posting.account = side.position;
+        posting.commodity = side.commodity;
+        posting.amount = side.amount;
+        posting.value = negated(ownSide);
+        if (side.otherCommodity) {
+            const BooksAccount& other = books_.accounts[side.position];
+            note = "transfer between currencies: " + other.name + " receives " +
+                   std::string(side.commodity->codeText()) + ", not " +
+                   std::string(other.currency->codeText());
         }
-        const WrittenAmount amount = unitsOf(stored, *commodity);
-        BooksPosting side;
-        side.account = other;
-        side.commodity = commodity;
-        side.amount = record.isDebit != 0 ? amount : negated(amount);
-        side.value = negated(ownSide);
-        return side;
+        return posting;
     }
 
     bool movesSelected(const BooksTransaction& entry) const {
@@ -313,6 +296,31 @@ std::optional<std::size_t> transferAccountPosition(const ListLookup& lookup,
     const std::size_t index = lookup.accountIndex(key);
     if (index >= lookup.listDb().accounts.size()) return std::nullopt;
     return index;
+}
+
+std::optional<TransferSide> transferSideOf(const ListLookup& lookup, const Currency& ownCurrency,
+                                           const Transaction& record) {
+    const std::optional<std::size_t> position = transferAccountPosition(lookup, record);
+    if (!position) return std::nullopt;
+    const ListDatabase& listDb = lookup.listDb();
+    const Currency& theirs = currencyOrBuiltIn(lookup, listDb.accounts[*position].currencyId);
+    const std::size_t currencyIndex = lookup.currencyIndex(record.currencyId);
+    const Currency& recorded = currencyAtOrBuiltIn(listDb, currencyIndex);
+    TransferSide side;
+    side.position = *position;
+    side.commodity = &theirs;
+    double stored = record.amount;
+    if (currencyIndex >= listDb.currencies.size() || !sameCommodity(recorded, theirs)) {
+        if (sameCommodity(ownCurrency, theirs)) {
+            stored = record.accountAmount;
+        } else {
+            side.commodity = &recorded;
+            side.otherCommodity = true;
+        }
+    }
+    const WrittenAmount amount = unitsOf(stored, *side.commodity);
+    side.amount = record.isDebit != 0 ? amount : negated(amount);
+    return side;
 }
 
 Books buildBooks(const ListDatabase& listDb, const TransactionDatabase& transDb,

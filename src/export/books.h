@@ -99,7 +99,21 @@ class ListLookup;
 std::optional<std::size_t> transferAccountPosition(const ListLookup& lookup,
                                                    const Transaction& record);
 
-// The books of the export that the settings describe. qifAccountTypes holds one type
+// What B receives in a transfer: the opposite of what the record moves into its own
+// account, in B's currency, or in the transaction's when the rules find no amount in
+// B's (otherCommodity).
+struct TransferSide {
+    std::size_t position = 0;  // B's, in the list database
+    const Currency* commodity = nullptr;
+    WrittenAmount amount;
+    bool otherCommodity = false;
+};
+// Nothing when the record is no transfer. ownCurrency is the record's own account's.
+std::optional<TransferSide> transferSideOf(const ListLookup& lookup, const Currency& ownCurrency,
+                                           const Transaction& record);
+
+// The books of the export that the settings describe. They refer to the databases'
+// records and currencies, which must outlive them. qifAccountTypes holds one type
 // per account then the unfiled account's (shorter: Bank for the rest); the settings'
 // opening balance date dates the opening balances.
 Books buildBooks(const ListDatabase& listDb, const TransactionDatabase& transDb,

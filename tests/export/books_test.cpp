@@ -167,7 +167,8 @@ TEST(Books, CategoriesAreIncomeWhenMostOfTheirRecordsBringMoneyIn) {
                             record(kChecking, true, kDollar, 5, 5, kSavings, 0)};
     ExportSettings settings;
     settings.fromDate = static_cast<std::uint32_t>(dayNumber(1, 1, 2010));  // none selected
-    const Books books = booksOf(listWithSavings(), transDb, settings);
+    const ListDatabase db = listWithSavings();
+    const Books books = booksOf(db, transDb, settings);
     EXPECT_EQ(books.accounts[indexNamed(books, "Food")].accountClass, BooksAccountClass::Expense);
     EXPECT_EQ(books.accounts[indexNamed(books, "Salary")].accountClass, BooksAccountClass::Income);
     // Transfers are not filed under their category.
@@ -176,10 +177,12 @@ TEST(Books, CategoriesAreIncomeWhenMostOfTheirRecordsBringMoneyIn) {
 }
 
 TEST(Books, ACreditCardIsALiability) {
-    const Books books = booksOf(listWithSavings(), {}, {});
+    const ListDatabase db = listWithSavings();
+    const TransactionDatabase none;
+    const Books books = booksOf(db, none);
     std::vector<QifAccountType> types = {QifAccountType::Bank, QifAccountType::CCard,
                                          QifAccountType::Cash, QifAccountType::Bank};
-    const Books typed = buildBooks(listWithSavings(), {}, {}, types);
+    const Books typed = buildBooks(db, none, {}, types);
     EXPECT_EQ(typed.accounts[0].accountClass, BooksAccountClass::Asset);
     EXPECT_EQ(typed.accounts[1].accountClass, BooksAccountClass::Liability);
     EXPECT_EQ(typed.accounts[2].type, QifAccountType::Cash);
@@ -211,7 +214,8 @@ TEST(Books, TheAccountFilterKeepsEveryRecordMovingMoneyIntoOrOutOfTheAccount) {
     ExportSettings settings;
     settings.exportOpeningBalance = true;
     settings.accountName = "Savings";
-    const Books books = booksOf(listWithSavings(), transDb, settings);
+    const ListDatabase db = listWithSavings();
+    const Books books = booksOf(db, transDb, settings);
     ASSERT_EQ(books.transactions.size(), 3u);
     EXPECT_EQ(books.transactions[0].kind, BooksEntryKind::OpeningBalance);
     EXPECT_EQ(books.transactions[0].record, &transDb.openingBalances[1]);
