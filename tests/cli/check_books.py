@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Do the books that zynexport writes balance in the programs they land in?
 
-For the sample backup and tests/cli/transfers (many transfers, four currencies),
-exported with -b -t Visa ccard, the balance of every account is worked out here
+For the sample backup, tests/cli/transfers (many transfers, four currencies) and
+tests/cli/text_trouble (awkward names, an account key naming no account), exported
+with -b and the credit card typed ccard, the balance of every account is worked out here
 straight from the backup's records: each record moves its account amount into its
 account (minus for a debit); a transaction whose transfer key names another account
 gives that account the opposite, as the transaction's amount when the transaction's
@@ -17,6 +18,7 @@ a journal from 07/01/2003 ends at the same balances; -a names one account's side
 Usage: check_books.py PROGRAM SOURCE_DIR
 """
 import csv
+import html
 import os
 import re
 import shutil
@@ -28,9 +30,12 @@ from collections import defaultdict
 from decimal import ROUND_HALF_UP, Decimal
 
 PROGRAM, SOURCE_DIR = sys.argv[1], sys.argv[2]
+# Each backup with its credit card.
 BACKUPS = {
-    "sample": os.path.join(SOURCE_DIR, "samples", "backup"),
-    "transfers": os.path.join(SOURCE_DIR, "tests", "cli", "transfers"),
+    "sample": (os.path.join(SOURCE_DIR, "samples", "backup"), "Visa"),
+    "transfers": (os.path.join(SOURCE_DIR, "tests", "cli", "transfers"), "Visa"),
+    "text trouble": (os.path.join(SOURCE_DIR, "tests", "cli", "text_trouble"),
+                     "Visa <Gold> & Co"),
 }
 ENVIRONMENT = dict(os.environ, LANG="C.UTF-8", LC_ALL="C.UTF-8", TZ="UTC")
 failures = []
@@ -157,14 +162,10 @@ def beancount_name(name):
     return name[0].upper() + name[1:]
 
 
-def liabilities(backup_name):
-    return {"Visa"}
-
-
-def expected_journal(balances, naming, roots):
+def expected_journal(balances, naming, roots, card):
     result = {}
     for account, amounts in balances.items():
-        root = roots[1] if account in liabilities(None) else roots[0]
+        root = roots[1] if account == card else roots[0]
         result[f"{root}:{naming(account)}"] = amounts
     return plain(result)
 
@@ -253,7 +254,7 @@ def ofx_statements(text):
     """[(account id, currency, sum of amounts, ledger balance, [ids])]."""
     statements = []
     for body in re.findall(r"<(?:CC)?STMTRS>(.*?)</(?:CC)?STMTRS>", text, re.S):
-        account = re.search(r"<ACCTID>([^\r\n]*)", body).group(1)
+        account = html.unescape(re.search(r"<ACCTID>([^\r\n]*)", body).group(1))
         currency = re.search(r"<CURDEF>([^\r\n]*)", body).group(1)
         amounts = [Decimal(value) for value in re.findall(r"<TRNAMT>([^\r\n]*)", body)]
         ids = re.findall(r"<FITID>([^\r\n]*)", body)
@@ -262,15 +263,21 @@ def ofx_statements(text):
     return statements
 
 
-def check_ofx(label, folder, balances, *options):
+def ofx_id(name):
+    """An account's name as its statement's ACCTID: on one line, cut to 22 characters."""
+    return re.sub(r"[\x00-\x1f\x7f]", " ", name).strip(" ")[:22].strip(" ")
+
+
+def check_ofx(label, folder, card, balances, *options):
     with tempfile.TemporaryDirectory() as work:
         path = os.path.join(work, "books.ofx")
-        run(PROGRAM, "-l", folder, "-b", "-t", "Visa", "ccard", *options, "--ofx", path)
+        run(PROGRAM, "-l", folder, "-b", "-t", card, "ccard", *options, "--ofx", path)
         statements = ofx_statements(open(path, encoding="cp1252").read())
     for account, currency, total, ledger, ids in statements:
         # A statement is in its account's currency; an amount the account received
         # in another one is not in it.
-        expected = balances.get(account, {}).get(currency, Decimal(0))
+        amounts = next((a for name, a in balances.items() if ofx_id(name) == account), {})
+        expected = amounts.get(currency, Decimal(0))
         check(total == expected, f"{label}: OFX {account} amounts sum to {total}, "
                                  f"the handheld's balance is {expected}")
         check(ledger == expected,
@@ -279,16 +286,16 @@ def check_ofx(label, folder, balances, *options):
     return statements
 
 
-def check_backup(label, folder):
+def check_backup(label, folder, card):
     balances, transfers, records = handheld_balances(folder)
     check(transfers > 0 or label == "sample", f"{label}: no transfer found")
     with tempfile.TemporaryDirectory() as work:
         journal = os.path.join(work, "books.journal")
         bean = os.path.join(work, "books.beancount")
-        run(PROGRAM, "-l", folder, "-b", "-t", "Visa", "ccard", "--journal", journal,
+        run(PROGRAM, "-l", folder, "-b", "-t", card, "ccard", "--journal", journal,
             "--beancount", bean)
         run("hledger", "-f", journal, "check")
-        expected = expected_journal(balances, journal_name, ("assets", "liabilities"))
+        expected = expected_journal(balances, journal_name, ("assets", "liabilities"), card)
         found = hledger_balances(journal)
         check(found == expected, f"{label}: hledger balances {found}, expected {expected}")
         found = ledger_balances(journal)
@@ -304,7 +311,8 @@ def check_backup(label, folder):
 
         run("bean-check", bean)
         found, count = beancount_balances(bean)
-        expected_bean = expected_journal(balances, beancount_name, ("Assets", "Liabilities"))
+        expected_bean = expected_journal(balances, beancount_name, ("Assets", "Liabilities"),
+                                         card)
         check(found == expected_bean,
               f"{label}: beancount balances {found}, expected {expected_bean}")
         check(count == len(records),
@@ -313,40 +321,40 @@ def check_backup(label, folder):
         # From 07/01/2003: the accounts open at their balances of 30 June, and end
         # where the whole journal ends.
         half = os.path.join(work, "half.journal")
-        run(PROGRAM, "-l", folder, "-b", "-t", "Visa", "ccard", "-from", "07/01/2003",
+        run(PROGRAM, "-l", folder, "-b", "-t", card, "ccard", "-from", "07/01/2003",
             "--journal", half)
         found = hledger_balances(half)
         check(found == expected, f"{label}: the journal from July ends at {found}, "
                                  f"expected {expected}")
         opened = hledger_balances(half, "-e", "2003-07-01")
         june, _, _ = handheld_balances(folder, until=(2003, 6, 30))
-        expected_june = expected_journal(june, journal_name, ("assets", "liabilities"))
+        expected_june = expected_journal(june, journal_name, ("assets", "liabilities"), card)
         check(opened == expected_june,
               f"{label}: the journal from July opens at {opened}, expected {expected_june}")
 
-    statements = check_ofx(label, folder, balances)
+    statements = check_ofx(label, folder, card, balances)
     everything = {account for account, *_ in statements}
     for account, amounts in balances.items():
-        if account in everything or not plain({account: amounts}):
+        if ofx_id(account) in everything or not plain({account: amounts}):
             continue
         check(False, f"{label}: OFX has no statement for {account}")
     # One account: its statement holds the transfers into it, and agrees with it.
     for account in ("Savings", "Checking"):
         if account in balances:
-            single = check_ofx(f"{label} -a {account}", folder, balances, "-a", account)
+            single = check_ofx(f"{label} -a {account}", folder, card, balances, "-a", account)
             check([s[0] for s in single] == [account],
                   f"{label}: -a {account} gives statements {[s[0] for s in single]}")
             with tempfile.TemporaryDirectory() as work:
                 journal = os.path.join(work, "one.journal")
-                run(PROGRAM, "-l", folder, "-b", "-t", "Visa", "ccard", "-a", account,
+                run(PROGRAM, "-l", folder, "-b", "-t", card, "ccard", "-a", account,
                     "--journal", journal)
                 found = hledger_balances(journal).get("assets:" + account)
                 check(found == plain({account: balances[account]}).get(account),
                       f"{label}: -a {account} journal gives {found}")
-    check_skrooge(label, folder, balances)
+    check_skrooge(label, folder, card, balances)
 
 
-def check_skrooge(label, folder, balances):
+def check_skrooge(label, folder, card, balances):
     """Skrooge imports the QIF file: every account at the handheld's balance."""
     converter = shutil.which("skroogeconvert")
     if not converter:
@@ -354,7 +362,8 @@ def check_skrooge(label, folder, balances):
     with tempfile.TemporaryDirectory() as work:
         qif = os.path.join(work, "books.qif")
         out = os.path.join(work, "books.csv")
-        run(PROGRAM, "-l", folder, "-b", "-t", "Visa", "ccard", "-q", qif)
+        # Skrooge reads a QIF file as UTF-8.
+        run(PROGRAM, "-l", folder, "-b", "-t", card, "ccard", "--utf8", "-q", qif)
         environment = dict(ENVIRONMENT, QT_QPA_PLATFORM="offscreen", HOME=work)
         completed = subprocess.run([converter, "--in", qif, "--out", out],
                                    capture_output=True, env=environment, timeout=300)
@@ -373,9 +382,12 @@ def check_skrooge(label, folder, balances):
                   f"{label}: Skrooge gives {account} {sums.get(account)}, expected {amount}")
 
 
-for label, folder in BACKUPS.items():
-    check_backup(label, folder)
+for label, (folder, card) in BACKUPS.items():
+    check_backup(label, folder, card)
 
 for failure in failures:
     print("FAIL:", failure)
+judges = "hledger, ledger, beancount, the OFX statements" + (
+    ", Skrooge" if shutil.which("skroogeconvert") else " (Skrooge is not installed)")
+print(f"{len(BACKUPS)} backups judged by {judges}: {len(failures)} failures")
 sys.exit(1 if failures else 0)
