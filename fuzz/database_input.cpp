@@ -123,6 +123,8 @@ struct ExportOutput {
     std::string csv;
     std::string qif;
     std::string ofx;
+    std::string journal;
+    std::string beancount;
 };
 
 ExportOutput exportToMemory(const ListDatabase& listDb, const TransactionDatabase& transDb,
@@ -137,17 +139,27 @@ ExportOutput exportToMemory(const ListDatabase& listDb, const TransactionDatabas
     std::ostream csvOut(&csvCrlf);
     std::ostream qifOut(&qifCrlf);
     ExportOutput output;
+    // The journals are written from the books, whatever the request's outputs.
+    std::stringbuf journalBytes;
+    std::stringbuf beancountBytes;
+    std::ostream journalOut(&journalBytes);
+    std::ostream beancountOut(&beancountBytes);
+    ExportStreams streams;
+    streams.csv = request.outputs == Outputs::QifOnly ? nullptr : &csvOut;
+    streams.qif = request.outputs == Outputs::CsvOnly ? nullptr : &qifOut;
+    streams.ofx = &ofxOut;
+    streams.journal = &journalOut;
+    streams.beancount = &beancountOut;
     output.result =
-        runExportToStreams(listDb, transDb, request.settings,
-                           {request.outputs == Outputs::QifOnly ? nullptr : &csvOut,
-                            request.outputs == Outputs::CsvOnly ? nullptr : &qifOut, &ofxOut},
-                           request.qifTypes);
+        runExportToStreams(listDb, transDb, request.settings, streams, request.qifTypes);
     csvOut.flush();
     qifOut.flush();
     ofxOut.flush();
     output.csv = csvBytes.str();
     output.qif = qifBytes.str();
     output.ofx = ofxBytes.str();
+    output.journal = journalBytes.str();
+    output.beancount = beancountBytes.str();
     return output;
 }
 
@@ -366,6 +378,7 @@ std::string runDatabaseInput(const std::uint8_t* data, std::size_t size) {
     transDb.loadFromBytes(split.transBytes);
     const ExportOutput second = exportToMemory(listDb, transDb, request);
     if (second.csv != first.csv || second.qif != first.qif || second.ofx != first.ofx ||
+        second.journal != first.journal || second.beancount != first.beancount ||
         second.result.rowsWritten != first.result.rowsWritten) {
         return "reloading the same bytes gave a different export";
     }

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "cli/cp1252_to_utf8.h"
 #include "cli/quoted.h"
+#include "export/cp1252_to_utf8.h"
 #include "export/export_settings.h"
 
 namespace zyn {

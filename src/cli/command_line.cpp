@@ -74,6 +74,12 @@ bool isOnceFlag(std::string_view argument) {
            argument == "--quiet" || argument == "-b" || argument == "-c" || argument == "-r";
 }
 
+// The program's own options that name an output file.
+bool isOwnFileOption(std::string_view argument) {
+    return argument == "--ofx" || argument == "--journal" || argument == "--beancount" ||
+           argument == "--damaged";
+}
+
 bool isHelpOption(std::string_view argument) {
     return argument == "--help" || argument == "-?" || argument == "?";
 }
@@ -96,8 +102,8 @@ bool takeTypeChoice(const std::vector<std::string>& arguments, std::size_t& i,
     return true;
 }
 
-// An option with its argument, the option language's or --ofx; each is given once at
-// most.
+// An option with its argument, the option language's or one of the program's own
+// output options; each is given once at most.
 void takeLanguageOption(const std::string& option, const std::string& value, ArgumentWalk& walk,
                         CommandLineParse& parse) {
     if (std::find(walk.optionsGiven.begin(), walk.optionsGiven.end(), option) !=
@@ -106,8 +112,7 @@ void takeLanguageOption(const std::string& option, const std::string& value, Arg
         return;
     }
     walk.optionsGiven.push_back(option);
-    if ((option == "-o" || option == "-q" || option == "--ofx" || option == "--damaged") &&
-        value.empty()) {
+    if ((option == "-o" || option == "-q" || isOwnFileOption(option)) && value.empty()) {
         parse.errors.push_back("option " + option + " needs a file name");
     }
     if (option == "-D" || option == "-s" || option == "-h") {
@@ -115,6 +120,10 @@ void takeLanguageOption(const std::string& option, const std::string& value, Arg
     }
     if (option == "--ofx") {
         parse.choices.ofxOutputPath = value;
+    } else if (option == "--journal") {
+        parse.choices.journalOutputPath = value;
+    } else if (option == "--beancount") {
+        parse.choices.beancountOutputPath = value;
     } else if (option == "--damaged") {
         parse.choices.damagedOutputPath = value;
     } else if (option == "-from") {
@@ -163,10 +172,9 @@ ArgumentWalk walkArguments(const std::vector<std::string>& arguments, CommandLin
             choices.settings.exportOpeningBalance = true;
         } else if (argument == "-t") {
             if (!takeTypeChoice(arguments, i, parse)) break;
-        } else if ((argument == "--ofx" || argument == "--damaged") && i + 1 == arguments.size()) {
+        } else if (isOwnFileOption(argument) && i + 1 == arguments.size()) {
             parse.errors.push_back("option " + argument + " needs a file name");
-        } else if ((argument != "--ofx" && argument != "--damaged" &&
-                    !optionTakesArgument(argument)) ||
+        } else if ((!isOwnFileOption(argument) && !optionTakesArgument(argument)) ||
                    i + 1 == arguments.size()) {
             walk.optionTokens.push_back(argument);  // the option language tells what is wrong
         } else {
@@ -206,7 +214,8 @@ void readDates(const ArgumentWalk& walk, CommandLineParse& parse) {
 
 bool somethingToDo(const CommandLineChoices& choices) {
     return !choices.csvOutputPath.empty() || !choices.qifOutputPath.empty() ||
-           !choices.ofxOutputPath.empty() || !choices.damagedOutputPath.empty() ||
+           !choices.ofxOutputPath.empty() || !choices.journalOutputPath.empty() ||
+           !choices.beancountOutputPath.empty() || !choices.damagedOutputPath.empty() ||
            choices.listBackup || choices.showHelp || choices.showVersion;
 }
 
@@ -240,6 +249,8 @@ std::vector<std::string> checkOutputChoices(CommandLineChoices& choices) {
     const Output outputs[] = {{"-o", choices.csvOutputPath, ".csv"},
                               {"-q", choices.qifOutputPath, ".qif"},
                               {"--ofx", choices.ofxOutputPath, ".ofx"},
+                              {"--journal", choices.journalOutputPath, ".journal"},
+                              {"--beancount", choices.beancountOutputPath, ".beancount"},
                               {"--damaged", choices.damagedOutputPath, ".csv"}};
     std::size_t toStdout = 0;
     bool folderNamed = false;
@@ -255,7 +266,9 @@ std::vector<std::string> checkOutputChoices(CommandLineChoices& choices) {
         }
     }
     if (toStdout > 1) {
-        errors.push_back("only one of -o, -q, --ofx and --damaged can write to standard output");
+        errors.push_back(
+            "only one of -o, -q, --ofx, --journal, --beancount and --damaged can write to "
+            "standard output");
     }
     if (choices.listBackup && toStdout > 0) {
         errors.push_back("--list cannot share standard output with an export");
@@ -326,7 +339,8 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
     parse.errors.insert(parse.errors.end(), outputErrors.begin(), outputErrors.end());
     if (!somethingToDo(choices) && parse.errors.empty()) {
         parse.errors.push_back(
-            "nothing to do: give -o, -q, --ofx, --damaged, --list or --find (see --help)");
+            "nothing to do: give -o, -q, --ofx, --journal, --beancount, --damaged, --list or "
+            "--find (see --help)");
     }
     return parse;
 }

@@ -8,7 +8,7 @@
 
 namespace zyn {
 
-// The file name that stands for standard output after -o, -q or --ofx.
+// The file name that stands for standard output after an output option.
 inline constexpr std::string_view kStandardOutputName = "-";
 
 // One -t NAME TYPE choice.
@@ -24,7 +24,9 @@ struct CommandLineChoices {
     std::string csvOutputPath;  // with the extension the export adds; "-" kept as is
     std::string qifOutputPath;
     std::string ofxOutputPath;
-    std::string damagedOutputPath;  // --damaged: the records left out or found
+    std::string journalOutputPath;    // --journal: hledger and ledger
+    std::string beancountOutputPath;  // --beancount
+    std::string damagedOutputPath;    // --damaged: the records left out or found
     std::vector<AccountTypeChoice> accountTypes;
     bool listBackup = false;
     bool findBackups = false;              // --find

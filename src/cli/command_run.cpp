@@ -8,13 +8,13 @@
 #include "cli/backup_listing.h"
 #include "cli/backup_report.h"
 #include "cli/command_line.h"
-#include "cli/cp1252_to_utf8.h"
 #include "cli/damaged_records.h"
 #include "cli/quoted.h"
 #include "cli/summary_table.h"
 #include "cli/usage_text.h"
 #include "db/backup_folder.h"
 #include "db/backup_loader.h"
+#include "export/cp1252_to_utf8.h"
 #include "export/crlf_stream.h"
 #include "export/export_driver.h"
 #include "export/replacing_file.h"
@@ -150,9 +150,12 @@ int writeExports(const CommandLineChoices& choices, const ListDatabase& listDb,
                  ConsoleStreams streams) {
     CrlfStreamBuf standardBuf(streams.exportOut.rdbuf());
     std::ostream standardStream(&standardBuf);
-    ExportTargets targets{exportTarget(choices.csvOutputPath, standardStream),
-                          exportTarget(choices.qifOutputPath, standardStream),
-                          exportTarget(choices.ofxOutputPath, standardStream)};
+    ExportTargets targets;
+    targets.csv = exportTarget(choices.csvOutputPath, standardStream);
+    targets.qif = exportTarget(choices.qifOutputPath, standardStream);
+    targets.ofx = exportTarget(choices.ofxOutputPath, standardStream);
+    targets.journal = exportTarget(choices.journalOutputPath, standardStream);
+    targets.beancount = exportTarget(choices.beancountOutputPath, standardStream);
     const ExportResult result = runExport(listDb, transDb, choices.settings, targets, types);
     const bool quiet = choices.quiet;
     const bool csvOk =
@@ -161,12 +164,17 @@ int writeExports(const CommandLineChoices& choices, const ListDatabase& listDb,
         reportOutcome(choices.qifOutputPath, result.qif, result.rowsWritten, streams, quiet);
     const bool ofxOk =
         reportOutcome(choices.ofxOutputPath, result.ofx, result.rowsWritten, streams, quiet);
+    const bool journalOk = reportOutcome(choices.journalOutputPath, result.journal,
+                                         result.journalTransactions, streams, quiet, "transaction");
+    const bool beancountOk =
+        reportOutcome(choices.beancountOutputPath, result.beancount, result.journalTransactions,
+                      streams, quiet, "transaction");
     // What was written, account by account, to compare with the handheld.
     if (!quiet && (result.csv.written() || result.qif.written() || result.ofx.written())) {
         for (const std::string& line : summaryTable(result.summary, choices.settings))
             printMessage(streams.errors, line);
     }
-    return csvOk && qifOk && ofxOk ? kExitSuccess : kExitOutputFailed;
+    return csvOk && qifOk && ofxOk && journalOk && beancountOk ? kExitSuccess : kExitOutputFailed;
 }
 
 }  // namespace
@@ -240,7 +248,8 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
         if (!textWritten(streams)) exitCode = kExitOutputFailed;
     }
     if (!choices.csvOutputPath.empty() || !choices.qifOutputPath.empty() ||
-        !choices.ofxOutputPath.empty()) {
+        !choices.ofxOutputPath.empty() || !choices.journalOutputPath.empty() ||
+        !choices.beancountOutputPath.empty()) {
         if (writeExports(choices, listDb, transDb, types, streams) != kExitSuccess)
             exitCode = kExitOutputFailed;
     }

@@ -4,12 +4,13 @@ namespace zyn {
 
 std::string commandLineUsage() {
     return R"(Usage: zynexport [options] (-o FILE | -q FILE | --ofx FILE |
+                           --journal FILE | --beancount FILE |
                            --damaged FILE | --list)
        zynexport --find [FOLDER...]
 
 Reads ZYNListDB.pdb and ZYNTransDB.pdb, the backup of the Zynfold handheld
 finance application, and exports the transactions as a quoted CSV file, a
-QIF file or an OFX file.
+QIF file, an OFX file or a double-entry journal.
 
 Input and output:
   -l FOLDER       folder holding the two backup files (default: current folder)
@@ -18,7 +19,13 @@ Input and output:
   -q FILE         write the QIF file, ".qif" appended likewise; "-" as above
   --ofx FILE      write the OFX file (statements for finance programs, without
                   categories), ".ofx" appended likewise; "-" as above
-                  (-o, -q, --ofx and --damaged write their files in one run)
+  --journal FILE  write the books as a journal that hledger and ledger read,
+                  in UTF-8: ".journal" appended unless FILE ends in it or in
+                  a dot and three characters; "-" as above
+  --beancount FILE
+                  write the same books in beancount's syntax (".beancount"
+                  appended likewise; "-" as above)
+                  (all of these and --damaged write their files in one run)
   --damaged FILE  write a CSV file of the records the backup's damage left out
                   or that were found without their entry, with every field
                   that could be read; ".csv" and "-" as for -o
@@ -37,10 +44,13 @@ Selection:
   -from DATE      earliest date exported (default: no bound)
   -to DATE        latest date exported (default: no bound)
                   DATE is MM/DD/YYYY, or DD/MM/YYYY with -d day
-  -a NAME         export only the account NAME (default: All)
+  -a NAME         export only the account NAME (default: All); the OFX file
+                  and the journals also hold the transfers into it
   -c              export only cleared transactions
   -r              export only reconciled transactions
   -b              export the opening balances too
+                  (with -from, the journals open each account at its balance
+                  of the day before)
 
 Formats:
   -d day|month    day or month first in dates (default: month)
@@ -50,7 +60,8 @@ Formats:
   -D CHAR         decimal symbol (default: .)
   -t NAME TYPE    QIF account type of the account NAME, or of the unfiled
                   account when NAME is its label: bank (default), ccard, cash;
-                  in the OFX file a ccard account is a credit-card statement
+                  in the OFX file a ccard account is a credit-card statement,
+                  in the journals a liability
   --utf8          write texts converted from Windows-1252 to UTF-8
 
   --help, -?, '?' print this help (quote ? in a shell, which may expand it)
@@ -75,6 +86,7 @@ Examples:
   zynexport -l E:\backup -o transactions.csv
   zynexport -l E:\backup -b -t Visa ccard -q money.qif
   zynexport -l E:\backup -b -t Visa ccard --ofx money.ofx
+  zynexport -l E:\backup -b -t Visa ccard --journal money.journal
   zynexport -l E:\backup -from 01/01/2003 -to 03/31/2003 -a Checking -c -o -
   zynexport -l E:\backup -d day -s . -D , -h . -from 01/01/2003 -to 31/03/2003 ^
       -o q1.csv -q q1.qif
@@ -86,6 +98,7 @@ Examples:
   zynexport -l ~/.jpilot/backup -o transactions.csv
   zynexport -l ~/.jpilot/backup -b -t Visa ccard -q money.qif
   zynexport -l ~/.jpilot/backup -b -t Visa ccard --ofx money.ofx
+  zynexport -l ~/.jpilot/backup -b -t Visa ccard --journal money.journal
   zynexport -l backup -from 01/01/2003 -to 03/31/2003 -a Checking -c -o -
   zynexport -l backup -d day -s . -D , -h . -from 01/01/2003 -to 31/03/2003 \
       -o q1.csv -q q1.qif

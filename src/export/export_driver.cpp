@@ -4,10 +4,13 @@
 #include <optional>
 #include <utility>
 
+#include "export/beancount_writer.h"
+#include "export/books.h"
 #include "export/csv_writer.h"
 #include "export/currency_choice.h"
 #include "export/export_row.h"
 #include "export/file_roles.h"
+#include "export/journal_writer.h"
 #include "export/list_lookup.h"
 #include "export/ofx_writer.h"
 #include "export/platform_files.h"
@@ -44,17 +47,6 @@ OpeningBalanceDate workOutOpeningBalanceDate(const TransactionDatabase& transDb,
     return date;
 }
 
-bool passesDateAndFlagFilters(const ExportSettings& settings, const Transaction& transaction) {
-    const std::int32_t day = dayNumber(transactionDate(transaction));
-    if (day == 0) return false;
-    // Compared unsigned, so both bounds are inclusive and the default range is open.
-    const auto unsignedDay = static_cast<std::uint32_t>(day);
-    if (unsignedDay < settings.fromDate || unsignedDay > settings.toDate) return false;
-    if (settings.clearedOnly && transaction.isCleared == 0) return false;
-    if (settings.reconciledOnly && transaction.isReconciled == 0) return false;
-    return true;
-}
-
 // The settings the rows are built with: the user's, with the opening balances' date
 // the export works out (the date the result tells).
 ExportSettings rowSettingsFor(const TransactionDatabase& transDb, const ExportSettings& settings,
@@ -68,6 +60,14 @@ ExportSettings rowSettingsFor(const TransactionDatabase& transDb, const ExportSe
     rowSettings.openingBalanceDay = date.day;
     rowSettings.openingBalanceYear = date.year;
     return rowSettings;
+}
+
+// True when the record is a transfer into an account the account filter selects.
+bool receivesTransfer(const ListLookup& lookup, std::string_view filter,
+                      const Transaction& record) {
+    const std::optional<std::size_t> position = transferAccountPosition(lookup, record);
+    return position && accountFilterSelects(filter, lookup.listDb().accounts[*position].name, false,
+                                            lookup.unfiledLabel());
 }
 
 // The writers of the requested outputs, each handed every exported row.
@@ -89,7 +89,8 @@ class RowWriters {
 
     bool any() const { return streams_.csv != nullptr || qif_ || ofx_; }
 
-    void write(const ExportRow& row) {
+    // receivingSide: the row is a transfer into an account the filter selects.
+    void write(const ExportRow& row, bool receivingSide) {
         if (streams_.csv != nullptr) {
             writeCsvRow(*streams_.csv, row, csvLine_);
             if (streams_.csvVisible) streams_.csv->flush();
@@ -101,8 +102,16 @@ class RowWriters {
                 qif_->writeQifTransaction(row);
             if (streams_.qifVisible) streams_.qif->flush();
         }
-        if (ofx_) ofx_->add(row);
+        if (ofx_) {
+            ofx_->add(row);
+            if (receivingSide) ofx_->addReceivingSide(row);
+        }
     }
+
+    // A transfer whose own account the account filter leaves out while its account B
+    // is selected: only the OFX file carries it, in B's statement.
+    bool wantsReceivingSides() const { return ofx_.has_value(); }
+    void writeReceivingSide(const ExportRow& row) { ofx_->addReceivingSide(row); }
 
     // Writes the OFX file and flushes every output.
     void finish() {
@@ -175,6 +184,7 @@ void fixOutputFileName(std::string& name, std::string_view extension) {
         (!std::filesystem::is_regular_file(status) || isStandardOutput(name)))
         return;
     const std::size_t dot = name.rfind('.');
+    if (name.ends_with(extension)) return;
     if (dot == std::string::npos || name.size() < 4 || dot != name.size() - 4)
         name.append(extension);
 }
@@ -184,7 +194,8 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
                                 std::vector<QifAccountType>& qifAccountTypes) {
     ExportResult result;
     const ExportSettings rowSettings = rowSettingsFor(transDb, settings, result.openingBalanceDate);
-    if (streams.qif != nullptr || streams.ofx != nullptr)
+    const bool journals = streams.journal != nullptr || streams.beancount != nullptr;
+    if (streams.qif != nullptr || streams.ofx != nullptr || journals)
         QifTypePositions(listDb).normalise(qifAccountTypes);
 
     const ListLookup lookup(listDb);
@@ -192,9 +203,17 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
     RowWriters writers(listDb, lookup, home, transDb, rowSettings, streams, qifAccountTypes);
     // One row serves every record, keeping its strings' room.
     ExportRow row;
+    ExportSettings everyAccount = rowSettings;
+    everyAccount.accountName = "All";
     const auto exportRecord = [&](const Transaction& record) {
-        if (!buildExportRow(lookup, home, kUnfiledCategoryText, rowSettings, record, row)) return;
-        writers.write(row);
+        if (!buildExportRow(lookup, home, kUnfiledCategoryText, rowSettings, record, row)) {
+            if (writers.wantsReceivingSides() &&
+                receivesTransfer(lookup, settings.accountName, record) &&
+                buildExportRow(lookup, home, kUnfiledCategoryText, everyAccount, record, row))
+                writers.writeReceivingSide(row);
+            return;
+        }
+        writers.write(row, row.transfer && receivesTransfer(lookup, settings.accountName, record));
         result.summary.add(row);
         if (writers.any()) ++result.rowsWritten;
     };
@@ -206,9 +225,23 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
         if (passesDateAndFlagFilters(settings, transaction)) exportRecord(transaction);
 
     writers.finish();
+    if (journals) {
+        const Books books = buildBooks(listDb, transDb, rowSettings, qifAccountTypes);
+        result.journalTransactions = books.transactions.size();
+        if (streams.journal != nullptr) {
+            writeJournal(*streams.journal, books, settings.textEncoding);
+            streams.journal->flush();
+        }
+        if (streams.beancount != nullptr) {
+            writeBeancount(*streams.beancount, books, home, settings.textEncoding);
+            streams.beancount->flush();
+        }
+    }
     result.csv = streamOutcome(streams.csv);
     result.qif = streamOutcome(streams.qif);
     result.ofx = streamOutcome(streams.ofx);
+    result.journal = streamOutcome(streams.journal);
+    result.beancount = streamOutcome(streams.beancount);
     return result;
 }
 
@@ -222,13 +255,26 @@ ExportResult runExport(const ListDatabase& listDb, const TransactionDatabase& tr
     openOutput(targets.csv, ".csv", csv);
     openOutput(targets.qif, ".qif", qif);
     openOutput(targets.ofx, ".ofx", ofx);
+    OpenedOutput journal;
+    OpenedOutput beancount;
+    openOutput(targets.journal, ".journal", journal);
+    openOutput(targets.beancount, ".beancount", beancount);
 
-    ExportStreams streams{csv.stream,  qif.stream,  ofx.stream,
-                          csv.visible, qif.visible, targets.ofxZone};
+    ExportStreams streams;
+    streams.csv = csv.stream;
+    streams.qif = qif.stream;
+    streams.ofx = ofx.stream;
+    streams.journal = journal.stream;
+    streams.beancount = beancount.stream;
+    streams.csvVisible = csv.visible;
+    streams.qifVisible = qif.visible;
+    streams.zone = targets.ofxZone;
     ExportResult result = runExportToStreams(listDb, transDb, settings, streams, qifAccountTypes);
     closeOutput(csv, result.csv);
     closeOutput(qif, result.qif);
     closeOutput(ofx, result.ofx);
+    closeOutput(journal, result.journal);
+    closeOutput(beancount, result.beancount);
     return result;
 }
 

@@ -39,6 +39,8 @@ struct ExportResult {
     OutputOutcome csv;
     OutputOutcome qif;
     OutputOutcome ofx;
+    OutputOutcome journal;
+    OutputOutcome beancount;
     std::size_t rowsWritten = 0;  // rows written to each requested output
     // The rows the export selected, account by account, whether or not any output was
     // requested: an export without outputs tells what one would hold.
@@ -46,12 +48,18 @@ struct ExportResult {
     // The date the opening balances carry: derived from the first transaction, or the
     // settings' date when there is none. A caller keeps it for its next export.
     OpeningBalanceDate openingBalanceDate;
-    bool ok() const { return !csv.failed() && !qif.failed() && !ofx.failed(); }
+    // Transactions in the journals (opening and carried balances included).
+    std::size_t journalTransactions = 0;
+    bool ok() const {
+        return !csv.failed() && !qif.failed() && !ofx.failed() && !journal.failed() &&
+               !beancount.failed();
+    }
 };
 
-// Appends the extension (".csv", ".qif", ".ofx") unless the name already ends in a dot and
-// three characters, or names something that exists and is no regular file (a device, a
-// pipe, a folder) or is where standard output goes: that is written, or refused, as named.
+// Appends the extension (".csv", ".qif", ".ofx", ".journal", ".beancount") unless the name
+// already ends in a dot and three characters or in the extension itself, or names something that
+// exists and is no regular file (a device, a pipe, a folder) or is where standard output goes: that
+// is written, or refused, as named.
 void fixOutputFileName(std::string& name, std::string_view extension);
 
 // Streams that the caller has opened, null for an output not requested; the streams
@@ -60,6 +68,8 @@ struct ExportStreams {
     std::ostream* csv = nullptr;
     std::ostream* qif = nullptr;
     std::ostream* ofx = nullptr;
+    std::ostream* journal = nullptr;
+    std::ostream* beancount = nullptr;
     // Outputs whose lines can be seen while they are written (standard output, a pipe,
     // a device): each row is flushed there once it is written, so that an export that
     // stops early leaves whole lines. Other outputs are written in large blocks.
@@ -70,7 +80,8 @@ struct ExportStreams {
 };
 
 // The QIF account types also tell which accounts the OFX file gives credit-card
-// statements. The streams are flushed at the end; their state tells the outcome.
+// statements and which are liabilities in the journals. The streams are flushed at the end; their
+// state tells the outcome.
 ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDatabase& transDb,
                                 const ExportSettings& settings, ExportStreams streams,
                                 std::vector<QifAccountType>& qifAccountTypes);
@@ -92,6 +103,8 @@ struct ExportTargets {
     ExportTarget qif;
     ExportTarget ofx;
     ZoneAtNoon ofxZone = localZoneAtNoon;
+    ExportTarget journal;
+    ExportTarget beancount;
 };
 
 // The export of both programs: fixes the file names (written back into the targets),

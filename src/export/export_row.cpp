@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "export/books.h"
 #include "export/currency_choice.h"
 #include "export/list_lookup.h"
 #include "export/record_dates.h"
@@ -46,7 +47,7 @@ struct RowRecords {
     const Currency* accountCurrency = nullptr;
     const Currency* transactionCurrency = nullptr;
     std::string_view transferAccount;
-    bool transferAccountKnown = false;  // the list holds an account of the transfer's key
+    bool transfer = false;  // the books' transfer: B receives the other side
     bool transactionCurrencyKnown = false;
     std::string_view category;
 };
@@ -67,7 +68,7 @@ RowRecords findRowRecords(const ListLookup& lookup, const Currency& defaultCurre
     const std::uint32_t transferKey = transaction.transferAccountId;
     const Account* transferAccount = findAccount(lookup, transferKey);
     records.transferAccount = accountNameFor(lookup, transferKey, transferAccount);
-    records.transferAccountKnown = transferAccount != nullptr;
+    records.transfer = transferAccountPosition(lookup, transaction).has_value();
     records.category = categoryNameFor(lookup, transaction.categoryId, unfiledCategoryText);
     return records;
 }
@@ -96,8 +97,7 @@ void fillRowFacts(const ExportSettings& settings, const Transaction& transaction
     row.record = &transaction;
     row.openingBalance = transaction.recordType == 1;
     row.day = dayNumber(writtenDate(settings, transaction));
-    row.transfer =
-        records.transferAccountKnown && transaction.transferAccountId != transaction.accountId;
+    row.transfer = records.transfer;
     row.accountCurrencyRecord = records.accountCurrency;
     row.currencyRecord = records.transactionCurrency;
     row.signedAccountAmount = writtenAmount(transaction.accountAmount, *records.accountCurrency);

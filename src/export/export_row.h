@@ -43,7 +43,7 @@ struct ExportRow {
     bool openingBalance = false;
     // The day number of the date written in the row; 0 when that date names no day.
     std::int32_t day = 0;
-    // A transfer to another account that the list database holds.
+    // A transfer to another account that the list database holds (the books say which).
     bool transfer = false;
     // The account amount as written, with the debit's sign (a debit of a negative
     // amount is positive); nothing when it is not a number.

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <optional>
 
+#include "export/books.h"
+#include "export/currency_choice.h"
 #include "export/qif_type_positions.h"
 #include "export/record_dates.h"
 #include "export/value_format.h"
@@ -219,20 +221,25 @@ std::string OfxWriter::uniqueAccountId(std::string_view name) {
     return candidate;
 }
 
-OfxWriter::Statement& OfxWriter::statementFor(const ExportRow& row) {
-    const std::uint32_t accountKey = row.record->accountId;
+OfxWriter::Statement& OfxWriter::statementFor(std::uint32_t accountKey, const Currency& currency,
+                                              std::string_view qifName) {
     const auto [found, added] = statementIndex_.emplace(accountKey, statements_.size());
     if (!added) return statements_[found->second];
     Statement& statement = statements_.emplace_back();
     statement.accountKey = accountKey;
     statement.accountId = accountIds_.at(accountKey);
-    statement.currencyCode = ofxCurrencyCode(row.accountCurrencyRecord->codeText());
-    statement.twoPlaces = row.accountCurrencyRecord->hasDecimals != 0;
+    statement.currencyCode = ofxCurrencyCode(currency.codeText());
+    statement.twoPlaces = currency.hasDecimals != 0;
     // The type QIF gives the account: by its name there, the first account of a name
     // deciding for every account that bears it.
-    statement.creditCard =
-        positions_.typeOf(accountTypes_, positions_.qifName(row.account)) == QifAccountType::CCard;
+    statement.creditCard = positions_.typeOf(accountTypes_, qifName) == QifAccountType::CCard;
     return statement;
+}
+
+void OfxWriter::addEntry(Statement& statement, Entry entry) {
+    if (statement.entries.empty() || entry.day < statement.firstDay) statement.firstDay = entry.day;
+    if (statement.entries.empty() || entry.day > statement.lastDay) statement.lastDay = entry.day;
+    statement.entries.push_back(entry);
 }
 
 std::uint32_t OfxWriter::occurrenceOf(const ExportRow& row) const {
@@ -246,7 +253,8 @@ std::uint32_t OfxWriter::occurrenceOf(const ExportRow& row) const {
 }
 
 void OfxWriter::add(const ExportRow& row) {
-    Statement& statement = statementFor(row);
+    Statement& statement = statementFor(row.record->accountId, *row.accountCurrencyRecord,
+                                        positions_.qifName(row.account));
     Entry entry;
     entry.record = row.record;
     entry.day = ofxDay(row.day);
@@ -261,9 +269,26 @@ void OfxWriter::add(const ExportRow& row) {
         entry.rate = row.rateValue;
         entry.currency = row.currencyRecord;
     }
-    if (statement.entries.empty() || entry.day < statement.firstDay) statement.firstDay = entry.day;
-    if (statement.entries.empty() || entry.day > statement.lastDay) statement.lastDay = entry.day;
-    statement.entries.push_back(entry);
+    addEntry(statement, entry);
+}
+
+void OfxWriter::addReceivingSide(const ExportRow& row) {
+    const std::optional<TransferSide> side =
+        transferSideOf(lookup_, *row.accountCurrencyRecord, *row.record);
+    // An amount in another currency than the statement's would be booked as one of
+    // its own: that side is left out, as it is of the ledger balance.
+    if (!side || side->otherCommodity) return;
+    const Account& account = lookup_.listDb().accounts[side->position];
+    Statement& statement = statementFor(account.key, currencyOrBuiltIn(lookup_, account.currencyId),
+                                        positions_.qifName(account.name));
+    Entry entry;
+    entry.record = row.record;
+    entry.day = ofxDay(row.day);
+    entry.amount = side->amount;
+    entry.type = "XFER";
+    entry.occurrence = occurrenceOf(row);
+    entry.receivingSide = true;
+    addEntry(statement, entry);
 }
 
 void OfxWriter::appendEntry(std::string& text, const Entry& entry) {
@@ -279,6 +304,7 @@ void OfxWriter::appendEntry(std::string& text, const Entry& entry) {
         text.push_back('-');
         appendPadded(text, entry.occurrence + 1, 1);
     }
+    if (entry.receivingSide) text.append("-T");
     text.push_back('\n');
     appendTextElement(text, "CHECKNUM", record.number, kCheckNumberLength, encoding_);
     if (entry.openingBalance)
@@ -310,8 +336,22 @@ std::vector<std::string> OfxWriter::ledgerBalances() const {
         if (!amount) return;
         sums[found->second] += record.isDebit != 0 ? -amount->units : amount->units;
     };
+    // What a transfer's account B receives, when B has a statement.
+    const auto addReceived = [&](const Transaction& record) {
+        const std::optional<TransferSide> side = transferSideOf(
+            lookup_, accountCurrency(lookup_, homeCurrency_, record.accountId), record);
+        if (!side || side->otherCommodity) return;
+        const auto found = statementIndex_.find(lookup_.listDb().accounts[side->position].key);
+        if (found == statementIndex_.end()) return;
+        const std::int32_t day = dayNumber(transactionDate(record));
+        if (day == 0 || ofxDay(day) > statements_[found->second].lastDay) return;
+        sums[found->second] += side->amount.units;
+    };
     for (const Transaction& balance : transDb_.openingBalances) addSigned(balance, false);
-    for (const Transaction& transaction : transDb_.transactions) addSigned(transaction, true);
+    for (const Transaction& transaction : transDb_.transactions) {
+        addSigned(transaction, true);
+        addReceived(transaction);
+    }
 
     std::vector<std::string> texts(statements_.size());
     for (std::size_t i = 0; i < statements_.size(); ++i)

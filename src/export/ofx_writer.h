@@ -47,6 +47,11 @@ class OfxWriter {
 
     // A row built from a record of transDb, once it passed the export's filters.
     void add(const ExportRow& row);
+    // The side of a transfer row that its other account B receives, written in B's
+    // statement with B's sign (a row that is no transfer adds nothing, nor one whose
+    // side the books hold in another currency than B's). Its id is the record's with
+    // "-T" appended, the same whatever the filters.
+    void addReceivingSide(const ExportRow& row);
 
     void write(std::ostream& out);
 
@@ -60,6 +65,7 @@ class OfxWriter {
         WrittenAmount amount;
         std::uint32_t occurrence = 0;  // of its unique ID before it
         bool openingBalance = false;
+        bool receivingSide = false;  // of a transfer, in the statement of its account B
         // Another currency with a positive rate: the original currency is written.
         const Currency* currency = nullptr;
         double rate = 1.0;
@@ -75,15 +81,19 @@ class OfxWriter {
         std::vector<Entry> entries;
     };
 
-    Statement& statementFor(const ExportRow& row);
+    // The statement of the account with the key, made on first use.
+    Statement& statementFor(std::uint32_t accountKey, const Currency& currency,
+                            std::string_view qifName);
+    void addEntry(Statement& statement, Entry entry);
     // The name as an ACCTID: cut to OFX's length, and given a suffix "~2", "~3"...
     // when an earlier account took it.
     std::string uniqueAccountId(std::string_view name);
     // How often the record's unique ID occurred before it.
     std::uint32_t occurrenceOf(const ExportRow& row) const;
-    // Each statement's ledger balance: the opening balance and every transaction of
-    // its account dated up to its last day, whatever the filters, each amount as it is
-    // written.
+    // Each statement's ledger balance, the handheld's balance of its account at the end
+    // of its last day whatever the filters: the opening balance and every transaction
+    // moving money into or out of the account dated up to that day (the receiving
+    // sides of transfers written in it included), each amount as it is written.
     std::vector<std::string> ledgerBalances() const;
     // A day number as an OFX date: noon of that day in the export's zone.
     const std::string& dateText(std::int32_t day);

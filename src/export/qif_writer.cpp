@@ -116,7 +116,8 @@ void QifWriter::writeEntry(const ExportRow& row, const std::string_view* opening
     std::string& text = text_;
     text.clear();
     text.reserve(row.date.size() + row.accountAmount.size() + row.number.size() + row.payee.size() +
-                 row.memo.size() + row.category.size() + accountSize + 26);
+                 row.memo.size() + row.category.size() + row.transferAccount.size() + accountSize +
+                 26);
     appendLine(text, "D", row.date);
     // A debit is written negative; an amount that is already negative loses its sign
     // instead of getting a second one.
@@ -136,7 +137,12 @@ void QifWriter::writeEntry(const ExportRow& row, const std::string_view* opening
     if (!row.number.empty()) appendLine(text, "N", row.number);
     appendLine(text, "P", row.payee);
     appendLine(text, "M", row.memo);
-    if (openingBalanceAccount == nullptr) {
+    if (openingBalanceAccount == nullptr && row.transfer) {
+        // Quicken's transfer form: the importer books the other account's side itself.
+        appendLine(text, "L[", positions_.qifName(row.transferAccount));
+        text.back() = ']';
+        text.push_back('\n');
+    } else if (openingBalanceAccount == nullptr) {
         appendLine(text, "L", row.category);
     } else {
         // The QIF form of an opening balance: a transfer from the account itself.

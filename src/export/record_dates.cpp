@@ -38,4 +38,15 @@ void appendTime(std::string& out, const RecordTime& time, const ExportSettings& 
     appendTime(out, time.hour, time.minute, settings.timeSeparator);
 }
 
+bool passesDateAndFlagFilters(const ExportSettings& settings, const Transaction& transaction) {
+    const std::int32_t day = dayNumber(transactionDate(transaction));
+    if (day == 0) return false;
+    // Compared unsigned, so both bounds are inclusive and the default range is open.
+    const auto unsignedDay = static_cast<std::uint32_t>(day);
+    if (unsignedDay < settings.fromDate || unsignedDay > settings.toDate) return false;
+    if (settings.clearedOnly && transaction.isCleared == 0) return false;
+    if (settings.reconciledOnly && transaction.isReconciled == 0) return false;
+    return true;
+}
+
 }  // namespace zyn

@@ -31,6 +31,10 @@ RecordDate settingsOpeningBalanceDate(const ExportSettings& settings);
 // Day 1 is 1 January 1904; 0 means no valid date.
 std::int32_t dayNumber(const RecordDate& date);
 
+// The export's selection of transactions: a valid date within the settings' range
+// (both bounds inclusive), cleared or reconciled when the settings ask for it.
+bool passesDateAndFlagFilters(const ExportSettings& settings, const Transaction& transaction);
+
 // The date in the settings' format: order, separator and year length.
 void appendDate(std::string& out, const RecordDate& date, const ExportSettings& settings);
 std::string formatDate(const RecordDate& date, const ExportSettings& settings);

@@ -2,7 +2,9 @@
 """Has libofx's ofxdump read the OFX files that zynexport writes, and compares what
 it understood with the CSV file written in the same run: one statement per account,
 its ledger balance the sum of the amounts as written, and per transaction its FITID
-(the record's unique ID), date, type, amount, payee and memo. The program and ofxdump
+(the record's unique ID), date, type, amount, payee and memo. A transfer is also in
+the statement of the account it names, with that account's sign and amount and its
+FITID followed by "-T". The program and ofxdump
 run in the same time zone, from UTC-11 to UTC+14: every record keeps its day.
 
 Usage: check_ofx.py PROGRAM SOURCE_DIR [EMULATOR...]
@@ -116,11 +118,28 @@ def compare(label, folder, arguments, card, utf8=False, zone="UTC"):
     records = exported_records(folder, True)
     if not check(len(records) == len(rows), f"{label}: {len(rows)} rows for {len(records)}"):
         return
-    # The rows of each account in file order, with the FITID expected.
+    # The rows of each account in file order, with the FITID and amount expected;
+    # a transfer's receiving side in the statement of the account it names.
     accounts = {}
+    names = {row["Account"] for row in rows} - {"???", "Unfiled"}
+    currency_of = {row["Account"]: row["Account Currency"] for row in rows}
     for row, (unique_id, balance) in zip(rows, records):
         name = "Unfiled Account" if row["Account"] == "Unfiled" else row["Account"]
-        accounts.setdefault(ofx_text(name, 22), []).append((row, f"{unique_id:06X}", balance))
+        accounts.setdefault(ofx_text(name, 22), []).append(
+            (row, f"{unique_id:06X}", balance, signed(row)))
+        other = row["Transfer Account"]
+        if balance or other not in names or other == row["Account"]:
+            continue
+        their = currency_of[other]
+        if row["Currency"] == their:
+            received = Decimal(row["Amount"])
+        elif row["Account Currency"] == their:
+            received = Decimal(row["Account Amount"])
+        else:
+            received = Decimal(row["Amount"])
+        received = received if row["Debit/Credit"] == "Debit" else -received
+        accounts.setdefault(ofx_text(other, 22), []).append(
+            (row, f"{unique_id:06X}-T", False, received))
 
     statements = {}
     current = None
@@ -143,15 +162,17 @@ def compare(label, folder, arguments, card, utf8=False, zone="UTC"):
         kind = statement["account"]["Account type"]
         check(kind == ("CREDITCARD" if account == ofx_text(card, 22) else "CHECKING"),
               f"{label}: {account} is {kind}")
-        check(statement["account"]["Default Currency"] == expected[0][0]["Account Currency"],
+        check(statement["account"]["Default Currency"] == currency_of.get(
+                  expected[0][0]["Account"] if not expected[0][1].endswith("-T")
+                  else expected[0][0]["Transfer Account"]),
               f"{label}: currency of {account}")
         balance = Decimal(statement["statement"]["Ledger balance"])
-        check(balance == sum(signed(row) for row, _, _ in expected),
+        check(balance == sum(amount for _, _, _, amount in expected),
               f"{label}: ledger balance {balance} of {account}")
         transactions = statement["transactions"]
         check(len(transactions) == len(expected),
               f"{label}: {len(transactions)} transactions in {account}, {len(expected)} rows")
-        for found, (row, fitid, opening) in zip(transactions, expected):
+        for found, (row, fitid, opening, expected_amount) in zip(transactions, expected):
             where = f"{label}: {account} {fitid}"
             check(found["Financial institution's ID for this transaction"] == fitid,
                   f"{where}: FITID {found}")
@@ -159,7 +180,7 @@ def compare(label, folder, arguments, card, utf8=False, zone="UTC"):
             check(posted(found["Date posted"]) == (int(year), int(month), int(day)),
                   f"{where}: date {found['Date posted']}, row {row['Date']}")
             amount = Decimal(found["Total money amount"])
-            check(amount == signed(row), f"{where}: amount {amount}, row {signed(row)}")
+            check(amount == expected_amount, f"{where}: amount {amount}, expected {expected_amount}")
             kind = found["Transaction type"].split(":")[0]
             if kind != "XFER" and amount != 0:
                 check(kind == ("DEBIT" if amount < 0 else "CREDIT"),
@@ -171,7 +192,7 @@ def compare(label, folder, arguments, card, utf8=False, zone="UTC"):
             check(found.get("Extra transaction information (memo)", "") ==
                   ofx_text(row["Memo"], 255), f"{where}: memo")
             foreign = (row["Currency"] != row["Account Currency"] and
-                       Decimal(row["Rate"]) > 0)
+                       Decimal(row["Rate"]) > 0 and not fitid.endswith("-T"))
             check(("Amounts are in foreign currency" in found) == foreign,
                   f"{where}: foreign currency")
     print(f"{label}: {len(rows)} rows compared in {len(statements)} statements")

@@ -99,8 +99,11 @@ for my $row (@rows) {
     check("row $rowNumber payee", $entry->{payee}, $row->[3]);
     check("row $rowNumber memo", $entry->{memo}, $row->[16]);
     check("row $rowNumber number", $entry->{number}, $row->[10] eq '' ? '(none)' : $row->[10]);
+    # A transfer to another account of the list names it in Quicken's transfer form.
+    my $other = $row->[12];
+    my $transfer = !$isOpening && $other ne $row->[2] && grep({ $_ eq $other } @accounts);
     check("row $rowNumber category", $entry->{category},
-          $isOpening ? "[$account]" : $row->[11]);
+          $isOpening ? "[$account]" : $transfer ? "[$other]" : $row->[11]);
     my $status = $row->[15] ne '' ? 'X' : $row->[14] ne '' ? '*' : '(none)';
     check("row $rowNumber cleared status", $entry->{status}, $status);
 }

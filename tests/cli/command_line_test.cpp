@@ -44,6 +44,8 @@ void expectSameChoices(const CommandLineChoices& a, const CommandLineChoices& e,
         EXPECT_EQ(a.accountTypes[i].type, e.accountTypes[i].type) << label;
     }
     EXPECT_EQ(a.ofxOutputPath, e.ofxOutputPath) << label;
+    EXPECT_EQ(a.journalOutputPath, e.journalOutputPath) << label;
+    EXPECT_EQ(a.beancountOutputPath, e.beancountOutputPath) << label;
     EXPECT_EQ(a.settings.csvHeader, e.settings.csvHeader) << label;
     EXPECT_EQ(a.listBackup, e.listBackup) << label;
     EXPECT_EQ(a.utf8, e.utf8) << label;
@@ -84,6 +86,17 @@ TEST(ParseCommandLine, TakesTheProgramsOptionsAndTheOptionLanguage) {
          [](CommandLineChoices& c) {
              c.ofxOutputPath = "-";
              c.qifOutputPath = "x.qif";
+         }},
+        // A journal's name keeps its own extension or any of three characters.
+        {{"--journal", "books", "--beancount", "books"},
+         [](CommandLineChoices& c) {
+             c.journalOutputPath = "books.journal";
+             c.beancountOutputPath = "books.beancount";
+         }},
+        {{"--journal", "books.journal", "--beancount", "books.dat"},
+         [](CommandLineChoices& c) {
+             c.journalOutputPath = "books.journal";
+             c.beancountOutputPath = "books.dat";
          }},
         {{"--ofx", "--list", "-o", "--ofx"},
          [](CommandLineChoices& c) {
@@ -164,9 +177,12 @@ TEST(ParseCommandLine, RefusesWhatTheOptionLanguageWouldPassOver) {
         std::vector<std::string> errors;
     };
     const Case cases[] = {
-        {{}, {"nothing to do: give -o, -q, --ofx, --damaged, --list or --find (see --help)"}},
+        {{},
+         {"nothing to do: give -o, -q, --ofx, --journal, --beancount, --damaged, --list or "
+          "--find (see --help)"}},
         {{"-c", "-a", "Visa"},
-         {"nothing to do: give -o, -q, --ofx, --damaged, --list or --find (see --help)"}},
+         {"nothing to do: give -o, -q, --ofx, --journal, --beancount, --damaged, --list or "
+          "--find (see --help)"}},
         {{"-x", "--list"}, {"unknown option -x"}},
         {{"--List"}, {"unknown option --List"}},
         {{"out.csv", "--list"}, {"unexpected argument \"out.csv\""}},
@@ -205,9 +221,11 @@ TEST(ParseCommandLine, RefusesWhatTheOptionLanguageWouldPassOver) {
         {{"--ofx"}, {"option --ofx needs a file name"}},
         {{"--ofx", "", "--list"}, {"option --ofx needs a file name"}},
         {{"-o", "-", "-q", "-"},
-         {"only one of -o, -q, --ofx and --damaged can write to standard output"}},
+         {"only one of -o, -q, --ofx, --journal, --beancount and --damaged can write to "
+          "standard output"}},
         {{"-q", "-", "--ofx", "-"},
-         {"only one of -o, -q, --ofx and --damaged can write to standard output"}},
+         {"only one of -o, -q, --ofx, --journal, --beancount and --damaged can write to "
+          "standard output"}},
         {{"--list", "-q", "-"}, {"--list cannot share standard output with an export"}},
         {{"--list", "--ofx", "-"}, {"--list cannot share standard output with an export"}},
         {{"-o", "x", "-q", "x.csv"}, {"-o and -q name the same file \"x.csv\""}},
@@ -217,6 +235,12 @@ TEST(ParseCommandLine, RefusesWhatTheOptionLanguageWouldPassOver) {
          {"-o and -q name the same file \"x.qif\""}},
         {{"-q", "x.qif", "--ofx", "x.qif"}, {"-q and --ofx name the same file \"x.qif\""}},
         {{"--ofx", "a", "--ofx", "b"}, {"option --ofx is given more than once"}},
+        {{"--journal"}, {"option --journal needs a file name"}},
+        {{"--journal", "x.dat", "--beancount", "x.dat"},
+         {"--journal and --beancount name the same file \"x.dat\""}},
+        {{"--beancount", "-", "-o", "-"},
+         {"only one of -o, -q, --ofx, --journal, --beancount and --damaged can write to "
+          "standard output"}},
         // Options without an argument are given once too; help and version end the run.
         {{"-c", "-r", "-c", "--list", "-r"},
          {"option -c is given more than once", "option -r is given more than once"}},

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Runs every zynexport and hledger command that the documents show, as written, on
+"""Runs every zynexport, hledger, ledger and bean-check command that the documents show, as written, on
 the sample backup: README.md, docs/importing.md, the manual page's examples (as man
 renders them), the examples of `zynexport --help` and the Windows zip's README.txt.
 
@@ -39,7 +39,7 @@ SUBSTITUTIONS = {
     "/usr/share/doc/zynexport/hledger.rules": os.path.join(SOURCE_DIR, "docs", "hledger.rules"),
     "C:\\Users\\Public\\Palm\\Backup": "{home}/.jpilot/backup",
 }
-COMMAND = re.compile(r"^(zynexport|hledger)\s")
+COMMAND = re.compile(r"^(zynexport|hledger|ledger|bean-check)\s")
 
 
 def read(*parts):
@@ -112,14 +112,15 @@ class DocumentedCommands(unittest.TestCase):
                            PATH=program_folder + os.pathsep + os.environ.get("PATH", ""))
         for command in commands:
             with self.subTest(command=command):
-                if command.startswith("hledger") and not shutil.which("hledger"):
-                    self.skipTest("hledger is not installed")
+                reader = command.split()[0]
+                if reader != "zynexport" and not shutil.which(reader):
+                    self.skipTest(f"{reader} is not installed")
                 for shown, real in SUBSTITUTIONS.items():
                     command = command.replace(shown, real.format(home=home))
                 result = subprocess.run(["bash", "-c", command], cwd=home, env=environment,
                                         capture_output=True, text=True, timeout=120)
                 self.assertEqual(result.returncode, 0, result.stderr)
-                self.assertNotRegex(result.stderr, r"wrote 0 rows",
+                self.assertNotRegex(result.stderr, r"wrote 0 (rows|transactions)",
                                     "an example that exports nothing")
 
     def test_readme(self):

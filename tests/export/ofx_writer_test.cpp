@@ -72,8 +72,9 @@ struct OfxRun {
         OfxWriter writer(lookup, home, transDb, settings.textEncoding, types, zone);
         ExportRow row;
         const auto add = [&](const Transaction& record) {
-            if (buildExportRow(lookup, home, kUnfiledCategoryText, settings, record, row))
-                writer.add(row);
+            if (!buildExportRow(lookup, home, kUnfiledCategoryText, settings, record, row)) return;
+            writer.add(row);
+            if (row.transfer) writer.addReceivingSide(row);
         };
         if (withBalances)
             for (const Transaction& balance : transDb.openingBalances) add(balance);
@@ -258,6 +259,9 @@ TEST(OfxWriter, WritesTypeAmountAndIdOfEachTransaction) {
                      "<CHECKNUM>1001 <NAME>Acme",
                      "<TRNTYPE>DEBIT <DTPOSTED>20030302120000[+0] <TRNAMT>-12.50 <FITID>00AB12-2 "
                      "<NAME>Diner",
+                     // The unfiled account's transfer, as Checking receives it.
+                     "<TRNTYPE>XFER <DTPOSTED>20030304120000[+0] <TRNAMT>-100.00 "
+                     "<FITID>00E004-T <NAME>To checking",
                      "<TRNTYPE>CREDIT <DTPOSTED>20030305120000[+0] <TRNAMT>1.00 <FITID>00E005 "
                      "<NAME>Own account",
                      "<TRNTYPE>CREDIT <DTPOSTED>20030306120000[+0] <TRNAMT>1.00 <FITID>00E006 "
@@ -406,6 +410,33 @@ TEST(OfxWriter, WritesOpeningBalancesAsTransactionsOnTheirExportDate) {
     run.settings.openingBalanceMonth = 13;
     ofx = run.write({}, true);
     EXPECT_EQ(values(ofx, "DTPOSTED"), (Texts{"19040101120000[+0]", "20030320120000[+0]"}));
+}
+
+TEST(OfxWriter, WritesATransferInBothAccountsStatementsWithEachOnesSign) {
+    OfxRun run;
+    run.addBalance(kChecking, 1000.0);
+    run.addBalance(kTravel, 10.0);
+    // 100 dollars paid to the card as 90 euros; 20 euros back, as 22 dollars.
+    Transaction& paid = run.add(3, 10, kChecking, 90.0);
+    paid.isDebit = 1;
+    paid.currencyId = kEuro;
+    paid.accountAmount = 100.0;
+    paid.transferAccountId = kTravel;
+    Transaction& back = run.add(3, 12, kTravel, 22.0);
+    back.isDebit = 1;
+    back.currencyId = kDollar;
+    back.accountAmount = 20.0;
+    back.transferAccountId = kChecking;
+    run.add(3, 13, kTravel, 5.0).transferAccountId = kTravel;  // its own account: no transfer
+    const std::string ofx = run.write({}, true);
+    // Checking's statement, then the card's.
+    EXPECT_EQ(values(ofx, "TRNTYPE"),
+              (Texts{"CREDIT", "XFER", "XFER", "CREDIT", "XFER", "XFER", "CREDIT"}));
+    EXPECT_EQ(values(ofx, "TRNAMT"),
+              (Texts{"1000.00", "-100.00", "22.00", "10.00", "90.00", "-20.00", "5.00"}));
+    EXPECT_EQ(values(ofx, "FITID"),
+              (Texts{"00E001", "00E003", "00E004-T", "00E002", "00E003-T", "00E004", "00E005"}));
+    EXPECT_EQ(values(ofx, "BALAMT"), (Texts{"922.00", "85.00"}));
 }
 
 }  // namespace
