@@ -4,17 +4,17 @@
 
 #include "cli/account_names.h"
 #include "cli/account_type_choices.h"
-#include "cli/backup_listing.h"
-#include "cli/backup_report.h"
 #include "cli/command_line.h"
-#include "cli/cp1252_to_utf8.h"
-#include "cli/damaged_records.h"
-#include "cli/quoted.h"
 #include "cli/usage_text.h"
 #include "db/backup_folder.h"
 #include "db/backup_loader.h"
+#include "export/backup_listing.h"
+#include "export/backup_report.h"
+#include "export/cp1252_to_utf8.h"
 #include "export/crlf_stream.h"
+#include "export/damaged_records.h"
 #include "export/export_driver.h"
+#include "export/quoted.h"
 #include "export/replacing_file.h"
 
 namespace zyn {
@@ -207,7 +207,10 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
     ListDatabase listDb;
     TransactionDatabase transDb;
     const BackupLoad load = loadBackup(folder, listDb, transDb);
-    if (!reportLoadFailures(streams.errors, folder, load)) {
+    if (!load.ok()) {
+        for (const std::string& message : loadFailureMessages(folder, load)) {
+            printMessage(streams.errors, message);
+        }
         return kExitBackupUnusable;
     }
     if (choices.utf8) {
@@ -234,7 +237,10 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
     }
     // What the damage cost is told once the listing and the exports are done, whatever
     // became of them; an output that failed is the worse news.
-    if (reportDamage(streams.errors, load) && exitCode == kExitSuccess) {
+    for (const std::string& warning : damageWarnings(load)) {
+        printMessage(streams.errors, warning);
+    }
+    if (load.damaged() && exitCode == kExitSuccess) {
         return kExitBackupDamaged;
     }
     return exitCode;

@@ -87,7 +87,7 @@ class RowWriters {
             ofx_.emplace(lookup, home, transDb, settings.textEncoding, types, streams.zone);
     }
 
-    bool any() const { return streams_.csv != nullptr || qif_ || ofx_; }
+    bool any() const { return streams_.csv != nullptr || qif_ || ofx_ || streams_.rowSeen; }
 
     void write(const ExportRow& row) {
         if (streams_.csv != nullptr) {
@@ -102,6 +102,7 @@ class RowWriters {
             if (streams_.qifVisible) streams_.qif->flush();
         }
         if (ofx_) ofx_->add(row);
+        if (streams_.rowSeen) streams_.rowSeen(row);
     }
 
     // Writes the OFX file and flushes every output.

@@ -1,9 +1,9 @@
-#include "cli/backup_listing.h"
+#include "export/backup_listing.h"
 
 #include <cstdint>
 
-#include "cli/backup_report.h"
 #include "db/backup_folder.h"
+#include "export/backup_report.h"
 #include "export/currency_choice.h"
 #include "export/record_dates.h"
 #include "export/value_format.h"

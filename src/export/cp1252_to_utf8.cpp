@@ -1,4 +1,4 @@
-#include "cli/cp1252_to_utf8.h"
+#include "export/cp1252_to_utf8.h"
 
 #include <algorithm>
 #include <array>

@@ -1,12 +1,11 @@
-#include "cli/backup_report.h"
+#include "export/backup_report.h"
 
 #include <cerrno>
 #include <string_view>
 #include <vector>
 
-#include "cli/command_run.h"
-#include "cli/quoted.h"
 #include "db/backup_folder.h"
+#include "export/quoted.h"
 
 namespace zyn {
 
@@ -22,14 +21,16 @@ bool isMissing(const LoadResult& result) {
            (result.systemError == ENOENT || result.systemError == ENOTDIR);
 }
 
-std::string folderDescription(const std::string& folder) {
-    return folder.empty() ? "the current folder" : quoted(folder);
+std::string folderDescription(const std::string& folder, std::string_view unnamedFolder) {
+    return folder.empty() ? std::string(unnamedFolder) : quoted(folder);
 }
 
 }  // namespace
 
-bool reportLoadFailures(std::ostream& errors, const std::string& backupFolder,
-                        const BackupLoad& load) {
+std::vector<std::string> loadFailureMessages(const std::string& backupFolder,
+                                             const BackupLoad& load,
+                                             std::string_view unnamedFolder) {
+    std::vector<std::string> messages;
     const BackupFile files[] = {{kListDatabaseFileName, load.list},
                                 {kTransactionDatabaseFileName, load.transactions}};
     std::vector<std::string_view> missing;
@@ -38,35 +39,37 @@ bool reportLoadFailures(std::ostream& errors, const std::string& backupFolder,
     }
     if (!missing.empty()) {
         std::string message = std::string(kBackupFilesMissingMessage) + " in " +
-                              folderDescription(backupFolder) + ": " + std::string(missing[0]);
+                              folderDescription(backupFolder, unnamedFolder) + ": " +
+                              std::string(missing[0]);
         if (missing.size() > 1) message += " and " + std::string(missing[1]);
         message += missing.size() > 1 ? " are missing" : " is missing";
-        printMessage(errors, message);
+        messages.push_back(message);
     }
     for (const BackupFile& file : files) {
         if (file.result.ok() || isMissing(file.result)) continue;
         if (file.result.status == LoadStatus::CutShort) {
-            printMessage(errors, refusalText(file.result, file.name));
+            messages.push_back(refusalText(file.result, file.name));
         } else if (!file.result.refusalMessage.empty()) {
-            printMessage(errors,
-                         std::string(file.name) + ": " + std::string(file.result.refusalMessage));
+            messages.push_back(std::string(file.name) + ": " +
+                               std::string(file.result.refusalMessage));
         } else {
-            printMessage(errors, "cannot read " + quoted(backupFilePath(backupFolder, file.name)) +
-                                     ": " + readFailureReason(file.result));
+            messages.push_back("cannot read " + quoted(backupFilePath(backupFolder, file.name)) +
+                               ": " + readFailureReason(file.result));
         }
     }
-    return load.ok();
+    return messages;
 }
 
-bool reportDamage(std::ostream& errors, const BackupLoad& load) {
+std::vector<std::string> damageWarnings(const BackupLoad& load) {
+    std::vector<std::string> warnings;
     const BackupFile files[] = {{kListDatabaseFileName, load.list},
                                 {kTransactionDatabaseFileName, load.transactions}};
     for (const BackupFile& file : files) {
         const std::string report = damageReportLine(file.result);
         if (!report.empty())
-            printMessage(errors, "warning: " + std::string(file.name) + ": " + report);
+            warnings.push_back("warning: " + std::string(file.name) + ": " + report);
     }
-    return load.damaged();
+    return warnings;
 }
 
 std::string recordCountsLine(std::string_view fileName, const LoadResult& result) {
