@@ -18,7 +18,7 @@ import time
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 
-PAGE, PROGRAM, MAKE_SAMPLE_BACKUP = sys.argv[1:4]
+PAGE, PROGRAM, MAKE_SAMPLE_BACKUP = map(os.path.abspath, sys.argv[1:4])
 RUNS = 5
 FILES = ("ZYNListDB.pdb", "ZYNTransDB.pdb")
 

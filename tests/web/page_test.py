@@ -14,7 +14,7 @@ import tempfile
 import time
 import unittest
 
-PAGE, PROGRAM, MAKE_SAMPLE_BACKUP, SOURCE_DIR = sys.argv[1:5]
+PAGE, PROGRAM, MAKE_SAMPLE_BACKUP, SOURCE_DIR = map(os.path.abspath, sys.argv[1:5])
 del sys.argv[1:5]
 
 from selenium import webdriver  # noqa: E402
