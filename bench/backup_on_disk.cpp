@@ -5,7 +5,7 @@
 
 #include "export/export_driver.h"
 #include "export/export_settings.h"
-#include "maximum_backup.h"
+#include "support/maximum_backup.h"
 
 namespace zyn::bench {
 namespace {
@@ -26,7 +26,7 @@ std::vector<std::string> splitLines(const test::Bytes& bytes) {
 
 std::unique_ptr<BackupOnDisk> build() {
     auto backup = std::make_unique<BackupOnDisk>();
-    const MaximumBackup files = makeMaximumBackup();
+    const test::MaximumBackup files = test::makeMaximumBackup();
     backup->listPath = backup->folder.write("ZYNListDB.pdb", files.listFile);
     backup->transactionPath = backup->folder.write("ZYNTransDB.pdb", files.transactionFile);
     backup->inputBytes = files.listFile.size() + files.transactionFile.size();

@@ -43,7 +43,7 @@ else()
   install(FILES README.md docs/hledger.rules ${debian}/copyright ${debian}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES docs/importing.md docs/main-dialog.png docs/qif-dialog.png
-                docs/export-done.png docs/folder-browser.png
+                docs/export-done.png docs/folder-browser.png docs/page.png
           DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
   # A stripped program still holds the compiler's notes in .comment and .note;

@@ -38,6 +38,9 @@ ZYN_PACKAGE_PACKAGES=(dpkg-dev file gzip)
 # Packages for the packages' checks: lintian judges the Debian package, the checks
 # render the manual page, load the bash completion and list the zip.
 ZYN_PACKAGE_CHECK_PACKAGES=(lintian man-db bash-completion unzip)
+# Packages for the page: Emscripten builds it (its optimiser runs on Node.js), the core's
+# tests run under Node.js, and Selenium drives it in headless Chromium.
+ZYN_WEB_PACKAGES=(emscripten nodejs chromium chromium-driver python3-selenium)
 # Packages for the fuzzers (clang; its libFuzzer runtime follows, see
 # zyn_install_fuzz_packages) and the benchmark.
 ZYN_FUZZ_PACKAGES=(clang)

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "cli/quoted.h"
 #include "export/cp1252_to_utf8.h"
 #include "export/export_settings.h"
+#include "export/quoted.h"
 
 namespace zyn {
 

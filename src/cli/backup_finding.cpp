@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "cli/backup_listing.h"
+#include "export/backup_listing.h"
 #include "cli/command_run.h"
-#include "cli/quoted.h"
+#include "export/quoted.h"
 #include "db/backup_folder.h"
 #include "db/backup_loader.h"
 #include "export/record_dates.h"

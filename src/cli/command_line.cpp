@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include "cli/quoted.h"
-#include "cli/strict_date.h"
 #include "db/backup_folder.h"
 #include "export/export_driver.h"
 #include "export/file_roles.h"
+#include "export/quoted.h"
+#include "export/strict_date.h"
 #include "options/option_grammar.h"
 
 namespace zyn {
@@ -56,13 +56,11 @@ std::string describePassedOver(const PassedOverOption& item) {
     return "invalid option " + item.option;
 }
 
-// A symbol is one printable ASCII character, a blank included: any other byte would
-// stand alone in every date, time or amount.
 void checkSymbol(const std::string& option, const std::string& value,
                  std::vector<std::string>& errors) {
     if (value.empty()) {
         errors.push_back("option " + option + " needs a character");
-    } else if (value.size() != 1 || value[0] < ' ' || value[0] > '~') {
+    } else if (!isSymbolCharacter(value)) {
         errors.push_back(option + " takes one printable ASCII character, not " + quoted(value));
     }
 }

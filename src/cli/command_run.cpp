@@ -5,18 +5,18 @@
 #include "cli/account_names.h"
 #include "cli/account_type_choices.h"
 #include "cli/backup_finding.h"
-#include "cli/backup_listing.h"
-#include "cli/backup_report.h"
 #include "cli/command_line.h"
-#include "cli/damaged_records.h"
-#include "cli/quoted.h"
-#include "cli/summary_table.h"
+#include "export/summary_table.h"
 #include "cli/usage_text.h"
 #include "db/backup_folder.h"
 #include "db/backup_loader.h"
+#include "export/backup_listing.h"
+#include "export/backup_report.h"
 #include "export/cp1252_to_utf8.h"
 #include "export/crlf_stream.h"
+#include "export/damaged_records.h"
 #include "export/export_driver.h"
+#include "export/quoted.h"
 #include "export/replacing_file.h"
 
 namespace zyn {
@@ -231,7 +231,14 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
     ListDatabase listDb;
     TransactionDatabase transDb;
     const BackupLoad load = loadBackup(folder, listDb, transDb);
-    if (!reportLoadFailures(streams.errors, folder, load)) {
+    if (!load.ok()) {
+        for (const std::string& message : loadFailureMessages(folder, load)) {
+            printMessage(streams.errors, message);
+        }
+        if (choices.backupFolder.empty() && bothBackupFilesMissing(load)) {
+            printMessage(streams.errors,
+                         "give the backup's folder with -l FOLDER; zynexport --find looks for it");
+        }
         return kExitBackupUnusable;
     }
     if (choices.utf8) {
@@ -259,7 +266,10 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
     }
     // What the damage cost is told once the listing and the exports are done, whatever
     // became of them; an output that failed is the worse news.
-    if (reportDamage(streams.errors, load) && exitCode == kExitSuccess) {
+    for (const std::string& warning : damageWarnings(load)) {
+        printMessage(streams.errors, warning);
+    }
+    if (load.damaged() && exitCode == kExitSuccess) {
         return kExitBackupDamaged;
     }
     return exitCode;

@@ -68,7 +68,7 @@ LoadResult PalmDatabaseReader::open(const std::string& path) {
         return result;
     }
     std::unique_ptr<unsigned char[]> content(new unsigned char[static_cast<std::size_t>(end)]);
-    file.read(reinterpret_cast<char*>(content.get()), end);
+    file.read(reinterpret_cast<char*>(content.get()), static_cast<std::streamsize>(end));
     // A read error (a folder opened as a file, for instance) means the file is unreadable.
     if (file.bad()) {
         result.systemError = errno;

@@ -3,9 +3,9 @@
 // The Palm record database container that both backup files share, and its reader.
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -99,8 +99,11 @@ class PalmDatabaseReader {
         if (const unsigned char* bytes = take(4)) value = bigEndian<std::uint32_t>(bytes);
     }
     void readDouble(double& value) {
-        if (const unsigned char* bytes = take(8))
-            value = std::bit_cast<double>(bigEndian<std::uint64_t>(bytes));
+        if (const unsigned char* bytes = take(8)) {
+            // memcpy rather than std::bit_cast, which not every C++ library has yet.
+            const auto bits = bigEndian<std::uint64_t>(bytes);
+            std::memcpy(&value, &bits, sizeof value);
+        }
     }
     void readRaw(unsigned char* destination, std::size_t count);
     // Reads a NUL-terminated text. The destination keeps at most capacity - 1 bytes

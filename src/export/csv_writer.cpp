@@ -33,31 +33,37 @@ void appendCsvField(std::string& line, std::string_view field) {
 }
 
 void writeCsvHeader(std::ostream& out) {
-    constexpr std::string_view kHeader =
-        "\"Date\",\"Time\",\"Account\",\"Payee\",\"Debit/Credit\",\"Amount\",\"Currency\","
-        "\"Rate\",\"Account Amount\",\"Account Currency\",\"Number\",\"Category\","
-        "\"Transfer Account\",\"Tax\",\"Cleared\",\"Reconciled\",\"Memo\"\n";
-    out.write(kHeader.data(), static_cast<std::streamsize>(kHeader.size()));
+    std::string line;
+    for (const std::string_view name : kCsvColumns) {
+        if (!line.empty()) line.push_back(',');
+        appendCsvField(line, name);
+    }
+    line.push_back('\n');
+    out << line;
+}
+
+CsvFields csvFields(const ExportRow& row) {
+    return {row.date,
+            row.time,
+            row.account,
+            row.payee,
+            row.debitCredit,
+            row.amount,
+            row.currency,
+            row.rate,
+            row.accountAmount,
+            row.accountCurrency,
+            row.number,
+            row.category,
+            row.transferAccount,
+            row.tax,
+            row.cleared,
+            row.reconciled,
+            row.memo};
 }
 
 void writeCsvRow(std::ostream& out, const ExportRow& row, std::string& line) {
-    const std::array<std::reference_wrapper<const std::string>, 17> fields = {row.date,
-                                                                              row.time,
-                                                                              row.account,
-                                                                              row.payee,
-                                                                              row.debitCredit,
-                                                                              row.amount,
-                                                                              row.currency,
-                                                                              row.rate,
-                                                                              row.accountAmount,
-                                                                              row.accountCurrency,
-                                                                              row.number,
-                                                                              row.category,
-                                                                              row.transferAccount,
-                                                                              row.tax,
-                                                                              row.cleared,
-                                                                              row.reconciled,
-                                                                              row.memo};
+    const CsvFields fields = csvFields(row);
     // Room for the longest line these fields can make (every character a double
     // quote, written twice), so the line is written in one pass; the string keeps
     // its room from row to row.

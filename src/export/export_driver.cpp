@@ -87,7 +87,7 @@ class RowWriters {
             ofx_.emplace(lookup, home, transDb, settings.textEncoding, types, streams.zone);
     }
 
-    bool any() const { return streams_.csv != nullptr || qif_ || ofx_; }
+    bool any() const { return streams_.csv != nullptr || qif_ || ofx_ || streams_.rowSeen; }
 
     // receivingSide: the row is a transfer into an account the filter selects.
     void write(const ExportRow& row, bool receivingSide) {
@@ -106,6 +106,7 @@ class RowWriters {
             ofx_->add(row);
             if (receivingSide) ofx_->addReceivingSide(row);
         }
+        if (streams_.rowSeen) streams_.rowSeen(row);
     }
 
     // A transfer whose own account the account filter leaves out while its account B

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 
 #include "db/list_database.h"
 #include "db/transaction_database.h"
+#include "export/export_row.h"
 #include "export/export_settings.h"
 #include "export/export_summary.h"
 #include "export/zone_offset.h"
@@ -77,6 +79,9 @@ struct ExportStreams {
     bool qifVisible = false;
     // The zone of the OFX file's dates.
     ZoneAtNoon zone = localZoneAtNoon;
+    // Shown every exported row once the writers have it, as a preview or a chart
+    // needs the rows; a row counts as written when this is set, whatever the streams.
+    std::function<void(const ExportRow&)> rowSeen = nullptr;
 };
 
 // The QIF account types also tell which accounts the OFX file gives credit-card

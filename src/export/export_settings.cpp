@@ -2,6 +2,10 @@
 
 namespace zyn {
 
+bool isSymbolCharacter(std::string_view symbol) {
+    return symbol.size() == 1 && symbol[0] >= ' ' && symbol[0] <= '~';
+}
+
 bool isAllAccounts(std::string_view accountName) {
     return accountName == "all" || accountName == "All" || accountName == "ALL";
 }

@@ -37,6 +37,10 @@ struct ExportSettings {
 
 enum class QifAccountType : std::int32_t { Bank = 0, CCard = 1, Cash = 2 };
 
+// A date, time or decimal symbol is one printable ASCII character, a blank included:
+// any other byte would stand alone in every date, time or amount.
+bool isSymbolCharacter(std::string_view symbol);
+
 // "all", "All" and "ALL" select every account; any other text names one account.
 bool isAllAccounts(std::string_view accountName);
 

@@ -8,6 +8,7 @@
 
 #include "export/books.h"
 #include "export/currency_choice.h"
+#include "export/float_text.h"
 #include "export/qif_type_positions.h"
 #include "export/record_dates.h"
 #include "export/value_format.h"
@@ -121,10 +122,8 @@ std::string ofxRate(double rate) {
     std::string text;
     appendRate(text, rate, ".");
     if (text.find('e') == std::string::npos) return text;
-    std::array<char, 400> digits{};
-    const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), rate,
-                                      std::chars_format::fixed, 12);
-    text.assign(digits.data(), result.ptr);
+    text.clear();
+    appendFixedDouble(text, rate, 12);
     text.erase(text.find_last_not_of('0') + 1);
     if (text.back() == '.') text.pop_back();
     return text;

@@ -6,6 +6,8 @@
 #include <limits>
 #include <optional>
 
+#include "export/float_text.h"
+
 namespace zyn {
 
 namespace {
@@ -181,10 +183,7 @@ void appendAmount(std::string& out, double value, const Currency& currency,
     } else {
         // Out of 64-bit range the value is a whole number (doubles above 2^53 are), so
         // rounding has nothing to do: write its exact digits with a zero fraction.
-        std::array<char, 400> digits{};
-        const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value,
-                                          std::chars_format::fixed, 0);
-        out.append(digits.data(), result.ptr);
+        appendFixedDouble(out, value, 0);
     }
     if (twoPlaces) {
         out.append(effectiveDecimalSymbol(decimalSymbol));
@@ -222,11 +221,8 @@ void appendRate(std::string& out, double value, std::string_view decimalSymbol) 
         out.append(nonFiniteText(value));
         return;
     }
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::general, 6);
     const std::size_t start = out.size();
-    out.append(buffer.data(), result.ptr);
+    appendGeneralDouble(out, value, 6);
 
     // The exponent always has at least three digits.
     const std::size_t e = out.find('e', start);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/account_type_choices.h"
-#include "cli/backup_listing.h"
+#include "export/backup_listing.h"
 #include "support/export_fixture.h"
 #include "support/record_encoders.h"
 

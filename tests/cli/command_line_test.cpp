@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/strict_date.h"
+#include "export/strict_date.h"
 #include "export/value_format.h"
 
 namespace zyn {

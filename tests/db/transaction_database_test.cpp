@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -219,7 +219,8 @@ TEST(TransactionDatabase, ManyEntriesOverlappingOneHugeTextLoad) {
     real.hour = 9;
     real.minute = 30;
     real.accountId = real.transferAccountId = real.categoryId = real.currencyId = 0x11111111;
-    real.amount = std::bit_cast<double>(std::uint64_t{0x4011111111111111});
+    const std::uint64_t bits = 0x4011111111111111;
+    std::memcpy(&real.amount, &bits, sizeof real.amount);
     real.accountAmount = real.amount;
     real.isDebit = real.auxByte1 = real.isTax = real.isCleared = real.isReconciled = 1;
     real.auxByte2 = real.auxByte3 = 1;

@@ -49,6 +49,7 @@ UNIX_FILES = {
     f"{DOC}/docs/qif-dialog.png",
     f"{DOC}/docs/export-done.png",
     f"{DOC}/docs/folder-browser.png",
+    f"{DOC}/docs/page.png",
 }
 # What the Windows installation and the zip hold.
 WINDOWS_FILES = {"ZYNExportWin.exe", "zynexport.exe", "README.txt", "LICENSE.txt"}

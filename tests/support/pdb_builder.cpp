@@ -1,6 +1,6 @@
 #include "support/pdb_builder.h"
 
-#include <bit>
+#include <cstring>
 #include <utility>
 
 namespace zyn::test {
@@ -29,7 +29,8 @@ void putU32(Bytes& out, std::uint32_t value) {
 }
 
 void putDouble(Bytes& out, double value) {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
     for (int shift = 56; shift >= 0; shift -= 8) {
         out.push_back(static_cast<unsigned char>(bits >> shift));
     }

@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <ostream>
+#include <string>
+#include <vector>
 
 #include "db/backup_loader.h"
 
@@ -18,5 +20,10 @@ namespace zyn {
 // list record only the kind of an unknown one is told. Returns the number of records.
 std::size_t writeDamagedRecords(std::ostream& out, const BackupLoad& load,
                                 const TransactionDatabase& transDb, bool header);
+
+// The same lines as fields, and the columns' names, for a front end that shows them.
+std::vector<std::vector<std::string>> damagedRecordLines(const BackupLoad& load,
+                                                         const TransactionDatabase& transDb);
+std::vector<std::string> damagedRecordColumns();
 
 }  // namespace zyn

@@ -1,4 +1,4 @@
-#include "maximum_backup.h"
+#include "support/maximum_backup.h"
 
 #include <array>
 #include <cstdint>
@@ -8,7 +8,7 @@
 
 #include "support/record_encoders.h"
 
-namespace zyn::bench {
+namespace zyn::test {
 namespace {
 
 constexpr std::uint32_t kTransactionCount = 65535;
@@ -143,4 +143,4 @@ MaximumBackup makeMaximumBackup() {
     return {buildListFile(), buildTransactionFile()};
 }
 
-}  // namespace zyn::bench
+}  // namespace zyn::test

@@ -5,7 +5,7 @@
 
 #include "support/pdb_builder.h"
 
-namespace zyn::bench {
+namespace zyn::test {
 
 struct MaximumBackup {
     test::Bytes listFile;
@@ -14,4 +14,4 @@ struct MaximumBackup {
 
 MaximumBackup makeMaximumBackup();
 
-}  // namespace zyn::bench
+}  // namespace zyn::test

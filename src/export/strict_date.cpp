@@ -1,4 +1,4 @@
-#include "cli/strict_date.h"
+#include "export/strict_date.h"
 
 #include "export/value_format.h"
 

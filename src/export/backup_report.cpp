@@ -1,4 +1,4 @@
-#include "cli/backup_report.h"
+#include "export/backup_report.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -6,10 +6,9 @@
 #include <system_error>
 #include <vector>
 
-#include "cli/command_run.h"
-#include "cli/quoted.h"
 #include "db/backup_folder.h"
 #include "export/platform_files.h"
+#include "export/quoted.h"
 
 namespace zyn {
 
@@ -30,14 +29,20 @@ bool folderExists(const std::string& folder) {
     return std::filesystem::is_directory(filePath(folder), error);
 }
 
-std::string folderDescription(const std::string& folder) {
-    return folder.empty() ? "the current folder" : zyn::quoted(folder);
+std::string folderDescription(const std::string& folder, std::string_view unnamedFolder) {
+    return folder.empty() ? std::string(unnamedFolder) : quoted(folder);
 }
 
 }  // namespace
 
-bool reportLoadFailures(std::ostream& errors, const std::string& backupFolder,
-                        const BackupLoad& load) {
+bool bothBackupFilesMissing(const BackupLoad& load) {
+    return isMissing(load.list) && isMissing(load.transactions);
+}
+
+std::vector<std::string> loadFailureMessages(const std::string& backupFolder,
+                                             const BackupLoad& load,
+                                             std::string_view unnamedFolder) {
+    std::vector<std::string> messages;
     const BackupFile files[] = {{kListDatabaseFileName, load.list},
                                 {kTransactionDatabaseFileName, load.transactions}};
     std::vector<std::string_view> missing;
@@ -45,46 +50,43 @@ bool reportLoadFailures(std::ostream& errors, const std::string& backupFolder,
         if (isMissing(file.result)) missing.push_back(file.name);
     }
     if (missing.size() == 2 && !backupFolder.empty() && !folderExists(backupFolder)) {
-        printMessage(errors, std::string(kBackupFilesMissingMessage) + ": the folder " +
-                                 zyn::quoted(backupFolder) + " does not exist");
+        messages.push_back(std::string(kBackupFilesMissingMessage) + ": the folder " +
+                           quoted(backupFolder) + " does not exist");
         missing.clear();
     }
     if (!missing.empty()) {
         std::string message = std::string(kBackupFilesMissingMessage) + " in " +
-                              folderDescription(backupFolder) + ": " + std::string(missing[0]);
+                              folderDescription(backupFolder, unnamedFolder) + ": " +
+                              std::string(missing[0]);
         if (missing.size() > 1) message += " and " + std::string(missing[1]);
         message += missing.size() > 1 ? " are missing" : " is missing";
-        printMessage(errors, message);
-        if (missing.size() == 2 && backupFolder.empty()) {
-            printMessage(errors,
-                         "give the backup's folder with -l FOLDER; zynexport --find looks for it");
-        }
+        messages.push_back(message);
     }
     for (const BackupFile& file : files) {
         if (file.result.ok() || isMissing(file.result)) continue;
         if (file.result.status == LoadStatus::CutShort) {
-            printMessage(errors, refusalText(file.result, file.name));
+            messages.push_back(refusalText(file.result, file.name));
         } else if (!file.result.refusalMessage.empty()) {
-            printMessage(errors,
-                         std::string(file.name) + ": " + std::string(file.result.refusalMessage));
+            messages.push_back(std::string(file.name) + ": " +
+                               std::string(file.result.refusalMessage));
         } else {
-            printMessage(errors, "cannot read " +
-                                     zyn::quoted(backupFilePath(backupFolder, file.name)) + ": " +
-                                     readFailureReason(file.result));
+            messages.push_back("cannot read " + quoted(backupFilePath(backupFolder, file.name)) +
+                               ": " + readFailureReason(file.result));
         }
     }
-    return load.ok();
+    return messages;
 }
 
-bool reportDamage(std::ostream& errors, const BackupLoad& load) {
+std::vector<std::string> damageWarnings(const BackupLoad& load) {
+    std::vector<std::string> warnings;
     const BackupFile files[] = {{kListDatabaseFileName, load.list},
                                 {kTransactionDatabaseFileName, load.transactions}};
     for (const BackupFile& file : files) {
         const std::string report = damageReportLine(file.result);
         if (!report.empty())
-            printMessage(errors, "warning: " + std::string(file.name) + ": " + report);
+            warnings.push_back("warning: " + std::string(file.name) + ": " + report);
     }
-    return load.damaged();
+    return warnings;
 }
 
 std::string recordCountsLine(std::string_view fileName, const LoadResult& result) {

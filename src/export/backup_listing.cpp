@@ -1,11 +1,11 @@
-#include "cli/backup_listing.h"
+#include "export/backup_listing.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "cli/backup_report.h"
-#include "cli/summary_table.h"
 #include "db/backup_folder.h"
+#include "export/backup_report.h"
+#include "export/summary_table.h"
 #include "export/currency_choice.h"
 #include "export/export_driver.h"
 #include "export/record_dates.h"

@@ -1,14 +1,16 @@
-#include "cli/damaged_records.h"
+#include "export/damaged_records.h"
 
 #include <array>
 #include <charconv>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "db/backup_folder.h"
 #include "export/csv_writer.h"
+#include "export/float_text.h"
 
 namespace zyn {
 
@@ -34,9 +36,9 @@ std::string hexId(std::uint32_t id) {
 }
 
 std::string number(double value) {
-    std::array<char, 32> digits{};
-    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    return std::string(digits.data(), end);
+    std::string text;
+    appendShortestDouble(text, value);
+    return text;
 }
 
 struct Line {
@@ -92,9 +94,8 @@ const Transaction* recordAt(const TransactionDatabase& transDb, std::size_t offs
     return nullptr;
 }
 
-std::size_t writeFileLines(std::ostream& out, std::string_view fileName, const LoadResult& result,
-                           const TransactionDatabase* transDb) {
-    std::size_t count = 0;
+void collectFileLines(std::vector<std::vector<std::string>>& lines, std::string_view fileName,
+                      const LoadResult& result, const TransactionDatabase* transDb) {
     const auto emit = [&](Line& line, std::optional<std::size_t> recordOffset) {
         line.fields[0] = fileName;
         if (transDb != nullptr && recordOffset) {
@@ -103,8 +104,7 @@ std::size_t writeFileLines(std::ostream& out, std::string_view fileName, const L
                 fillTransaction(line, *record, result.fileSize);
             }
         }
-        writeLine(out, line.fields);
-        ++count;
+        lines.push_back(std::move(line.fields));
     };
     for (const DamagedRecord& damaged : result.damagedRecords) {
         // A record kept with its texts cut short is in the export.
@@ -135,16 +135,28 @@ std::size_t writeFileLines(std::ostream& out, std::string_view fileName, const L
         line.fields[4] = hexId(rescued.uniqueId);
         emit(line, rescued.offset);
     }
-    return count;
 }
 
 }  // namespace
 
+std::vector<std::vector<std::string>> damagedRecordLines(const BackupLoad& load,
+                                                         const TransactionDatabase& transDb) {
+    std::vector<std::vector<std::string>> lines;
+    collectFileLines(lines, kListDatabaseFileName, load.list, nullptr);
+    collectFileLines(lines, kTransactionDatabaseFileName, load.transactions, &transDb);
+    return lines;
+}
+
+std::vector<std::string> damagedRecordColumns() {
+    return std::vector<std::string>(kColumns.begin(), kColumns.end());
+}
+
 std::size_t writeDamagedRecords(std::ostream& out, const BackupLoad& load,
                                 const TransactionDatabase& transDb, bool header) {
-    if (header) writeLine(out, std::vector<std::string>(kColumns.begin(), kColumns.end()));
-    return writeFileLines(out, kListDatabaseFileName, load.list, nullptr) +
-           writeFileLines(out, kTransactionDatabaseFileName, load.transactions, &transDb);
+    if (header) writeLine(out, damagedRecordColumns());
+    const std::vector<std::vector<std::string>> lines = damagedRecordLines(load, transDb);
+    for (const std::vector<std::string>& line : lines) writeLine(out, line);
+    return lines.size();
 }
 
 }  // namespace zyn

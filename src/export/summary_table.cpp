@@ -1,4 +1,4 @@
-#include "cli/summary_table.h"
+#include "export/summary_table.h"
 
 #include <algorithm>
 #include <array>

@@ -1,0 +1,39 @@
+#pragma once
+
+// Each account's balance over time, for the page's picture: the running sum of the
+// account amounts its export rows write, opening balance first, one point per day on
+// which it changed.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "db/list_database.h"
+#include "db/transaction_database.h"
+
+namespace zyn {
+
+struct BalancePoint {
+    std::int32_t day = 0;    // day number, 1 for 1 January 1904
+    std::int64_t units = 0;  // the balance after the day, in the currency's smallest units
+};
+
+struct BalanceLine {
+    std::string account;   // as the export writes it
+    std::string currency;  // the account's currency code
+    bool twoPlaces = true;
+    std::vector<BalancePoint> points;  // in date order
+};
+
+// One line per account that has rows, in the order of their first rows. Rows without
+// a date or a written amount are left out.
+std::vector<BalanceLine> accountBalances(const ListDatabase& listDb,
+                                         const TransactionDatabase& transDb);
+
+// A day number as the page's axes and tips show it: "2003-01-31".
+std::string isoDate(std::int32_t day);
+
+// A balance as the exports write amounts: "-1234.50".
+std::string balanceText(std::int64_t units, bool twoPlaces);
+
+}  // namespace zyn

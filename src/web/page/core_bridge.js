@@ -1,0 +1,32 @@
+// The core, compiled to WebAssembly: started once, handed the backup's files through
+// its file system, and asked for everything the page shows and saves.
+(function (page) {
+  let core = null;
+  let opened = 0;
+
+  page.startCore = async function () {
+    core = await createZynCore();
+    return core;
+  };
+
+  page.core = function () {
+    return core;
+  };
+
+  // files: [{name, bytes}]; folderShown: the folder as the user knows it ("" when the
+  // files came without one). Each backup gets a fresh folder; the last one is emptied.
+  page.openBackup = function (files, folderShown) {
+    const previous = "/backup" + opened + "/";
+    if (opened > 0) {
+      for (const name of core.FS.readdir(previous)) {
+        if (name !== "." && name !== "..") core.FS.unlink(previous + name);
+      }
+      core.FS.rmdir(previous);
+    }
+    opened += 1;
+    const folder = "/backup" + opened + "/";
+    core.FS.mkdir(folder);
+    for (const file of files) core.FS.writeFile(folder + file.name, file.bytes);
+    return core.openBackup(folder, folderShown);
+  };
+})(window.zynPage = window.zynPage || {});

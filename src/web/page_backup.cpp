@@ -1,0 +1,110 @@
+#include "web/page_backup.h"
+
+#include <sstream>
+
+#include "export/backup_listing.h"
+#include "export/backup_report.h"
+#include "export/cp1252_to_utf8.h"
+#include "export/crlf_stream.h"
+#include "export/csv_writer.h"
+#include "export/damaged_records.h"
+#include "export/export_driver.h"
+#include "export/qif_type_positions.h"
+
+namespace zyn {
+
+namespace {
+
+std::vector<std::string> rowFields(const ExportRow& row) {
+    const CsvFields fields = csvFields(row);
+    return std::vector<std::string>(fields.begin(), fields.end());
+}
+
+void toScreen(std::vector<std::string>& fields) {
+    for (std::string& field : fields) field = cp1252ToUtf8(field);
+}
+
+}  // namespace
+
+BackupFacts PageBackup::open(const std::string& folder, const std::string& folderShown) {
+    stored_ = Texts{};
+    utf8_.reset();
+    load_ = loadBackup(folder, stored_.listDb, stored_.transDb);
+    BackupFacts facts;
+    facts.loadMessages = loadFailureMessages(folderShown, load_, "the files chosen");
+    for (std::string& message : facts.loadMessages) message = cp1252ToUtf8(message);
+    facts.loaded = load_.ok();
+    if (!facts.loaded) return facts;
+
+    std::ostringstream listing;
+    writeBackupListing(listing, folderShown, load_, stored_.listDb, stored_.transDb,
+                       ExportSettings{});
+    facts.listing = cp1252ToUtf8(listing.str());
+    facts.warnings = damageWarnings(load_);
+    facts.damagedColumns = damagedRecordColumns();
+    facts.damagedLines = damagedRecordLines(load_, stored_.transDb);
+    for (std::vector<std::string>& line : facts.damagedLines) toScreen(line);
+    const QifTypePositions positions(stored_.listDb);
+    for (std::size_t i = 0; i < positions.count(); ++i)
+        facts.accounts.push_back(cp1252ToUtf8(positions.nameAt(i)));
+    return facts;
+}
+
+const PageBackup::Texts& PageBackup::texts(bool utf8) const {
+    if (!utf8) return stored_;
+    if (!utf8_) {
+        utf8_ = std::make_unique<Texts>(stored_);
+        convertDatabasesToUtf8(utf8_->listDb, utf8_->transDb);
+    }
+    return *utf8_;
+}
+
+RowPreview PageBackup::preview(const PageOptions& options, std::size_t rowLimit) const {
+    const Texts& used = texts(options.utf8);
+    PageSettings chosen = pageSettings(options, used.listDb);
+    RowPreview preview;
+    preview.problems = chosen.problems;
+    if (!preview.problems.empty()) return preview;
+    preview.columns.assign(kCsvColumns.begin(), kCsvColumns.end());
+    ExportStreams streams;
+    streams.rowSeen = [&](const ExportRow& row) {
+        if (preview.rows.size() < rowLimit) {
+            preview.rows.push_back(rowFields(row));
+            if (!options.utf8) toScreen(preview.rows.back());
+        }
+    };
+    preview.rowCount =
+        runExportToStreams(used.listDb, used.transDb, chosen.settings, streams, chosen.qifTypes)
+            .rowsWritten;
+    return preview;
+}
+
+PageDownload PageBackup::download(const PageOptions& options, PageFile file) const {
+    const Texts& used = texts(options.utf8);
+    PageSettings chosen = pageSettings(options, used.listDb);
+    PageDownload download;
+    download.problems = chosen.problems;
+    if (!download.problems.empty()) return download;
+    std::ostringstream bytes;
+    {
+        CrlfStreamBuf crlf(bytes.rdbuf());
+        std::ostream out(&crlf);
+        if (file == PageFile::Damaged) {
+            download.records =
+                writeDamagedRecords(out, load_, used.transDb, chosen.settings.csvHeader);
+        } else {
+            ExportStreams streams;
+            (file == PageFile::Csv   ? streams.csv
+             : file == PageFile::Qif ? streams.qif
+                                     : streams.ofx) = &out;
+            download.records = runExportToStreams(used.listDb, used.transDb, chosen.settings,
+                                                  streams, chosen.qifTypes)
+                                   .rowsWritten;
+        }
+        out.flush();
+    }
+    download.content = bytes.str();
+    return download;
+}
+
+}  // namespace zyn

@@ -1,0 +1,76 @@
+#pragma once
+
+// The backup the page has open: its load, what zynexport tells of it, and the exports
+// and previews of the page's choices. Texts for the screen are UTF-8; the files keep
+// the bytes zynexport writes.
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/backup_loader.h"
+#include "web/page_options.h"
+
+namespace zyn {
+
+// What the page shows once the files are read.
+struct BackupFacts {
+    bool loaded = false;
+    // zynexport's messages for files missing or refused.
+    std::vector<std::string> loadMessages;
+    std::string listing;                // what zynexport --list prints
+    std::vector<std::string> warnings;  // the damage warnings zynexport prints
+    std::vector<std::string> damagedColumns;
+    std::vector<std::vector<std::string>> damagedLines;
+    // The accounts by QIF type position: the list's accounts, then the unfiled label.
+    std::vector<std::string> accounts;
+};
+
+// The rows of the page's choices: the column names, the first rows and how many
+// rows the export holds; or the choices that cannot be taken.
+struct RowPreview {
+    std::vector<std::string> problems;
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::string>> rows;
+    std::size_t rowCount = 0;
+};
+
+// The files the page saves; the journals join them once the core writes them.
+enum class PageFile { Csv, Qif, Ofx, Damaged };
+
+// A file for the user to save, with zynexport's bytes; empty content and the
+// problems when the choices cannot be taken.
+struct PageDownload {
+    std::vector<std::string> problems;
+    std::string content;
+    std::size_t records = 0;
+};
+
+class PageBackup {
+  public:
+    // Reads the two files from the folder. `folderShown` names the folder as the user
+    // knows it in the messages; empty when the files came without one.
+    BackupFacts open(const std::string& folder, const std::string& folderShown);
+
+    RowPreview preview(const PageOptions& options, std::size_t rowLimit) const;
+    PageDownload download(const PageOptions& options, PageFile file) const;
+
+    const ListDatabase& listDatabase() const { return stored_.listDb; }
+    const TransactionDatabase& transactionDatabase() const { return stored_.transDb; }
+
+  private:
+    struct Texts {
+        ListDatabase listDb;
+        TransactionDatabase transDb;
+    };
+    // The databases an export of the choices reads: as stored, or converted to UTF-8
+    // (made once, on the first export that asks for it).
+    const Texts& texts(bool utf8) const;
+
+    BackupLoad load_;
+    Texts stored_;
+    mutable std::unique_ptr<Texts> utf8_;
+};
+
+}  // namespace zyn
