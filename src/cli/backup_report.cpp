@@ -22,6 +22,14 @@ bool isMissing(const LoadResult& result) {
            (result.systemError == ENOENT || result.systemError == ENOTDIR);
 }
 
+// Neither database could be looked for: the folder's name leads to a file or a device.
+template <std::size_t count>
+bool notAFolder(const std::string& backupFolder, const BackupFile (&files)[count]) {
+    for (const BackupFile& file : files)
+        if (file.result.systemError != ENOTDIR) return false;
+    return namesNoFolder(backupFolder);
+}
+
 std::string folderDescription(const std::string& folder) {
     return folder.empty() ? "the current folder" : quoted(folder);
 }
@@ -36,7 +44,10 @@ bool reportLoadFailures(std::ostream& errors, const std::string& backupFolder,
     for (const BackupFile& file : files) {
         if (isMissing(file.result)) missing.push_back(file.name);
     }
-    if (!missing.empty()) {
+    if (!missing.empty() && notAFolder(backupFolder, files)) {
+        printMessage(errors, std::string(kBackupFilesMissingMessage) + " in " +
+                                 folderDescription(backupFolder) + ": it is not a folder");
+    } else if (!missing.empty()) {
         std::string message = std::string(kBackupFilesMissingMessage) + " in " +
                               folderDescription(backupFolder) + ": " + std::string(missing[0]);
         if (missing.size() > 1) message += " and " + std::string(missing[1]);
@@ -45,7 +56,10 @@ bool reportLoadFailures(std::ostream& errors, const std::string& backupFolder,
     }
     for (const BackupFile& file : files) {
         if (file.result.ok() || isMissing(file.result)) continue;
-        if (file.result.status == LoadStatus::CutShort) {
+        if (file.result.status == LoadStatus::OutOfMemory) {
+            printMessage(
+                errors, "out of memory reading " + quoted(backupFilePath(backupFolder, file.name)));
+        } else if (file.result.status == LoadStatus::CutShort) {
             printMessage(errors, refusalText(file.result, file.name));
         } else if (!file.result.refusalMessage.empty()) {
             printMessage(errors,
