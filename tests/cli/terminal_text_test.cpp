@@ -17,7 +17,7 @@ TEST(TerminalText, WritesEveryControlCharacterAsAnEscape) {
         {"plain C:\\folder\\x.csv", false, "plain C:\\folder\\x.csv"},
         {"a\nb\rc\td", false, "a\\nb\\rc\\td"},
         {"a\nb\rc", true, "a\nb\\rc"},
-        {std::string("\x1b[2J\x07\x7f\0z", 7), false, "\\x1b[2J\\x07\\x7f\\x00z"},
+        {std::string("\x1b[2J\x07\x7f\0z", 8), false, "\\x1b[2J\\x07\\x7f\\x00z"},
         // C1 controls as UTF-8 writes them: a terminal may take them as ESC sequences.
         {"\xc2\x9b"
          "31m\xc2\x85",
