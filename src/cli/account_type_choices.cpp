@@ -34,4 +34,11 @@ std::optional<std::string> accountTypedTwice(const std::vector<AccountTypeChoice
     return std::nullopt;
 }
 
+bool namesAccountAndUnfiled(std::string_view accountName, const ListDatabase& listDb) {
+    if (accountName != listDb.unfiledAccountName && accountName != unfiledAccountLabel(listDb))
+        return false;
+    return std::any_of(listDb.accounts.begin(), listDb.accounts.end(),
+                       [&](const Account& account) { return account.name == accountName; });
+}
+
 }  // namespace zyn

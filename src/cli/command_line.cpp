@@ -281,6 +281,12 @@ std::vector<std::string> checkOutputChoices(CommandLineChoices& choices) {
     }
     if (stdoutWriter != nullptr || choices.listBackup) {
         const std::string writer = stdoutWriter != nullptr ? stdoutWriter->option : "--list";
+        // As cat refuses to read its own output: writing would damage the backup.
+        if (const std::optional<std::string> backupFile =
+                backupFileAtStandardOutput(choices.backupFolder)) {
+            errors.push_back("standard output is the backup file " + quoted(*backupFile) +
+                             ", where " + writer + " would write");
+        }
         for (const Output& output : outputs) {
             if (!output.toStdout() && !output.path.empty() && isStandardOutput(output.path)) {
                 errors.push_back(std::string(output.option) + " " + quoted(output.path) +

@@ -1,11 +1,13 @@
 #include "cli/command_run.h"
 
 #include <cerrno>
+#include <sstream>
 
 #include "cli/account_names.h"
 #include "cli/account_type_choices.h"
 #include "cli/backup_finding.h"
 #include "cli/command_line.h"
+#include "cli/terminal_text.h"
 #include "export/summary_table.h"
 #include "cli/usage_text.h"
 #include "db/backup_folder.h"
@@ -58,8 +60,16 @@ std::string standardOutputFailure(ConsoleStreams streams) {
 bool reportOutcome(const std::string& path, const OutputOutcome& outcome, std::size_t count,
                    ConsoleStreams streams, bool quiet, std::string_view noun = "row") {
     if (outcome.written()) {
-        if (quiet) return true;
-        printMessage(streams.errors, "wrote " + countText(count, noun) + " to " + outputName(path));
+        if (!quiet) {
+            printMessage(streams.errors,
+                         "wrote " + countText(count, noun) + " to " + outputName(path));
+        }
+        // A note tells of something the new file did not keep: said even when quiet.
+        for (const std::string& note : outcome.notes)
+            printMessage(streams.errors, "note: " + outputName(path) + ": " + note);
+    } else if (outcome.failed() && outcome.readerLeft) {
+        // A pipe named as the output (`-o /dev/stdout | head`) ends as `-` does.
+        return true;
     } else if (outcome.failed() && path == kStandardOutputName) {
         if (readerStopped(streams)) return true;
         printMessage(streams.errors, standardOutputFailure(streams));
@@ -108,6 +118,16 @@ bool accountNamesExist(const CommandLineChoices& choices, bool argumentsInCp1252
         printMessage(errors, unknownAccountMessage("-t", name, listDb, textsInCp1252));
         exist = false;
     }
+    const auto refuseAmbiguous = [&](std::string_view option, const std::string& name) {
+        if (!namesAccountAndUnfiled(name, listDb)) return;
+        printMessage(errors, std::string(option) + ": " + quoted(name) +
+                                 " names both an account and the unfiled account");
+        exist = false;
+    };
+    if (!isAllAccounts(choices.settings.accountName))
+        refuseAmbiguous("-a", choices.settings.accountName);
+    for (const AccountTypeChoice& choice : choices.accountTypes)
+        refuseAmbiguous("-t", choice.accountName);
     if (const std::optional<std::string> twice = accountTypedTwice(choices.accountTypes, listDb)) {
         printMessage(errors, "-t: the account " + quoted(*twice) + " is given two types");
         exist = false;
@@ -126,19 +146,22 @@ int writeDamaged(const CommandLineChoices& choices, const BackupLoad& load,
         records = writeDamagedRecords(standardStream, load, transDb, choices.settings.csvHeader);
         standardStream.flush();
         const OutputOutcome outcome = standardStream.fail()
-                                          ? OutputOutcome{OutputStatus::Failed, {}}
-                                          : OutputOutcome{OutputStatus::Written, {}};
+                                          ? OutputOutcome{OutputStatus::Failed, {}, {}, false}
+                                          : OutputOutcome{OutputStatus::Written, {}, {}, false};
         return reportOutcome(path, outcome, records, streams, choices.quiet, "record")
                    ? kExitSuccess
                    : kExitOutputFailed;
     }
     ReplacingFile file;
-    OutputOutcome outcome{OutputStatus::Written, {}};
+    OutputOutcome outcome{OutputStatus::Written, {}, {}, false};
     if (!file.open(path)) {
-        outcome = {OutputStatus::Failed, file.reason()};
+        outcome = {OutputStatus::Failed, file.reason(), {}, false};
     } else {
         records = writeDamagedRecords(file.stream(), load, transDb, choices.settings.csvHeader);
-        if (!file.commit()) outcome = {OutputStatus::Failed, file.reason()};
+        if (!file.commit())
+            outcome = {OutputStatus::Failed, file.reason(), {}, false};
+        else
+            outcome.notes = file.notes();
     }
     return reportOutcome(path, outcome, records, streams, choices.quiet, "record")
                ? kExitSuccess
@@ -180,25 +203,7 @@ int writeExports(const CommandLineChoices& choices, const ListDatabase& listDb,
 }  // namespace
 
 void printMessage(std::ostream& errors, std::string_view message) {
-    std::string line = "zynexport: ";
-    for (const char ch : message) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (byte >= 0x20 && byte != 0x7F) {
-            line.push_back(ch);
-        } else if (ch == '\n') {
-            line += "\\n";
-        } else if (ch == '\r') {
-            line += "\\r";
-        } else if (ch == '\t') {
-            line += "\\t";
-        } else {
-            line += "\\x";
-            line.push_back("0123456789abcdef"[byte >> 4]);
-            line.push_back("0123456789abcdef"[byte & 15]);
-        }
-    }
-    line.push_back('\n');
-    errors << line << std::flush;
+    errors << "zynexport: " + terminalText(message) + "\n" << std::flush;
 }
 
 int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams streams,
@@ -251,7 +256,10 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
 
     int exitCode = kExitSuccess;
     if (choices.listBackup) {
-        writeBackupListing(streams.text, folder, load, listDb, transDb, choices.settings);
+        // The backup's texts may hold control characters: escaped as in messages.
+        std::ostringstream listing;
+        writeBackupListing(listing, folder, load, listDb, transDb, choices.settings);
+        streams.text << terminalText(listing.view(), true);
         if (!textWritten(streams)) exitCode = kExitOutputFailed;
     }
     if (!choices.csvOutputPath.empty() || !choices.qifOutputPath.empty() ||

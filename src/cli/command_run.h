@@ -27,9 +27,9 @@ struct ConsoleStreams {
     const StdioFileBuf& standardOutput;
 };
 
-// One message line on the error stream, after the program's name. Control bytes in
-// the message (a line break, ESC) are written as escapes (\n, \x1b), so that a message
-// stays one line, names a file exactly and cannot drive the terminal.
+// One message line on the error stream, after the program's name. Control characters
+// in the message (a line break, ESC) are written as escapes (\n, \x1b; terminalText),
+// so that a message stays one line, names a file exactly and cannot drive the terminal.
 void printMessage(std::ostream& errors, std::string_view message);
 
 // The whole program for the arguments after its name; returns the exit code.

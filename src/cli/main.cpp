@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ int main(int argc, char** argv) {
     std::ostream exportOut(&standardOutput);
     std::ostream text(start.consoleTextNeedsCrLf ? static_cast<std::streambuf*>(&crlfText)
                                                  : &standardOutput);
-    return zyn::runCommandLine(arguments, {exportOut, text, std::cerr, standardOutput},
-                               start.argumentsInCp1252);
+    try {
+        return zyn::runCommandLine(arguments, {exportOut, text, std::cerr, standardOutput},
+                                   start.argumentsInCp1252);
+    } catch (const std::bad_alloc&) {
+        // Past the load, which tells it itself: the outputs' temporary files are gone
+        // with their owners, the old files stay.
+        std::fputs("zynexport: out of memory\n", stderr);
+        return zyn::kExitBackupUnusable;
+    }
 }

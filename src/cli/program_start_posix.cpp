@@ -18,6 +18,7 @@ namespace {
 void openClosedStandardDescriptors() {
     for (int descriptor = 0; descriptor <= 2; ++descriptor) {
         if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+        noteStandardDescriptorClosed(descriptor);
         const int access = descriptor == 0 ? O_WRONLY : O_RDONLY;
         int opened = ::open("/dev/null", access);
         // Without a null device, the root folder serves: it can be neither read nor written.
@@ -39,6 +40,7 @@ ProgramStart prepareProgram() {
     // A reader that stops early (| head) makes writes fail with EPIPE: standard output
     // then ends quietly while the other outputs are completed.
     std::signal(SIGPIPE, SIG_IGN);
+    // Every other ending signal that can be caught removes the temporary files first.
     removeTemporaryFilesOnSignals();
     return {false, false};
 }

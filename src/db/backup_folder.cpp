@@ -1,6 +1,8 @@
 #include "db/backup_folder.h"
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 
 namespace zyn {
 
@@ -25,6 +27,14 @@ bool backupFilesPresent(const std::string& backupFolder) {
     }
     const std::ifstream transactionFile(backupFilePath(backupFolder, kTransactionDatabaseFileName));
     return transactionFile.is_open();
+}
+
+bool namesNoFolder(const std::string& backupFolder) {
+    std::string name = backupFolder;
+    while (name.size() > 1 && name.back() == kFolderSeparator) name.pop_back();
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(name, error);
+    return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
 }  // namespace zyn

@@ -31,4 +31,8 @@ std::string backupFilePath(std::string_view backupFolder, std::string_view fileN
 // True when both database files in the folder can be opened for reading.
 bool backupFilesPresent(const std::string& backupFolder);
 
+// True when the folder's name (a separator at its end or not) leads to something that
+// exists and is no folder: a file, a device.
+bool namesNoFolder(const std::string& backupFolder);
+
 }  // namespace zyn

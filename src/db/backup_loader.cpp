@@ -1,5 +1,7 @@
 #include "db/backup_loader.h"
 
+#include <new>
+
 #include "db/backup_folder.h"
 
 namespace zyn {
@@ -7,8 +9,23 @@ namespace zyn {
 BackupLoad loadBackup(const std::string& backupFolder, ListDatabase& listDb,
                       TransactionDatabase& transDb) {
     BackupLoad load;
-    load.list = listDb.load(backupFilePath(backupFolder, kListDatabaseFileName));
-    load.transactions = transDb.load(backupFilePath(backupFolder, kTransactionDatabaseFileName));
+    // Too little memory is an answer like any other: the load tells it, and the
+    // databases hold what they held before.
+    try {
+        load.list = listDb.load(backupFilePath(backupFolder, kListDatabaseFileName));
+    } catch (const std::bad_alloc&) {
+        listDb = ListDatabase();
+        load.list = LoadResult();
+        load.list.status = LoadStatus::OutOfMemory;
+    }
+    try {
+        load.transactions =
+            transDb.load(backupFilePath(backupFolder, kTransactionDatabaseFileName));
+    } catch (const std::bad_alloc&) {
+        transDb = TransactionDatabase();
+        load.transactions = LoadResult();
+        load.transactions.status = LoadStatus::OutOfMemory;
+    }
     return load;
 }
 

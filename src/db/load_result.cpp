@@ -161,6 +161,8 @@ std::string readFailureReason(const LoadResult& result) {
                                            : "the file cannot be read";
         case LoadStatus::NotRegularFile:
             return "not a regular file";
+        case LoadStatus::OutOfMemory:
+            return "out of memory";
         case LoadStatus::TooLarge:
             return "larger than " + std::to_string(kMaximumDatabaseFileSize / (1024 * 1024)) +
                    " MB";

@@ -16,6 +16,7 @@ enum class LoadStatus {
     CannotRead,      // the file cannot be opened or read; systemError tells why
     NotRegularFile,  // a folder, a device or anything else that is not a plain file
     TooLarge,        // larger than kMaximumDatabaseFileSize
+    OutOfMemory,     // the system gave too little memory to hold what the file holds
     CutShort,        // too short to hold its 78-byte header; fileSize tells how long
     CreatorDiffers,
     TypeDiffers,

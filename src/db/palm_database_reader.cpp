@@ -4,11 +4,11 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <utility>
+
+#include "db/file_reading.h"
 
 namespace zyn {
 
@@ -34,49 +34,10 @@ bool identityMatches(const std::array<char, 4>& field, std::string_view expected
 LoadResult PalmDatabaseReader::open(const std::string& path) {
     openBytes({});
     LoadResult result;
-    // A device or a pipe may deliver bytes without end, a folder none at all. When the
-    // file's kind cannot be learnt here, opening it tells what is wrong.
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (!error && std::filesystem::exists(status)) {
-        if (!std::filesystem::is_regular_file(status)) {
-            result.status = LoadStatus::NotRegularFile;
-            return result;
-        }
-        if (std::filesystem::file_size(path, error) > kMaximumDatabaseFileSize && !error) {
-            result.status = LoadStatus::TooLarge;
-            return result;
-        }
-    }
-    errno = 0;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        result.systemError = errno;
-        return result;
-    }
-    // One read into memory of the file's exact size: no growth, no copy. The open file
-    // is asked its size again, as it may have changed since the check above.
-    file.seekg(0, std::ios::end);
-    const std::streamoff end = file.tellg();
-    file.seekg(0);
-    if (!file || end < 0) {
-        result.systemError = errno;
-        return result;
-    }
-    if (static_cast<std::uintmax_t>(end) > kMaximumDatabaseFileSize) {
-        result.status = LoadStatus::TooLarge;
-        return result;
-    }
-    std::unique_ptr<unsigned char[]> content(new unsigned char[static_cast<std::size_t>(end)]);
-    file.read(reinterpret_cast<char*>(content.get()), static_cast<std::streamsize>(end));
-    // A read error (a folder opened as a file, for instance) means the file is unreadable.
-    if (file.bad()) {
-        result.systemError = errno;
-        return result;
-    }
-    // A file that shrank meanwhile gives what it still holds.
-    openFileBytes({std::move(content), static_cast<std::size_t>(file.gcount())});
-    result.status = LoadStatus::Loaded;
+    WholeFile file = readWholeFile(path, kMaximumDatabaseFileSize);
+    result.status = file.status;
+    result.systemError = file.systemError;
+    if (file.status == LoadStatus::Loaded) openFileBytes({std::move(file.content), file.size});
     return result;
 }
 

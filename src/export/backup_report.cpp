@@ -29,6 +29,14 @@ bool folderExists(const std::string& folder) {
     return std::filesystem::is_directory(filePath(folder), error);
 }
 
+// Neither database could be looked for: the folder's name leads to a file or a device.
+template <std::size_t count>
+bool notAFolder(const std::string& backupFolder, const BackupFile (&files)[count]) {
+    for (const BackupFile& file : files)
+        if (file.result.systemError != ENOTDIR) return false;
+    return namesNoFolder(backupFolder);
+}
+
 std::string folderDescription(const std::string& folder, std::string_view unnamedFolder) {
     return folder.empty() ? std::string(unnamedFolder) : quoted(folder);
 }
@@ -49,7 +57,11 @@ std::vector<std::string> loadFailureMessages(const std::string& backupFolder,
     for (const BackupFile& file : files) {
         if (isMissing(file.result)) missing.push_back(file.name);
     }
-    if (missing.size() == 2 && !backupFolder.empty() && !folderExists(backupFolder)) {
+    if (!missing.empty() && notAFolder(backupFolder, files)) {
+        messages.push_back(std::string(kBackupFilesMissingMessage) + " in " +
+                           folderDescription(backupFolder, unnamedFolder) + ": it is not a folder");
+        missing.clear();
+    } else if (missing.size() == 2 && !backupFolder.empty() && !folderExists(backupFolder)) {
         messages.push_back(std::string(kBackupFilesMissingMessage) + ": the folder " +
                            quoted(backupFolder) + " does not exist");
         missing.clear();
@@ -64,7 +76,10 @@ std::vector<std::string> loadFailureMessages(const std::string& backupFolder,
     }
     for (const BackupFile& file : files) {
         if (file.result.ok() || isMissing(file.result)) continue;
-        if (file.result.status == LoadStatus::CutShort) {
+        if (file.result.status == LoadStatus::OutOfMemory) {
+            messages.push_back("out of memory reading " +
+                               quoted(backupFilePath(backupFolder, file.name)));
+        } else if (file.result.status == LoadStatus::CutShort) {
             messages.push_back(refusalText(file.result, file.name));
         } else if (!file.result.refusalMessage.empty()) {
             messages.push_back(std::string(file.name) + ": " +

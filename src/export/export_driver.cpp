@@ -132,11 +132,11 @@ class RowWriters {
 // its stream failed (the error number its buffer kept), the driver does not.
 OutputOutcome streamOutcome(std::ostream* out) {
     if (out == nullptr) return {};
-    return {out->fail() ? OutputStatus::Failed : OutputStatus::Written, {}};
+    return {out->fail() ? OutputStatus::Failed : OutputStatus::Written, {}, {}, false};
 }
 
 OutputOutcome failedOutcome(std::string reason) {
-    return {OutputStatus::Failed, std::move(reason)};
+    return {OutputStatus::Failed, std::move(reason), {}, false};
 }
 
 // One output of runExport while it is written.
@@ -166,14 +166,24 @@ void openOutput(ExportTarget& target, std::string_view extension, OpenedOutput& 
 }
 
 // The output's outcome once the rows are written: a file that cannot be opened or
-// moved into place failed whatever the stream says.
-void closeOutput(OpenedOutput& output, OutputOutcome& outcome) {
+// completed failed whatever the stream says. Its move into place is the next step.
+void finishOutput(OpenedOutput& output, OutputOutcome& outcome) {
     if (output.openFailure.failed()) {
         outcome = output.openFailure;
-    } else if (output.file.isOpen() && !output.file.commit()) {
+    } else if (output.file.isOpen() && !output.file.finish()) {
         // The old file stays; the file's own record of the failure names the reason.
         outcome = failedOutcome(output.file.reason());
+        outcome.readerLeft = output.file.readerLeft();
     }
+}
+
+// Moves a complete file over its old one.
+void moveOutputIntoPlace(OpenedOutput& output, OutputOutcome& outcome) {
+    if (!outcome.written() || output.stream != &output.file.stream()) return;
+    if (!output.file.moveIntoPlace())
+        outcome = failedOutcome(output.file.reason());
+    else
+        outcome.notes = output.file.notes();
 }
 
 }  // namespace
@@ -181,8 +191,9 @@ void closeOutput(OpenedOutput& output, OutputOutcome& outcome) {
 void fixOutputFileName(std::string& name, std::string_view extension) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(filePath(name), error);
-    if (std::filesystem::exists(status) &&
-        (!std::filesystem::is_regular_file(status) || isStandardOutput(name)))
+    if (descriptorNamed(name) || isDeviceName(name) ||
+        (std::filesystem::exists(status) &&
+         (!std::filesystem::is_regular_file(status) || isStandardOutput(name))))
         return;
     const std::size_t dot = name.rfind('.');
     if (name.ends_with(extension)) return;
@@ -271,11 +282,19 @@ ExportResult runExport(const ListDatabase& listDb, const TransactionDatabase& tr
     streams.qifVisible = qif.visible;
     streams.zone = targets.ofxZone;
     ExportResult result = runExportToStreams(listDb, transDb, settings, streams, qifAccountTypes);
-    closeOutput(csv, result.csv);
-    closeOutput(qif, result.qif);
-    closeOutput(ofx, result.ofx);
-    closeOutput(journal, result.journal);
-    closeOutput(beancount, result.beancount);
+    finishOutput(csv, result.csv);
+    finishOutput(qif, result.qif);
+    finishOutput(ofx, result.ofx);
+    finishOutput(journal, result.journal);
+    finishOutput(beancount, result.beancount);
+    // Every complete file is moved into place with the ending signals held back, so that
+    // a run ended from outside leaves all the old files or all the new ones.
+    const RemovingSignalsHeld held;
+    moveOutputIntoPlace(csv, result.csv);
+    moveOutputIntoPlace(qif, result.qif);
+    moveOutputIntoPlace(ofx, result.ofx);
+    moveOutputIntoPlace(journal, result.journal);
+    moveOutputIntoPlace(beancount, result.beancount);
     return result;
 }
 

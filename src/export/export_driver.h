@@ -25,6 +25,11 @@ enum class OutputStatus { NotRequested, Written, Failed };
 struct OutputOutcome {
     OutputStatus status = OutputStatus::NotRequested;
     std::string reason;  // for a failed output: the system's reason, when it gave one
+    // For a written file: what of the file it replaced it could not keep (a set-ID bit).
+    std::vector<std::string> notes;
+    // For a failed output written in place (a pipe): its reader left before the end,
+    // as `| head` does. The caller may take that as no failure.
+    bool readerLeft = false;
 
     bool written() const { return status == OutputStatus::Written; }
     bool failed() const { return status == OutputStatus::Failed; }
@@ -59,9 +64,9 @@ struct ExportResult {
 };
 
 // Appends the extension (".csv", ".qif", ".ofx", ".journal", ".beancount") unless the name
-// already ends in a dot and three characters or in the extension itself, or names something that
-// exists and is no regular file (a device, a pipe, a folder) or is where standard output goes: that
-// is written, or refused, as named.
+// already ends in a dot and three characters or in the extension itself, or names something
+// that exists and is no regular file (a device, a pipe, a folder), is where standard output
+// goes or names an open descriptor (`/dev/fd/3`): that is written, or refused, as named.
 void fixOutputFileName(std::string& name, std::string_view extension);
 
 // Streams that the caller has opened, null for an output not requested; the streams

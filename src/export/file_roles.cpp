@@ -28,13 +28,57 @@ fs::path::string_type comparableName(const std::string& name) {
     return text;
 }
 
+// Where a name leads: the object it names when there is one; otherwise the folder the
+// file would be made in, with the file's name there.
+struct Destination {
+    FileIdentity object;
+    fs::path::string_type nameInFolder;  // empty for an existing object
+    bool operator==(const Destination&) const = default;
+};
+
+std::optional<Destination> destinationOf(const std::string& name) {
+    if (const std::optional<FileIdentity> identity = fileIdentity(name))
+        return Destination{*identity, {}};
+    const fs::path real = filePath(linkedFile(name));
+    if (!real.has_filename()) return std::nullopt;
+    const fs::path folder = real.has_parent_path() ? real.parent_path() : fs::path(".");
+    const std::optional<FileIdentity> folderIdentity = fileIdentity(fileName(folder));
+    if (!folderIdentity) return std::nullopt;
+    fs::path::string_type text = real.filename().native();
+    if (kFileNamesIgnoreCase) {
+        for (auto& ch : text)
+            if (ch >= 'A' && ch <= 'Z') ch = static_cast<fs::path::value_type>(ch - 'A' + 'a');
+    }
+    return Destination{*folderIdentity, text};
+}
+
 }  // namespace
 
+std::string linkedFile(const std::string& name) {
+    fs::path path = filePath(name);
+    for (int hop = 0; hop < 40; ++hop) {
+        std::error_code error;
+        if (!fs::is_symlink(fs::symlink_status(path, error))) break;
+        const fs::path next = fs::read_symlink(path, error);
+        if (error) break;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return fileName(path);
+}
+
 bool isSameFile(const std::string& first, const std::string& second) {
-    const std::optional<FileIdentity> firstIdentity = fileIdentity(first);
-    const std::optional<FileIdentity> secondIdentity = fileIdentity(second);
-    if (firstIdentity && secondIdentity) return *firstIdentity == *secondIdentity;
+    const std::optional<Destination> firstPlace = destinationOf(first);
+    const std::optional<Destination> secondPlace = destinationOf(second);
+    if (firstPlace && secondPlace) return *firstPlace == *secondPlace;
     return comparableName(first) == comparableName(second);
+}
+
+std::optional<std::string> backupFileAtStandardOutput(const std::string& backupFolder) {
+    for (const std::string_view name : {kListDatabaseFileName, kTransactionDatabaseFileName}) {
+        const std::string path = backupFilePath(backupFolder, name);
+        if (isStandardOutput(path)) return path;
+    }
+    return std::nullopt;
 }
 
 bool isStandardOutput(const std::string& name) {

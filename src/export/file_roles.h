@@ -10,15 +10,24 @@
 
 namespace zyn {
 
+// The file a chain of symbolic links ends at, whether or not it exists: writing through
+// a dangling link makes the file it names, as a shell's redirection does.
+std::string linkedFile(const std::string& name);
+
 // True when both names lead to one object: the same existing file, device or pipe
-// (symbolic and hard links and other drive letters included), or, for names not there
-// yet, the same place once the names are made absolute and normalised (letter case
-// ignored where the system's names ignore it).
+// (symbolic and hard links, bind mounts and other drive letters included), or, for
+// names not there yet, the same name in one folder once every link is followed (the
+// folder compared by identity, the name ignoring letter case where the system's names
+// ignore it): the file the first output would make is the one the second would replace.
 bool isSameFile(const std::string& first, const std::string& second);
 
 // True when the name leads to what standard output is now (a redirection's file, a
 // terminal, a pipe).
 bool isStandardOutput(const std::string& name);
+
+// The backup database that standard output leads to (`--list >> backup/ZYNListDB.pdb`);
+// nothing when it leads to neither.
+std::optional<std::string> backupFileAtStandardOutput(const std::string& backupFolder);
 
 // Whether the name is a folder's: an existing folder, or a name ending in a separator.
 // An output is a file, never a folder.

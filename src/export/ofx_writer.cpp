@@ -24,6 +24,9 @@ constexpr std::size_t kCheckNumberLength = 12;
 constexpr std::size_t kMemoLength = 255;
 
 constexpr std::string_view kOpeningBalanceName = "Opening Balance";
+// The institution the sign-on names: the same for every file.
+constexpr std::string_view kOrganisationName = "ZYN";
+constexpr std::string_view kOrganisationId = "ZYN";
 // The account id of an account whose name leaves nothing to write.
 constexpr std::string_view kNamelessAccountId = "(no name)";
 
@@ -33,6 +36,34 @@ bool isControl(char c) {
 
 bool isBlankOrControl(char c) {
     return c == ' ' || isControl(c);
+}
+
+// The length of a character at the start of `rest` that is none in the file's encoding:
+// a byte Windows-1252 leaves undefined, or the C1 control it becomes in UTF-8. Readers
+// refuse the whole file or cut the text there; 0 for any other character.
+std::size_t undefinedCharacterLength(std::string_view rest, TextEncoding encoding) {
+    const auto byte = static_cast<unsigned char>(rest[0]);
+    if (encoding == TextEncoding::Utf8)
+        return byte == 0xC2 && rest.size() > 1 &&
+                       (static_cast<unsigned char>(rest[1]) & 0xE0) == 0x80
+                   ? 2
+                   : 0;
+    return byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D ? 1 : 0;
+}
+
+// The text with each undefined character a blank, as control characters are; the text
+// itself when it has none, else a view of `room`.
+std::string_view blankUndefined(std::string_view text, TextEncoding encoding, std::string& room) {
+    std::size_t at = 0;
+    while (at < text.size() && undefinedCharacterLength(text.substr(at), encoding) == 0) ++at;
+    if (at == text.size()) return text;
+    room.assign(text.substr(0, at));
+    while (at < text.size()) {
+        const std::size_t length = undefinedCharacterLength(text.substr(at), encoding);
+        room.push_back(length > 0 ? ' ' : text[at]);
+        at += length > 0 ? length : 1;
+    }
+    return room;
 }
 
 // A text as OFX carries it: on one line with every control character a blank (readers
@@ -48,7 +79,8 @@ std::string_view ofxTextRange(std::string_view text, std::size_t maxCharacters,
 }
 
 std::string ofxText(std::string_view text, std::size_t maxCharacters, TextEncoding encoding) {
-    std::string line(ofxTextRange(text, maxCharacters, encoding));
+    std::string room;
+    std::string line(ofxTextRange(blankUndefined(text, encoding, room), maxCharacters, encoding));
     std::replace_if(line.begin(), line.end(), isControl, ' ');
     return line;
 }
@@ -92,7 +124,9 @@ void appendElement(std::string& out, std::string_view tag, std::string_view valu
 // An element of a record's text, left out when nothing of the text is left.
 void appendTextElement(std::string& out, std::string_view tag, std::string_view text,
                        std::size_t maxCharacters, TextEncoding encoding) {
-    const std::string_view range = ofxTextRange(text, maxCharacters, encoding);
+    std::string room;
+    const std::string_view range =
+        ofxTextRange(blankUndefined(text, encoding, room), maxCharacters, encoding);
     if (!range.empty()) appendElement(out, tag, range);
 }
 
@@ -441,6 +475,11 @@ void OfxWriter::write(std::ostream& out) {
     appendTag(text, "/STATUS");
     appendElement(text, "DTSERVER", dateText(latestDay));
     appendElement(text, "LANGUAGE", "ENG");
+    // Readers that file statements by institution need one named; the backup has none.
+    appendTag(text, "FI");
+    appendElement(text, "ORG", kOrganisationName);
+    appendElement(text, "FID", kOrganisationId);
+    appendTag(text, "/FI");
     appendTag(text, "/SONRS");
     appendTag(text, "/SIGNONMSGSRSV1");
 

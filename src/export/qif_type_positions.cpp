@@ -42,7 +42,8 @@ std::vector<std::size_t> QifTypePositions::positionsNamed(std::string_view accou
     std::vector<std::size_t> positions;
     for (std::size_t i = 0; i < accounts_.size(); ++i)
         if (accounts_[i].name == accountName) positions.push_back(i);
-    if (accountName == unfiledLabel_) positions.push_back(unfiledPosition());
+    if (accountName == unfiledLabel_ || accountName == unfiledName_)
+        positions.push_back(unfiledPosition());
     return positions;
 }
 

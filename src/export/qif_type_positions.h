@@ -47,7 +47,8 @@ class QifTypePositions {
     QifAccountType typeOf(const std::vector<QifAccountType>& types,
                           std::string_view qifAccountName) const;
     // Every position that answers to the name: each account bearing it, and the
-    // unfiled position when the name is the unfiled label.
+    // unfiled position when the name is the unfiled account's name or label (the names
+    // an account filter takes for it).
     std::vector<std::size_t> positionsNamed(std::string_view accountName) const;
 
   private:

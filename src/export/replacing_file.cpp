@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "export/file_roles.h"
@@ -27,19 +28,6 @@ std::string temporaryName(const fs::path& folder) {
         name.push_back("0123456789abcdef"[mixed & 15]);
     name += ".tmp";
     return fileName(folder / filePath(name));
-}
-
-// The file a chain of symbolic links ends at, whether or not it exists: writing through
-// a dangling link makes the file it names, as a shell's redirection does.
-fs::path linkedFile(fs::path path) {
-    for (int hop = 0; hop < 40; ++hop) {
-        std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(path, error))) break;
-        const fs::path next = fs::read_symlink(path, error);
-        if (error) break;
-        path = next.is_absolute() ? next : path.parent_path() / next;
-    }
-    return path;
 }
 
 bool isPermissionError(int error) {
@@ -96,11 +84,44 @@ void ReplacingFile::discard() {
     temporary_.clear();
 }
 
+namespace {
+
+std::string closedDescriptorText(int descriptor) {
+    static const char* const names[] = {"standard input", "standard output", "standard error"};
+    return std::string(names[descriptor]) + " is closed";
+}
+
+}  // namespace
+
 bool ReplacingFile::open(const std::string& target) {
     discard();
     reason_.clear();
+    notes_.clear();
     stream_.clear();
+    finished_ = false;
+    readerLeft_ = false;
+    replaces_ = false;
     target_ = target;
+
+    if (const std::optional<int> descriptor = descriptorNamed(target)) {
+        // Written where the descriptor leads; one closed at start leads nowhere.
+        if (standardDescriptorClosed(*descriptor)) return fail(closedDescriptorText(*descriptor));
+        int error = 0;
+        file_ = openDescriptorCopy(*descriptor, error);
+        if (file_ == nullptr) return fail(systemErrorText(error));
+        std::setvbuf(file_, nullptr, _IONBF, 0);
+        sink_.attach(file_);
+        return true;
+    }
+
+    if (isDeviceName(target)) {  // Windows' NUL, CON…: the device, whatever the folder
+        errno = 0;
+        file_ = std::fopen(target.c_str(), "wb");
+        if (file_ == nullptr) return fail(systemErrorText(errno != 0 ? errno : EACCES));
+        std::setvbuf(file_, nullptr, _IONBF, 0);
+        sink_.attach(file_);
+        return true;
+    }
 
     std::error_code error;
     const fs::file_status status = fs::status(filePath(target), error);
@@ -108,26 +129,32 @@ bool ReplacingFile::open(const std::string& target) {
     if (fs::is_directory(status))
         return fail(std::make_error_code(std::errc::is_a_directory).message());
     const bool exists = fs::exists(status);
-    // A name for where standard output goes (`-o /dev/stdout >> log`) is written there
+    // A name for where standard output goes (`-o out.txt > out.txt`) is written there
     // after what it holds, as the shell's redirection asks, not replaced behind it.
     const bool standardOutput = exists && isStandardOutput(target);
     const bool inPlace = exists && (!fs::is_regular_file(status) || standardOutput);
 
-    if (inPlace) {  // a device, a pipe, a socket, standard output
+    if (inPlace && fs::is_socket(status)) {  // whoever listens there reads the export
+        int socketError = 0;
+        file_ = openSocket(target, socketError);
+        if (file_ == nullptr) return fail(systemErrorText(socketError));
+    } else if (inPlace) {  // a device, a pipe, standard output
         errno = 0;
         file_ = std::fopen(target.c_str(), standardOutput ? "ab" : "wb");
         if (file_ == nullptr) return fail(systemErrorText(errno != 0 ? errno : EACCES));
     } else {
         if (exists) {
-            // A file that may not be written is refused, not replaced behind its owner's
-            // back; opening it for appending changes nothing.
-            errno = 0;
-            std::FILE* existing = std::fopen(target.c_str(), "ab");
-            if (existing == nullptr) return fail(systemErrorText(errno != 0 ? errno : EACCES));
-            std::fclose(existing);
+            // A file that may not be written is refused, not replaced behind its owner's back.
+            if (const int refusal = replacingRefusal(target)) return fail(systemErrorText(refusal));
         }
-        const fs::path real = linkedFile(filePath(target));
+        const fs::path real = filePath(linkedFile(target));
         target_ = fileName(real);
+        replaces_ = exists;
+        const std::string folder = fileName(real.parent_path());
+        const std::string folderText =
+            folder.empty() ? std::string("the current folder") : "the folder \"" + folder + "\"";
+        if (const std::optional<std::string> refusal = folderRefusesMoves(folder))
+            return fail("cannot make the file in " + folderText + ": " + *refusal);
         int createError = 0;
         for (int attempt = 0; attempt < 100 && file_ == nullptr; ++attempt) {
             temporary_ = temporaryName(real.parent_path());
@@ -137,16 +164,13 @@ bool ReplacingFile::open(const std::string& target) {
         if (file_ == nullptr) {
             temporary_.clear();  // nothing was made
             if (!isPermissionError(createError)) return fail(systemErrorText(createError));
-            const std::string folder = fileName(real.parent_path());
-            std::string reason = "cannot make a file in " +
-                                 (folder.empty() ? std::string("the current folder")
-                                                 : "the folder \"" + folder + "\"") +
-                                 ": " + systemErrorText(createError);
+            std::string reason =
+                "cannot make a file in " + folderText + ": " + systemErrorText(createError);
             if (exists) reason += " (the file is replaced by a new one made beside it)";
             return fail(reason);
         }
         std::string reason;
-        if (exists && !keepOwnerAndMode(file_, target_, reason)) return fail(reason);
+        if (!giveNewFileItsMode(file_, target_, exists, reason, notes_)) return fail(reason);
     }
     // The line-end converter collects the bytes already; every piece is one write.
     std::setvbuf(file_, nullptr, _IONBF, 0);
@@ -154,7 +178,7 @@ bool ReplacingFile::open(const std::string& target) {
     return true;
 }
 
-bool ReplacingFile::commit() {
+bool ReplacingFile::finish() {
     if (file_ == nullptr) {
         if (reason_.empty()) reason_ = systemErrorText(EBADF);
         return false;
@@ -166,11 +190,21 @@ bool ReplacingFile::commit() {
     if (!closed) sink_.noteError(errno);
     file_ = nullptr;
     sink_.attach(nullptr);
+    readerLeft_ = temporary_.empty() && sink_.error() == EPIPE;
     if (!written || !closed) return fail(systemErrorText(sink_.error()));
+    finished_ = true;
+    return true;
+}
 
+bool ReplacingFile::moveIntoPlace() {
+    if (!finished_) return false;
+    finished_ = false;
     if (!temporary_.empty()) {
         std::string reason;
-        if (!moveTemporaryFileOver(temporary_, target_, reason)) return fail(reason);
+        if (!moveTemporaryFileOver(temporary_, target_, reason))
+            return fail((replaces_ ? "the file cannot be replaced: "
+                                   : "the new file cannot be moved into place: ") +
+                        reason);
         temporary_.clear();
     }
     return true;

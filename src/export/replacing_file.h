@@ -4,6 +4,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "export/crlf_stream.h"
 
@@ -35,8 +36,10 @@ class StdioFileBuf : public std::streambuf {
 // whenever a step fails, a file of the target's name stays exactly as it was.
 // A target reached through a symbolic link is the file the link points to, made when
 // it does not exist yet. A target that is no regular file (a device, a pipe) is written
-// in place, as a stream. The new file is removed whenever the export is abandoned, also
-// when a signal ends the program (removeTemporaryFilesOnSignals).
+// in place, as a stream, and so is a name for an open descriptor (`/dev/stdout`,
+// `/dev/fd/3`): where the descriptor leads, as the shell opened it. The new file is removed
+// whenever the export is abandoned, also when a signal ends the program
+// (removeTemporaryFilesOnSignals).
 class ReplacingFile {
   public:
     ReplacingFile() = default;
@@ -53,9 +56,17 @@ class ReplacingFile {
     std::ostream& stream() { return stream_; }
     // Flushes and closes the new file and moves it over the target; false, with the
     // reason, when any step failed. The new file is then removed.
-    bool commit();
+    bool commit() { return finish() && moveIntoPlace(); }
+    // The two halves of commit(), for a run that moves several files into place at once:
+    // finish() flushes and closes, moveIntoPlace() then moves the complete file.
+    bool finish();
+    bool moveIntoPlace();
     // The system's reason for the last failure ("No space left on device").
     const std::string& reason() const { return reason_; }
+    // Written in place, the target's reader left before the end (a broken pipe).
+    bool readerLeft() const { return readerLeft_; }
+    // What of the old file the new one could not keep, one sentence each.
+    const std::vector<std::string>& notes() const { return notes_; }
 
   private:
     bool fail(const std::string& reason);
@@ -63,6 +74,10 @@ class ReplacingFile {
 
     std::string target_;
     std::string temporary_;  // empty when the target is written in place
+    bool replaces_ = false;  // a file of the target's name exists
+    bool finished_ = false;
+    bool readerLeft_ = false;
+    std::vector<std::string> notes_;
     std::FILE* file_ = nullptr;
     std::string reason_;
     StdioFileBuf sink_;

@@ -39,6 +39,9 @@ bool zoneAtNoonOf(const CalendarDate& date, std::int32_t year, ZoneOffset& zone)
     const std::tm* utc = std::gmtime(&moment);
     if (utc == nullptr) return false;
     zone.minutes = static_cast<std::int32_t>(minutesOf(local) - minutesOf(*utc));
+    // No place on earth is further from UTC: a zone that claims to be (TZ=XXX-25) is
+    // no zone a reader knows, and its noon could fall on another day there.
+    if (zone.minutes < kWestmostZoneMinutes || zone.minutes > kEastmostZoneMinutes) zone = {};
     return true;
 }
 

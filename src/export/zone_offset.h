@@ -15,11 +15,16 @@ struct ZoneOffset {
     std::int32_t minutes = 0;  // east of UTC
 };
 
+// The zones of the world lie from 12 hours west of UTC to 14 hours east.
+inline constexpr std::int32_t kWestmostZoneMinutes = -12 * 60;
+inline constexpr std::int32_t kEastmostZoneMinutes = 14 * 60;
+
 // The zone of noon on a calendar day.
 using ZoneAtNoon = ZoneOffset (*)(const CalendarDate& date);
 
 // The local time zone of the machine (the TZ variable where the system reads one), as
-// its calendar has it on that day; UTC for a day the system cannot place.
+// its calendar has it on that day; UTC for a day the system cannot place, and for an
+// offset outside the world's zones.
 ZoneOffset localZoneAtNoon(const CalendarDate& date);
 // UTC on every day.
 ZoneOffset utcZoneAtNoon(const CalendarDate& date);

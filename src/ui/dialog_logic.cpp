@@ -1,6 +1,8 @@
 #include "ui/dialog_logic.h"
 
 #include <cstddef>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "db/backup_folder.h"
@@ -171,6 +173,13 @@ std::vector<std::string> loadFailureMessages(const BackupLoad& load) {
 
 namespace {
 
+// The fixed sentence, then the reason on a line of its own, worded as zynexport words it.
+std::string writeFailedText(const std::string& reason) {
+    std::string text(kWriteFailedMessage);
+    if (!reason.empty()) text += "\n" + reason;
+    return text;
+}
+
 ExportOutcome runExportButton(ExportContext& context, ExportPrompts& prompts, bool qif) {
     if (!backupFilesPresent(context.backupFolder)) {
         prompts.showError(kBackupFilesMissingMessage);
@@ -197,8 +206,10 @@ ExportOutcome runExportButton(ExportContext& context, ExportPrompts& prompts, bo
 
     fixOutputFileName(outputPath, qif ? ".qif" : ".csv");
     // A backup database is never written over: the export fails as any unwritable file.
-    if (findFileRoleConflict({outputPath}, context.backupFolder)) {
-        prompts.showError(kWriteFailedMessage);
+    if (const std::optional<FileRoleConflict> conflict =
+            findFileRoleConflict({outputPath}, context.backupFolder)) {
+        prompts.showError(
+            writeFailedText("the file is the backup database \"" + conflict->backupFile + "\""));
         return ExportOutcome::WriteFailed;
     }
 
@@ -211,9 +222,8 @@ ExportOutcome runExportButton(ExportContext& context, ExportPrompts& prompts, bo
     context.settings.openingBalanceMonth = result.openingBalanceDate.month;
     context.settings.openingBalanceDay = result.openingBalanceDate.day;
     context.settings.openingBalanceYear = result.openingBalanceDate.year;
-    // The box's text is fixed, so the failure's reason goes no further than here.
     if (!result.ok()) {
-        prompts.showError(kWriteFailedMessage);
+        prompts.showError(writeFailedText((qif ? result.qif : result.csv).reason));
         return ExportOutcome::WriteFailed;
     }
     prompts.showCompleted();

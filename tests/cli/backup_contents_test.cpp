@@ -27,7 +27,7 @@ ListDatabase householdLists() {
     return listDb;
 }
 
-TEST(ApplyAccountTypeChoices, TypesEveryAccountOfTheNameAndTheUnfiledLabel) {
+TEST(ApplyAccountTypeChoices, TypesEveryAccountOfTheNameAndTheUnfiledAccountByNameOrLabel) {
     const ListDatabase listDb = householdLists();
     using T = QifAccountType;
     struct Case {
@@ -42,10 +42,11 @@ TEST(ApplyAccountTypeChoices, TypesEveryAccountOfTheNameAndTheUnfiledLabel) {
         {{{"Travel", T::Cash}, {"Travel", T::CCard}},
          {T::Bank, T::Bank, T::Bank, T::CCard, T::Bank},
          {}},
-        // The stored name, not the label, and names match exactly.
+        // The unfiled account answers to its stored name as to its label, as the
+        // account filter does; names match exactly.
         {{{"Unfiled", T::Cash}, {"visa", T::CCard}, {"Checking", T::Cash}},
-         {T::Cash, T::Bank, T::Bank, T::Bank, T::Bank},
-         {"Unfiled", "visa"}},
+         {T::Cash, T::Bank, T::Bank, T::Bank, T::Cash},
+         {"visa"}},
     };
     for (const Case& c : cases) {
         // Entries left from another database are reset first.

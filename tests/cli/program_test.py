@@ -30,25 +30,31 @@ SEPARATOR = "\\" if WINDOWS else "/"
 # The options that the golden files were written with, in the zone they were written
 # in (the OFX dates name it).
 GOLDEN_OPTIONS = ["-b", "-t", "Visa", "ccard"]
+# A program built with the address sanitizer reserves more address space than any
+# memory limit leaves.
+with open(PROGRAM, "rb") as program_file:
+    SANITIZED = b"__asan_init" in program_file.read()
 os.environ["TZ"] = "UTC"
 
 
-def run(arguments, cwd=None, stdout=None, file_size_limit=None):
+def run(arguments, cwd=None, stdout=None, file_size_limit=None, memory_limit=None):
     """Runs the program; returns its exit code, standard output and standard error.
 
     The outputs go through files rather than pipes: helper processes that Wine
     starts may keep a pipe open long after the program has ended. With a file-size
     limit, writes past it fail (File too large) instead of ending the program.
     """
-    def limit_file_size():
-        signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
-        resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, resource.RLIM_INFINITY))
+    def set_limits():
+        if file_size_limit:
+            signal.signal(signal.SIGXFSZ, signal.SIG_IGN)
+            resource.setrlimit(resource.RLIMIT_FSIZE, (file_size_limit, resource.RLIM_INFINITY))
+        if memory_limit:
+            resource.setrlimit(resource.RLIMIT_AS, (memory_limit, resource.RLIM_INFINITY))
 
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
         completed = subprocess.run(EMULATOR + [PROGRAM] + arguments, cwd=cwd,
                                    stdin=subprocess.DEVNULL, stdout=stdout or out, stderr=err,
-                                   preexec_fn=limit_file_size if file_size_limit else None,
-                                   timeout=300)
+                                   preexec_fn=set_limits, timeout=300)
         out.seek(0)
         err.seek(0)
         errors = err.read().replace(b"\r\n", b"\n").decode("utf-8", "replace")
@@ -236,6 +242,16 @@ class BackupErrorTest(ProgramTestCase):
             self.assertTrue(errors.endswith(missing + "\n"), errors)
             self.assertFalse(os.path.exists(self.path("out.csv")))
 
+    @unittest.skipIf(WINDOWS, "Windows tells a file in place of a folder as a missing one")
+    def test_a_backup_folder_that_is_no_folder_is_named_so(self):
+        plain = self.path("plain")
+        open(plain, "wb").close()
+        for folder in (plain, "/dev/zero"):
+            code, out, errors = run(["-l", folder, "--list"])
+            self.assertEqual((code, out), (1, b""), folder)
+            self.assertEqual(errors, "zynexport: Unable to locate ZYN's backup files in "
+                                     "\"%s/\": it is not a folder\n" % folder)
+
     def test_a_file_that_cannot_be_read_is_named_with_the_reason(self):
         backup = self.copySample()
         list_file = os.path.join(backup, "ZYNListDB.pdb")
@@ -258,6 +274,29 @@ class BackupErrorTest(ProgramTestCase):
         code, out, errors = run(["-l", backup, "--list"])
         self.assertEqual((code, out), (1, b""))
         self.assertEqual(errors, 'zynexport: cannot read "%s": not a regular file\n' % list_file)
+
+    @unittest.skipIf(WINDOWS, "named pipes are a kind of file of POSIX systems")
+    def test_a_named_pipe_in_place_of_a_backup_file_is_refused_without_waiting(self):
+        backup = self.copySample()
+        list_file = os.path.join(backup, "ZYNListDB.pdb")
+        os.remove(list_file)
+        os.mkfifo(list_file)
+        code, out, errors = run(["-l", backup, "--list"])
+        self.assertEqual((code, out), (1, b""))
+        self.assertEqual(errors, 'zynexport: cannot read "%s": not a regular file\n' % list_file)
+
+    @unittest.skipIf(WINDOWS or SANITIZED, "needs a limit on memory that the program obeys")
+    def test_too_little_memory_to_read_the_backup_is_told(self):
+        backup = self.copySample()
+        trans_file = os.path.join(backup, TRANS)
+        # A file far larger than the memory the program may use, the sample at its start.
+        with open(trans_file, "r+b") as file:
+            file.truncate(200 * 1024 * 1024)
+        target = self.path("out.csv")
+        code, out, errors = run(["-l", backup, "-o", target], memory_limit=96 * 1024 * 1024)
+        self.assertEqual((code, out), (1, b""))
+        self.assertEqual(errors, 'zynexport: out of memory reading "%s"\n' % trans_file)
+        self.assertEqual(os.listdir(self.folder), ["backup"])
 
     def test_the_current_folder_is_the_default(self):
         # Without a backup there, the message points to --find.
@@ -750,6 +789,21 @@ class ExportTest(ProgramTestCase):
         self.assertEqual(code, 3)
         self.assertMessages(errors, ["cannot write "])
 
+    @unittest.skipIf(WINDOWS, "the Windows program takes its zone from the system's settings")
+    def test_ofx_dates_name_only_zones_the_world_has(self):
+        cases = [("XXX-14", b"[+14]"), ("XXX+12", b"[-12]"), ("XXX-25", b"[+0]"),
+                 ("XXX+13", b"[+0]"), ("XXX-14:30", b"[+0]")]
+        for zone, shown in cases:
+            os.environ["TZ"] = zone
+            try:
+                code, out, _ = run(["-l", SAMPLE, "--ofx", "-"])
+            finally:
+                os.environ["TZ"] = "UTC"
+            self.assertEqual(code, 0, zone)
+            dates = [line for line in out.split(b"\r\n") if line.startswith(b"<DTPOSTED>")]
+            self.assertTrue(dates, zone)
+            self.assertTrue(all(line.endswith(b"120000" + shown) for line in dates), zone)
+
     def test_the_header_names_the_columns_before_the_golden_rows(self):
         code, out, _ = run(["-l", SAMPLE] + GOLDEN_OPTIONS + ["--header", "-o", "-"])
         self.assertEqual(code, 0)
@@ -787,6 +841,19 @@ class ExportTest(ProgramTestCase):
         expected = golden("sample-list.txt").decode("utf-8")
         self.assertEqual(console_text(out),
                          expected.replace("samples/backup/", "samples/backup" + SEPARATOR))
+
+    def test_the_listing_escapes_control_characters_of_the_backup(self):
+        backup = self.copySample()
+        list_path = os.path.join(backup, "ZYNListDB.pdb")
+        data = read(list_path)
+        with open(list_path, "wb") as file:
+            file.write(data.replace(b"Savings\0", b"S\x1b[2J\x81s\0"))
+        cases = [([], b"S\\x1b[2J\x81s"), (["--utf8"], b"S\\x1b[2J\\xc2\\x81s")]
+        for options, shown in cases:
+            code, out, errors = run(["-l", backup, "--list"] + options)
+            self.assertEqual((code, errors), (0, ""), options)
+            self.assertIn(shown, out, options)
+            self.assertNotIn(b"\x1b", out, options)
 
     def test_the_listing_follows_the_date_and_amount_choices(self):
         code, out, _ = run(["-l", SAMPLE, "--list", "--utf8", "-d", "day", "-s", ".", "-y", "2",
@@ -907,6 +974,14 @@ def damage_transactions(folder):
         file.write(data[:3000])
 
 
+def name_savings_unfiled(folder):
+    """The sample's account Savings renamed to the unfiled account's name."""
+    path = os.path.join(folder, "backup", "ZYNListDB.pdb")
+    data = read(path)
+    with open(path, "wb") as file:
+        file.write(data.replace(b"Savings\0", b"Unfiled\0"))
+
+
 def fifo_reader(path):
     """A named pipe at the path and a thread that reads all that is written to it."""
     import threading
@@ -916,6 +991,36 @@ def fifo_reader(path):
     def read_all():
         with open(path, "rb") as pipe:
             received.append(pipe.read())
+    thread = threading.Thread(target=read_all, daemon=True)
+    thread.start()
+
+    def result():
+        thread.join(60)
+        return received[0] if received else None
+    return result
+
+
+def socket_reader(path):
+    """A local socket listening at the path and a thread that reads all that one
+    connection sends."""
+    import socket
+    import threading
+    server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    server.bind(path)
+    server.listen(1)
+    received = []
+
+    def read_all():
+        connection, _ = server.accept()
+        chunks = []
+        while True:
+            chunk = connection.recv(65536)
+            if not chunk:
+                break
+            chunks.append(chunk)
+        connection.close()
+        server.close()
+        received.append(b"".join(chunks))
     thread = threading.Thread(target=read_all, daemon=True)
     thread.start()
 
@@ -940,6 +1045,11 @@ class CarefulToolTest(ProgramTestCase):
     and that the backup is unchanged."""
 
     def rows(self):
+        # The unfiled account's rows typed by its label, as by its name.
+        by_label = run(["-l", SAMPLE, "-t", "Unfiled Account", "cash", "-a", "Unfiled Account",
+                        "-q", "-"])[1]
+        # Z:, the test folder, a separator, this folder, "\ab.csv": 251 characters.
+        near = "d" * (251 - 2 - len(self.folder) - 1 - 7)
         golden_csv, golden_qif, golden_ofx = (golden(name) for name in
                                               ("sample.csv", "sample.qif", "sample.ofx"))
         no_account = ('"Checking", "Savings", "Cash", "Visa", "Yen Account", '
@@ -967,6 +1077,27 @@ class CarefulToolTest(ProgramTestCase):
             dict(name="a named pipe", native=True, fifo="pipe",
                  arguments=GOLDEN_OPTIONS + ["-o", "pipe"], code=0,
                  messages=['wrote 65 rows to "pipe"'], files={"pipe": golden_csv}),
+            # A whole name of 251 characters, under MAX_PATH, whose temporary file's name
+            # is longer: written through the form without that limit.
+            dict(name="a name near MAX_PATH", windows=True, folders=[near],
+                 arguments=GOLDEN_OPTIONS + ["-o", near + "\\ab.csv"], code=0,
+                 messages=['wrote 65 rows to "%s\\ab.csv"' % near],
+                 files={near: None, near + "/ab.csv": golden_csv}),
+            # The read-only attribute (a file without write permission under Wine) is
+            # the owner's word, whoever the user is.
+            dict(name="a file with the read-only attribute", windows=True,
+                 before={"ro.csv": b"old"}, mode=0o444, arguments=["-o", "ro.csv"], code=3,
+                 messages=['cannot write "ro.csv": Permission denied'],
+                 files={"ro.csv": b"old"}),
+            dict(name="the null device by its Windows name", windows=True,
+                 arguments=["-o", "NUL"], code=0, messages=['wrote 60 rows to "NUL"']),
+            dict(name="a socket", native=True, socket="sock",
+                 arguments=GOLDEN_OPTIONS + ["-o", "sock"], code=0,
+                 messages=['wrote 65 rows to "sock"'], files={"sock": golden_csv}),
+            # A pipe named for standard output ends as quietly as "-" when its reader stops.
+            dict(name="broken pipe named /dev/stdout", native=True, stdout="head", large=True,
+                 arguments=["-o", "/dev/stdout", "-q", "q.qif"], code=0,
+                 messages=['wrote 65530 rows to "q.qif"'], files={"q.qif": "large.qif"}),
             dict(name="a name ending in a separator", arguments=["-o", "adir" + SEPARATOR],
                  code=2, messages=['-o "adir%s" names a folder, not a file' % SEPARATOR]),
             dict(name="an existing folder", folders=["adir"], arguments=["-q", "adir"], code=2,
@@ -978,10 +1109,14 @@ class CarefulToolTest(ProgramTestCase):
                  messages=['wrote 65 rows to "link.csv"'],
                  files={"real": None, "real/made.csv": golden_csv, "link.csv": "link"},
                  check=lambda: self.assertTrue(os.path.islink(self.path("link.csv")))),
-            dict(name="a file that standard output is redirected to", native=True,
+            dict(name="a file that standard output is redirected to",
                  stdout="file:x.qif", arguments=["-o", "-", "-q", "x.qif"], code=2,
                  messages=['-q "x.qif" is standard output, where -o writes'],
                  files={"x.qif": b""}),
+            dict(name="a file that standard output is redirected to, with --list",
+                 stdout="file:x.csv", arguments=["--list", "-o", "x.csv"], code=2,
+                 messages=['-o "x.csv" is standard output, where --list writes'],
+                 files={"x.csv": b""}),
             # A name for where standard output goes is written there, as the shell's
             # redirection asks: after what the file holds, and no file made beside it.
             dict(name="standard output named, redirected to a file", native=True,
@@ -1005,6 +1140,16 @@ class CarefulToolTest(ProgramTestCase):
                             "--header", "--list", "--list"], code=2,
                  messages=["option %s is given more than once" % flag
                            for flag in ("-c", "-b", "-r", "--utf8", "--header", "--list")]),
+            # The unfiled account answers to its name and its label, for -a and -t alike;
+            # a real account of that name makes the name ambiguous.
+            dict(name="a type for the unfiled account by its name",
+                 arguments=["-t", "Unfiled", "cash", "-a", "Unfiled", "-q", "x.qif"], code=0,
+                 messages=['wrote 1 row to "x.qif"'], files={"x.qif": by_label},
+                 check=lambda: self.assertIn(b"!Type:Cash", by_label)),
+            dict(name="an account named like the unfiled account", prepare=name_savings_unfiled,
+                 arguments=["-t", "Unfiled", "cash", "-a", "Unfiled", "-q", "x.qif"], code=2,
+                 messages=['-a: "Unfiled" names both an account and the unfiled account',
+                           '-t: "Unfiled" names both an account and the unfiled account']),
             dict(name="two types for one account",
                  arguments=["-t", "Visa", "ccard", "-t", "Visa", "cash", "-o", "x.csv"], code=2,
                  messages=['-t: the account "Visa" is given two types']),
@@ -1073,12 +1218,153 @@ class CarefulToolTest(ProgramTestCase):
                                  self.owner_and_mode("theirs.csv"), (65534, 65534, 0o600))))
         # Interrupted exports leave the old file and no temporary file; the program ends
         # as the signal ends it.
-        for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT,
+                       signal.SIGALRM, signal.SIGUSR1, signal.SIGUSR2, signal.SIGXCPU,
+                       signal.SIGVTALRM, signal.SIGPROF):
             rows.append(dict(name="ended by " + signal.Signals(number).name, native=True,
                              large=True, stdout="stalled", signal=number,
                              before={"old.csv": b"old"}, arguments=["-o", "old.csv", "-q", "-"],
                              code=-number, messages=[], files={"old.csv": b"old"}))
+        # The file being written is its owner's alone until it has the old file's mode.
+        rows.append(dict(name="the new file never grants more than the old one", native=True,
+                         large=True, stdout="stalled", signal=signal.SIGTERM,
+                         before={"old.csv": b"old"}, mode=0o600,
+                         arguments=["-o", "old.csv", "-q", "-"], code=-signal.SIGTERM,
+                         messages=[], files={"old.csv": b"old"},
+                         check=lambda: self.assertEqual(self.temporary_mode & 0o777, 0o600)))
+        # Two outputs that would make one new file through two names: refused as for a
+        # file that exists, whatever the names.
+        rows += [
+            dict(name="a dangling link to the other output", native=True,
+                 links={"lnk.csv": "n.csv"}, arguments=["-o", "n.csv", "--ofx", "lnk.csv"],
+                 code=2, messages=['-o and --ofx name the same file "lnk.csv"'],
+                 files={"lnk.csv": "link"}),
+            dict(name="a link in a subfolder pointing back", native=True, folders=["sub"],
+                 links={"sub/up.csv": "../n.csv"}, arguments=["-o", "n.csv", "-q", "sub/up.csv"],
+                 code=2, messages=['-o and -q name the same file "sub/up.csv"'],
+                 files={"sub": None, "sub/up.csv": "link"}),
+            dict(name="one new file by two spellings of its folder", folders=["sub"],
+                 arguments=["-o", "n.csv", "-q", "sub" + SEPARATOR + ".." + SEPARATOR + "n.csv"],
+                 code=2, messages=['-o and -q name the same file "sub%s..%sn.csv"'
+                                   % (SEPARATOR, SEPARATOR)], files={"sub": None}),
+        ]
+        if ROOT:
+            rows.append(dict(name="one new file through a bind mount", folders=["a", "b"],
+                             prepare=lambda folder: self.bind("a", "b"),
+                             arguments=["-o", "a/n.csv", "-q", "b/n.csv"], code=2,
+                             messages=['-o and -q name the same file "b/n.csv"'],
+                             files={"a": None, "b": None}))
+        if WINDOWS:
+            rows.append(dict(name="one new file by two letter cases",
+                             arguments=["-o", "N.csv", "-q", "n.csv"], code=2,
+                             messages=['-o and -q name the same file "n.csv"']))
+        if WINDOWS and os.path.isdir(os.path.join(WINE_PREFIX, "dosdevices")):
+            rows.append(dict(name="one new file through another drive letter",
+                             prepare=lambda folder: self.add_drive(folder),
+                             arguments=["-o", "n.csv", "-q", "Y:\\n.csv"], code=2,
+                             messages=['-o and -q name the same file "Y:\\n.csv"']))
+        # Standard output leading into the backup: refused before anything is written.
+        for arguments, writer in ((["-o", "-"], "-o"), (["--list"], "--list")):
+            for name in (TRANS, LIST):
+                rows.append(dict(name="standard output appending to %s, %s" % (name, writer),
+                                 stdout="append:backup/" + name, arguments=arguments, code=2,
+                                 messages=['standard output is the backup file "backup%s%s", '
+                                           'where %s would write' % (SEPARATOR, name, writer)]))
+        # A name for a descriptor that was closed at start leads nowhere.
+        for name, kind, what in (("/dev/stdout", "closed", "standard output"),
+                                 ("/dev/fd/1", "closed", "standard output"),
+                                 ("/proc/self/fd/1", "closed", "standard output"),
+                                 ("/dev/stdin", "closed stdin", "standard input")):
+            rows.append(dict(name="%s with its descriptor closed" % name, native=True,
+                             stdout=kind, arguments=["-o", name], code=3,
+                             messages=['cannot write "%s": %s is closed' % (name, what)]))
+        # Other descriptors are written where they lead, as standard output is.
+        rows += [
+            dict(name="standard error named, redirected to a file", native=True,
+                 stdout="stderr:err.txt", arguments=GOLDEN_OPTIONS + ["-o", "/dev/stderr"],
+                 code=0, messages=[], files={"err.txt": golden_csv + b'zynexport: wrote 65 '
+                                             b'rows to "/dev/stderr"\n'},
+                 check=lambda: self.assertFalse(os.path.exists("/dev/stderr.csv"))),
+            dict(name="descriptor 3 appending to a log", native=True, stdout="fd3:log.txt",
+                 before={"log.txt": b"kept\r\n"}, arguments=GOLDEN_OPTIONS + ["-o", "/dev/fd/3"],
+                 code=0, messages=['wrote 65 rows to "/dev/fd/3"'],
+                 files={"log.txt": b"kept\r\n" + golden_csv}),
+        ]
+        # The new file keeps the old one's access control list, its own extended attributes
+        # and the set-ID bits of an owner it keeps.
+        rows += [
+            dict(name="a file with an access control list", native=True,
+                 before={"acl.csv": b"old"}, prepare=lambda folder: self.give_acl("acl.csv"),
+                 arguments=GOLDEN_OPTIONS + ["-o", "acl.csv"], code=0,
+                 messages=['wrote 65 rows to "acl.csv"'], files={"acl.csv": golden_csv},
+                 check=lambda: self.assertEqual(self.access_of("acl.csv"), self.given_access)),
+            dict(name="a set-user-ID file of this user", native=True,
+                 before={"s.csv": b"old"}, mode=0o4750,
+                 arguments=GOLDEN_OPTIONS + ["-o", "s.csv"], code=0,
+                 messages=['wrote 65 rows to "s.csv"'], files={"s.csv": golden_csv},
+                 check=lambda: self.assertEqual(os.stat(self.path("s.csv")).st_mode & 0o7777,
+                                                0o4750)),
+        ]
+        # Replaced by another user, a set-ID file becomes that user's: the bit is dropped,
+        # and the program says so.
+        if ROOT and shutil.which("setpriv"):
+            rows.append(dict(name="a set-user-ID file of another user", native=True,
+                             before={"s.csv": b"old"}, mode=0o4777, as_user=65534,
+                             arguments=GOLDEN_OPTIONS + ["-o", "s.csv"], code=0,
+                             messages=['wrote 65 rows to "s.csv"',
+                                       'note: "s.csv": the set-user-ID bit is not kept: the '
+                                       'new file has another owner'],
+                             files={"s.csv": golden_csv},
+                             check=lambda: self.assertEqual(
+                                 self.owner_and_mode("s.csv"), (65534, 65534, 0o777))))
+        # An append-only folder takes new files but lets none be renamed: nothing is made.
+        if ROOT and shutil.which("chattr"):
+            rows.append(dict(name="an append-only folder", native=True, folders=["ao"],
+                             prepare=lambda folder: self.append_only("ao"),
+                             arguments=["-o", "ao/x.csv"], code=3,
+                             messages=['cannot write "ao/x.csv": cannot make the file in the '
+                                       'folder "ao": the folder is append-only: a file made '
+                                       'there cannot be renamed'],
+                             files={"ao": None}))
         return rows
+
+    def give_acl(self, name):
+        """An access control list that grants the owning group less than its mask, and
+        a user attribute; skipped where the file system keeps neither."""
+        def entry(tag, permission, identifier=0xFFFFFFFF):
+            return tag.to_bytes(2, "little") + permission.to_bytes(2, "little") + \
+                identifier.to_bytes(4, "little")
+        acl = (b"\x02\0\0\0" + entry(0x01, 6) + entry(0x02, 6, 65534) + entry(0x04, 5) +
+               entry(0x10, 7) + entry(0x20, 0))
+        try:
+            os.setxattr(self.path(name), "system.posix_acl_access", acl)
+            os.setxattr(self.path(name), "user.origin", b"bank")
+        except OSError:
+            self.skipTest("this file system keeps no access control lists")
+        self.given_access = self.access_of(name)
+        self.assertEqual(self.given_access[0], 0o670)
+
+    def access_of(self, name):
+        path = self.path(name)
+        return (os.stat(path).st_mode & 0o7777, os.getxattr(path, "system.posix_acl_access"),
+                os.getxattr(path, "user.origin"))
+
+    def bind(self, source, target):
+        if subprocess.run(["mount", "--bind", self.path(source), self.path(target)],
+                          stderr=subprocess.DEVNULL).returncode != 0:
+            self.skipTest("this user cannot bind a folder")
+        self.after_row.append(["umount", self.path(target)])
+
+    def append_only(self, name):
+        if subprocess.run(["chattr", "+a", self.path(name)],
+                          stderr=subprocess.DEVNULL).returncode != 0:
+            self.skipTest("this file system has no append-only folders")
+        self.after_row.append(["chattr", "-a", self.path(name)])
+
+    def undo_row(self):
+        """Undoes what a row did to the system (a mount, a file attribute)."""
+        while self.after_row:
+            subprocess.run(self.after_row.pop())
 
     def add_drive(self, folder):
         """Drive Y: of the Windows system the program runs in, onto the folder."""
@@ -1086,7 +1372,7 @@ class CarefulToolTest(ProgramTestCase):
         if os.path.lexists(drive):
             os.remove(drive)
         os.symlink(folder, drive)
-        self.addCleanup(os.remove, drive)
+        self.addCleanup(lambda: os.path.lexists(drive) and os.remove(drive))
 
     def owner_and_mode(self, name):
         status = os.stat(self.path(name))
@@ -1115,6 +1401,7 @@ class CarefulToolTest(ProgramTestCase):
         return found
 
     def run_row(self, row, large_outputs):
+        self.undo_row()
         shutil.rmtree(self.folder)
         os.mkdir(self.folder)
         backup = self.path("backup")
@@ -1132,11 +1419,16 @@ class CarefulToolTest(ProgramTestCase):
             for name in row["before"]:
                 os.chown(self.path(name), uid, gid)
                 os.chmod(self.path(name), mode)
+        for name in row.get("before", {}) if "mode" in row else ():
+            os.chmod(self.path(name), row["mode"])
         for name, target in row.get("links", {}).items():
             os.symlink(target, self.path(name))
         if "prepare" in row:
             row["prepare"](self.folder)
         fifo = fifo_reader(self.path(row["fifo"])) if "fifo" in row else None
+        if "socket" in row:
+            fifo = socket_reader(self.path(row["socket"]))
+            row = dict(row, fifo=row["socket"])
         backup_before = {name: read(os.path.join(backup, name)) for name in os.listdir(backup)}
 
         code, out, errors = self.start_row(row)
@@ -1162,24 +1454,44 @@ class CarefulToolTest(ProgramTestCase):
         """Runs the row's command with its kind of standard output; returns the exit
         code, what reached a standard output that is a file, and the messages."""
         arguments = EMULATOR + [PROGRAM, "-l", "backup"] + row["arguments"]
+        if "as_user" in row:
+            user = str(row["as_user"])
+            arguments = ["setpriv", "--reuid=" + user, "--regid=" + user,
+                         "--clear-groups"] + arguments
+            os.chmod(self.folder, 0o777)
         kind = row.get("stdout")
         limit = row.get("file_size_limit")
 
+        extra = None
+        if kind and kind.startswith("fd3:"):
+            extra = open(self.path(kind.split(":", 1)[1]), "ab")
+
         def prepare_child():
+            # Signals that dump core end the program without leaving a core file.
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
             if limit:
                 resource.setrlimit(resource.RLIMIT_FSIZE, (limit, resource.RLIM_INFINITY))
             if kind == "closed":
                 os.close(1)
+            if kind == "closed stdin":
+                os.close(0)
+            if extra:
+                os.dup2(extra.fileno(), 3)
         with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
             given = open("/dev/full", "wb") if kind == "full" else None
+            given_err = None
             if kind and kind.startswith(("file:", "append:")):
                 name = kind.split(":", 1)[1]
                 given = open(self.path(name), "wb" if kind.startswith("file:") else "ab")
+            if kind and kind.startswith("stderr:"):
+                given_err = open(self.path(kind.split(":", 1)[1]), "wb")
             stdout = {"head": subprocess.PIPE, "stalled": subprocess.PIPE}.get(kind, given or out)
             process = subprocess.Popen(arguments, cwd=self.folder, stdin=subprocess.DEVNULL,
-                                       stdout=stdout, stderr=err, preexec_fn=prepare_child)
-            if given:
-                given.close()
+                                       stdout=stdout, stderr=given_err or err,
+                                       preexec_fn=prepare_child, pass_fds=(3,) if extra else ())
+            for opened in (given, given_err, extra):
+                if opened:
+                    opened.close()
             try:
                 if kind == "head":
                     process.stdout.read(10)
@@ -1187,7 +1499,8 @@ class CarefulToolTest(ProgramTestCase):
                 elif kind == "stalled":
                     # Standard output is a pipe nobody reads: the export waits on it
                     # with its temporary file made; the signal comes then.
-                    self.wait_for_temporary_file()
+                    temporary = self.wait_for_temporary_file()
+                    self.temporary_mode = os.stat(temporary).st_mode
                     process.send_signal(row["signal"])
                 code = process.wait(timeout=300)
             finally:
@@ -1202,15 +1515,37 @@ class CarefulToolTest(ProgramTestCase):
     def wait_for_temporary_file(self):
         deadline = time.monotonic() + 120
         while time.monotonic() < deadline:
-            if any(name.endswith(".tmp") for name in os.listdir(self.folder)):
-                return
+            for name in os.listdir(self.folder):
+                if name.endswith(".tmp"):
+                    return self.path(name)
             time.sleep(0.01)
         self.fail("no temporary file appeared")
 
+    @unittest.skipIf(WINDOWS, "Windows' long names are written through another form")
+    def test_a_whole_name_as_long_as_the_system_takes_is_written(self):
+        # 4,095 bytes: twenty folders of 200 bytes and a short file name. The temporary
+        # file is made and moved within the folder, whose own name is shorter.
+        folders = "/".join(["d" * 200] * 20)
+        name = "f" * 71 + ".csv"
+        target = folders + "/" + name
+        self.assertEqual(len(target), 4095)
+        os.makedirs(self.path(folders))
+        code, out, errors = run(["-l", SAMPLE] + GOLDEN_OPTIONS + ["-o", target], cwd=self.folder)
+        self.assertEqual((code, out), (0, b""), errors)
+        folder = os.open(self.path(folders), os.O_RDONLY)
+        try:
+            self.assertEqual(os.listdir(folder), [name])
+            with open(os.open(name, os.O_RDONLY, dir_fd=folder), "rb") as file:
+                self.assertEqual(file.read(), golden("sample.csv"))
+        finally:
+            os.close(folder)
+
     def test_each_row_behaves_as_a_careful_tool(self):
+        self.after_row = []
+        self.addCleanup(self.undo_row)
         large = {}
         for row in self.rows():
-            if row.get("native") and WINDOWS:
+            if (row.get("native") and WINDOWS) or (row.get("windows") and not WINDOWS):
                 continue
             if row.get("large") and "folder" not in large:
                 large["folder"] = tempfile.mkdtemp(prefix="zynexport_large_")

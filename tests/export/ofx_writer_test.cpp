@@ -127,7 +127,8 @@ TEST(OfxWriter, WritesTheHeaderAndSignOnOfTheFile) {
         "OFXHEADER:100\nDATA:OFXSGML\nVERSION:102\nSECURITY:NONE\nENCODING:USASCII\n"
         "CHARSET:1252\nCOMPRESSION:NONE\nOLDFILEUID:NONE\nNEWFILEUID:NONE\n\n<OFX>\n"
         "<SIGNONMSGSRSV1>\n<SONRS>\n<STATUS>\n<CODE>0\n<SEVERITY>INFO\n</STATUS>\n"
-        "<DTSERVER>20030402120000[+0]\n<LANGUAGE>ENG\n</SONRS>\n</SIGNONMSGSRSV1>\n";
+        "<DTSERVER>20030402120000[+0]\n<LANGUAGE>ENG\n<FI>\n<ORG>ZYN\n<FID>ZYN\n</FI>\n</SONRS>\n"
+        "</SIGNONMSGSRSV1>\n";
     const std::string ofx = run.write();
     EXPECT_EQ(ofx.substr(0, expectedStart.size()), expectedStart);
     EXPECT_TRUE(ofx.ends_with("</BANKMSGSRSV1>\n</OFX>\n"));
@@ -305,6 +306,53 @@ TEST(OfxWriter, WritesTextsEscapedCutAndOnOneLine) {
     run.settings.textEncoding = TextEncoding::Utf8;
     EXPECT_EQ(values(run.write({6}), "NAME"),
               Texts{"\xC3\xA9t\xC3\xA9 caf\xC3\xA9 " + std::string(23, 'x')});
+}
+
+// Bytes Windows-1252 leaves undefined, and the C1 controls they become in UTF-8, make
+// readers refuse the file or cut the text: they are blanks, as control characters are.
+TEST(OfxWriter, WritesCharactersTheEncodingLacksAsBlanks) {
+    struct Case {
+        TextEncoding encoding;
+        std::string payee;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {TextEncoding::Windows1252,
+         "a\x81"
+         "b\x8D"
+         "c\x8F"
+         "d\x90"
+         "e\x9D"
+         "f",
+         "a b c d e f"},
+        {TextEncoding::Windows1252,
+         "\x81"
+         "edge\x9D",
+         "edge"},
+        // Defined neighbours stay: the euro sign, a dagger, a capital S with caron.
+        {TextEncoding::Windows1252, "\x80\x86\x8A", "\x80\x86\x8A"},
+        {TextEncoding::Utf8,
+         "a\xC2\x81"
+         "b\xC2\x9D"
+         "c",
+         "a b c"},
+        {TextEncoding::Utf8,
+         "\xC2\x90"
+         "edge\xC2\x8F",
+         "edge"},
+        {TextEncoding::Utf8, "caf\xC3\xA9 \xE2\x82\xAC\xC2\xA0",
+         "caf\xC3\xA9 \xE2\x82\xAC\xC2\xA0"},
+    };
+    for (const Case& c : cases) {
+        OfxRun run;
+        Transaction& record = run.add(3, 1, kChecking, 1.0);
+        record.payee = run.transDb.keepText(c.payee);
+        record.memo = run.transDb.keepText(c.payee);
+        run.settings.textEncoding = c.encoding;
+        const std::string ofx = run.write();
+        EXPECT_EQ(values(ofx, "NAME"), Texts{c.expected}) << c.payee;
+        EXPECT_EQ(values(ofx, "MEMO"), Texts{c.expected}) << c.payee;
+    }
 }
 
 TEST(OfxWriter, CarriesTheOriginalCurrencyOfAForeignTransaction) {

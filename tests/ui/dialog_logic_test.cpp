@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "db/backup_folder.h"
+#include "export/replacing_file.h"
 #include "support/export_fixture.h"
 #include "support/temp_files.h"
 
@@ -395,12 +397,14 @@ TEST_F(ExportButtons, QifExportWritesTheChosenFileWithTheAccountTypes) {
 
 TEST_F(ExportButtons, AnOutputThatCannotBeWrittenIsReportedAsAFailure) {
     prompts_.answer = {backupFolder_ + "no such folder/out", false};
+    // The fixed sentence, then the reason on a second line.
+    const std::string expected = "Unable to write the output file\n" + systemErrorText(ENOENT);
     EXPECT_EQ(runCsvExportButton(context_, prompts_), ExportOutcome::WriteFailed);
-    EXPECT_EQ(prompts_.shown, std::vector<std::string>{"Unable to write the output file"});
+    EXPECT_EQ(prompts_.shown, std::vector<std::string>{expected});
 
     prompts_.shown.clear();
     EXPECT_EQ(runQifExportButton(context_, prompts_), ExportOutcome::WriteFailed);
-    EXPECT_EQ(prompts_.shown, std::vector<std::string>{"Unable to write the output file"});
+    EXPECT_EQ(prompts_.shown, std::vector<std::string>{expected});
 }
 
 TEST_F(ExportButtons, NothingIsAskedWhenTheBackupFilesAreGone) {

@@ -101,11 +101,12 @@ class WindowsProgram : public ::testing::Test {
     // Reads the message box with this caption, checks its text, takes its screenshot
     // when named, and presses OK.
     void acknowledge(const ProgramRun& run, const char* caption, const std::string& text,
-                     const char* screenshotName = nullptr) {
+                     const char* screenshotName = nullptr, bool wholeText = true) {
         HWND box = waitForWindow(run.processId(), caption);
         ASSERT_NE(box, nullptr) << "no \"" << caption << "\" box; windows:\n"
                                 << describeWindows(run.processId());
-        EXPECT_EQ(messageText(box), text);
+        const std::string shown = messageText(box);
+        EXPECT_EQ(wholeText ? shown : shown.substr(0, text.size()), text) << shown;
         EXPECT_EQ(messageHasIcon(box), std::string(caption) != "Done") << caption;
         if (screenshotName != nullptr) screenshot(box, screenshotName);
         postCommand(box, IDOK);
@@ -367,14 +368,14 @@ TEST_F(WindowsProgram, ReportsAnOutputFileThatCannotBeWritten) {
 
     clickButton(dialog, IDC_CSV_EXPORT);
     ASSERT_TRUE(saveAs(run.processId(), out("taken"))) << describeWindows(run.processId());
-    acknowledge(run, "Error", "Unable to write the output file");
+    acknowledge(run, "Error", "Unable to write the output file\nIs a directory");
 
     clickButton(dialog, IDC_QIF_EXPORT);
     HWND qif = waitForWindow(run.processId(), kQifTitle);
     ASSERT_NE(qif, nullptr) << describeWindows(run.processId());
     clickButton(qif, IDC_QIF_EXPORT_FILE);
     ASSERT_TRUE(saveAs(run.processId(), "taken")) << describeWindows(run.processId());
-    acknowledge(run, "Error", "Unable to write the output file");
+    acknowledge(run, "Error", "Unable to write the output file\nIs a directory");
     EXPECT_TRUE(IsWindowVisible(qif)) << "the QIF dialog stays open after a failed export";
     clickButton(qif, IDC_QIF_CANCEL);
     EXPECT_TRUE(waitUntilClosed(qif));
@@ -408,13 +409,16 @@ TEST_F(WindowsProgram, AnExportThatCannotBeCompletedLeavesTheOldFile) {
 
     clickButton(dialog, IDC_CSV_EXPORT);
     ASSERT_TRUE(saveAs(run.processId(), keep, true)) << describeWindows(run.processId());
-    acknowledge(run, "Error", "Unable to write the output file");
+    // The reason follows on a second line, in the system's words.
+    acknowledge(run, "Error",
+                "Unable to write the output file\nthe file cannot be replaced: ", nullptr, false);
     EXPECT_EQ(test::readFileText(keep), old);
     CloseHandle(held);
 
     clickButton(dialog, IDC_CSV_EXPORT);
     ASSERT_TRUE(saveAs(run.processId(), database, true)) << describeWindows(run.processId());
-    acknowledge(run, "Error", "Unable to write the output file");
+    acknowledge(run, "Error", "Unable to write the output file\nthe file is the backup database \"",
+                nullptr, false);
     EXPECT_EQ(test::readFileText(database), databaseBytes);
 
     // Once the file is free, the export replaces it.
