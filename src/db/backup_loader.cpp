@@ -1,6 +1,7 @@
 #include "db/backup_loader.h"
 
 #include "db/backup_folder.h"
+#include "db/found_records.h"
 
 namespace zyn {
 
@@ -9,6 +10,7 @@ BackupLoad loadBackup(const std::string& backupFolder, ListDatabase& listDb,
     BackupLoad load;
     load.list = listDb.load(backupFilePath(backupFolder, kListDatabaseFileName));
     load.transactions = transDb.load(backupFilePath(backupFolder, kTransactionDatabaseFileName));
+    if (load.ok()) screenFoundTransactions(listDb, transDb, load.transactions);
     return load;
 }
 
