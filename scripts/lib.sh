@@ -145,3 +145,71 @@ zyn_end_processes() {
         ZYN_XVFB_PID=
     fi
 }
+
+# Stages of a long script. Each stage runs to its end whatever became of the ones
+# before it; zyn_stage_report prints one line per stage and fails when any failed.
+ZYN_STAGE_NAMES=()
+ZYN_STAGE_RESULTS=()
+ZYN_STAGE_SECONDS=()
+
+zyn_stage_record() {
+    ZYN_STAGE_NAMES+=("$1")
+    ZYN_STAGE_RESULTS+=("$2")
+    ZYN_STAGE_SECONDS+=("$3")
+}
+
+# Runs "$@" as the stage NAME, with errexit inside it: a subshell in the condition of
+# an if would run with errexit switched off, so the status is taken afterwards.
+zyn_stage() {
+    local name="$1"
+    shift
+    echo "== $name"
+    local start=$SECONDS status
+    set +e
+    (
+        set -e
+        "$@"
+    )
+    status=$?
+    set -e
+    local result=passed
+    [ "$status" -eq 0 ] || result=failed
+    echo "== $name: $result ($((SECONDS - start)) s)"
+    zyn_stage_record "$name" "$result" "$((SECONDS - start))"
+    return 0
+}
+
+# Records the stage NAME as skipped, with the reason.
+zyn_stage_skip() {
+    echo "== $1: skipped ($2)"
+    zyn_stage_record "$1 ($2)" skipped 0
+}
+
+# True when the stage NAME ran and passed.
+zyn_stage_passed() {
+    local i
+    for i in "${!ZYN_STAGE_NAMES[@]}"; do
+        if [ "${ZYN_STAGE_NAMES[$i]}" = "$1" ]; then
+            [ "${ZYN_STAGE_RESULTS[$i]}" = passed ]
+            return
+        fi
+    done
+    return 1
+}
+
+zyn_stage_report() {
+    local i passed=0 failed=0 skipped=0
+    echo
+    echo "== stages"
+    for i in "${!ZYN_STAGE_NAMES[@]}"; do
+        printf '%-8s %6s s  %s\n' "${ZYN_STAGE_RESULTS[$i]}" "${ZYN_STAGE_SECONDS[$i]}" \
+            "${ZYN_STAGE_NAMES[$i]}"
+        case "${ZYN_STAGE_RESULTS[$i]}" in
+            passed) passed=$((passed + 1)) ;;
+            failed) failed=$((failed + 1)) ;;
+            *) skipped=$((skipped + 1)) ;;
+        esac
+    done
+    echo "stages: $passed passed, $failed failed, $skipped skipped"
+    [ "$failed" -eq 0 ]
+}

@@ -215,6 +215,9 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
     // Each entry's record: the walk's when one starts there, otherwise read afresh.
     std::vector<EntryFinding> findings(entries.size());
     std::vector<std::optional<RecordRead<Record>>> ownReads(entries.size());
+    // Per place named, the first entry that read its bytes itself (every place an entry
+    // names inside the data area is among the restarts).
+    std::vector<std::optional<std::size_t>> firstReader(restarts.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EntryFinding& finding = findings[i];
         finding.offset = entries[i].offset;
@@ -230,6 +233,16 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
             if (walkReads[*finding.walkRecord].textCut) finding.damage = RecordDamage::TextRanOn;
             continue;
         }
+        // A damaged record's bytes are read once: a later entry naming the same place
+        // points at the first one's record. (Entries may share a whole record.)
+        const auto place = static_cast<std::size_t>(
+            std::lower_bound(restarts.begin(), restarts.end(), finding.offset) - restarts.begin());
+        if (firstReader[place] && findings[*firstReader[place]].damage) {
+            finding.damage = RecordDamage::SharesBytes;
+            finding.detail = *firstReader[place] + 1;
+            continue;
+        }
+        if (!firstReader[place]) firstReader[place] = i;
         RecordRead<Record> read =
             readRecordAt<Layout>(reader, finding.offset, nextStart(finding.offset), named);
         if (!read.extentKnown) {

@@ -119,6 +119,16 @@ TEST(DamagedFiles, EachRecordStandsAloneAndTheResultNamesEveryDamagedOne) {
          3,
          2,
          {{3, RecordDamage::TextsCutShort}}},
+        {"a record cut short in its texts, named by two entries, makes one row",
+         // The fourth entry moves the data 8 bytes on.
+         threeTransactions()
+             .entryAt(static_cast<std::uint32_t>(dataStart + 8 + 2 * recordSize))
+             .truncateTo(dataStart + 8 + 3 * recordSize - 2)
+             .build(),
+         {"A", "B", "C"},
+         4,
+         2,
+         {{3, RecordDamage::TextsCutShort}, {4, RecordDamage::SharesBytes, 3}}},
         {"record list cut in its middle",
          threeTransactions().truncateTo(kPdbHeaderSize + 8 + 5).build(),
          {},
