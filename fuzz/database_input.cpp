@@ -1,11 +1,13 @@
 #include "database_input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <ostream>
 #include <sstream>
 #include <string_view>
 
+#include "db/found_records.h"
 #include "db/list_database.h"
 #include "db/transaction_database.h"
 #include "export/crlf_stream.h"
@@ -205,7 +207,7 @@ std::string checkDamage(const LoadResult& result, const std::vector<unsigned cha
             continue;
         }
         if (notInList > 0) return name + ": a damaged record after the list ended";
-        if (record.damage == RecordDamage::TextsCutShort || record.foundInPlace) ++kept;
+        if (recordKeptDespite(record.damage) || record.foundInPlace) ++kept;
         const std::size_t entry = kPdbHeaderSize + 8 * (record.position - 1);
         const bool pastTheEnd = bigEndianAt(file, entry) >= file.size();
         if (pastTheEnd != (record.damage == RecordDamage::PastTheEnd)) {
@@ -236,6 +238,15 @@ std::string checkRows(const LoadResult& result, const TransactionDatabase& trans
                 return "transaction database: a row made of bytes outside the data area";
             }
             offsets.push_back(record.offset);
+        }
+    }
+    for (const auto* records : {&transDb.openingBalances, &transDb.transactions}) {
+        for (const Transaction& record : *records) {
+            if (!isCalendarDate(record.month, record.day, record.year) ||
+                !isClockTime(record.hour, record.minute) || !(std::fabs(record.amount) < 1e12) ||
+                !(std::fabs(record.accountAmount) < 1e12)) {
+                return "transaction database: a row with an impossible date, time or amount";
+            }
         }
     }
     std::sort(offsets.begin(), offsets.end());
@@ -357,7 +368,8 @@ std::string runDatabaseInput(const std::uint8_t* data, std::size_t size) {
     ListDatabase listDb;
     TransactionDatabase transDb;
     const LoadResult listLoad = listDb.loadFromBytes(split.listBytes);
-    const LoadResult transLoad = transDb.loadFromBytes(split.transBytes);
+    LoadResult transLoad = transDb.loadFromBytes(split.transBytes);
+    if (listLoad.ok() && transLoad.ok()) screenFoundTransactions(listDb, transDb, transLoad);
     for (const std::string& problem :
          {checkLoad(listLoad, "list database"), checkLoad(transLoad, "transaction database"),
           checkDamage(listLoad, split.listBytes, recordsStored(listDb), "list database"),
@@ -375,7 +387,8 @@ std::string runDatabaseInput(const std::uint8_t* data, std::size_t size) {
 
     // Reloading into the same objects must leave nothing of the first load behind.
     listDb.loadFromBytes(split.listBytes);
-    transDb.loadFromBytes(split.transBytes);
+    LoadResult reloaded = transDb.loadFromBytes(split.transBytes);
+    if (listLoad.ok() && reloaded.ok()) screenFoundTransactions(listDb, transDb, reloaded);
     const ExportOutput second = exportToMemory(listDb, transDb, request);
     if (second.csv != first.csv || second.qif != first.qif || second.ofx != first.ofx ||
         second.journal != first.journal || second.beancount != first.beancount ||

@@ -2,6 +2,7 @@
 // FOLDER/fuzz_options: the sample backup and small fixture databases under several
 // settings, and option texts.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -49,6 +50,27 @@ Bytes smallTransactionFile() {
     return builder.build();
 }
 
+// The file as media and copying damage it: a 512-byte sector zeroed, the one before it
+// written twice, and every line feed made CR LF by a text-mode transfer.
+Bytes zeroedSector(Bytes file) {
+    std::fill(file.begin() + 2048, file.begin() + 2560, 0);
+    return file;
+}
+
+Bytes repeatedSector(Bytes file) {
+    std::copy(file.begin() + 2048, file.begin() + 2560, file.begin() + 2560);
+    return file;
+}
+
+Bytes lineFeedsAsCrLf(const Bytes& file) {
+    Bytes out;
+    for (const unsigned char byte : file) {
+        if (byte == '\n') out.push_back('\r');
+        out.push_back(byte);
+    }
+    return out;
+}
+
 void write(const fs::path& path, const std::string& bytes) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -66,6 +88,9 @@ void writeDatabaseSeeds(const fs::path& folder) {
         {zyn::test::longTextListDatabase(300, 40),
          zyn::test::longTextTransactionDatabase(600, zyn::test::LongTextLayout::Interleaved, 300)},
         {Bytes{}, Bytes{}},
+        {sample.listFile, zeroedSector(sample.transactionFile)},
+        {sample.listFile, repeatedSector(sample.transactionFile)},
+        {lineFeedsAsCrLf(sample.listFile), lineFeedsAsCrLf(sample.transactionFile)},
     };
     int number = 0;
     for (const auto& [listFile, transactionFile] : databases) {

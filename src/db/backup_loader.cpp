@@ -3,6 +3,7 @@
 #include <new>
 
 #include "db/backup_folder.h"
+#include "db/found_records.h"
 
 namespace zyn {
 
@@ -21,6 +22,7 @@ BackupLoad loadBackup(const std::string& backupFolder, ListDatabase& listDb,
     try {
         load.transactions =
             transDb.load(backupFilePath(backupFolder, kTransactionDatabaseFileName));
+        if (load.ok()) screenFoundTransactions(listDb, transDb, load.transactions);
     } catch (const std::bad_alloc&) {
         transDb = TransactionDatabase();
         load.transactions = LoadResult();

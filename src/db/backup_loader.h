@@ -20,7 +20,8 @@ struct BackupLoad {
 
 // Loads the list database, then the transaction database, from the folder (with or
 // without a separator at its end, or empty for the current folder). Each load stands
-// on its own: one may fail while the other loads.
+// on its own: one may fail while the other loads. When both load, the transactions
+// found without an entry are screened against the list database.
 BackupLoad loadBackup(const std::string& backupFolder, ListDatabase& listDb,
                       TransactionDatabase& transDb);
 

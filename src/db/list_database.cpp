@@ -16,6 +16,8 @@ constexpr DatabaseIdentity kIdentity = {
     "Dat1",
     "Error loading List data.  Creator ID don't match.",
     "Error loading List data.  DBType don't match.",
+    "Dat2",
+    "list database",
 };
 
 enum : std::uint16_t { kAccountKind = 0, kNameEntryKind = 1, kCurrencyKind = 2, kCategoryKind = 3 };
@@ -100,14 +102,12 @@ struct ListLayout {
             read.contentDetail = kind;
             return read;
         }
+        read.fixedSize = kFixedSizes[kind];
         read.fixedWhole = reader.size() - offset >= kFixedSizes[kind];
         if (!read.fixedWhole) {
             read.end = reader.size();
             return read;
         }
-        const unsigned char* bytes = reader.bytes().data.get() + offset;
-        read.blank = std::all_of(bytes, bytes + kFixedSizes[kind],
-                                 [](unsigned char byte) { return byte == 0; });
         reader.seekToRecord(entry);
         switch (kind) {
             case kAccountKind:
@@ -125,11 +125,23 @@ struct ListLayout {
         }
         read.textsWhole = !reader.failed();
         read.end = reader.failed() ? reader.size() : reader.position();
+        // An account with no currency, limit or other field set is all zero bytes before its
+        // name; a record wiped has no texts either.
+        const unsigned char* bytes = reader.bytes().data.get();
+        read.blank = read.textsWhole && std::all_of(bytes + offset, bytes + read.end,
+                                                    [](unsigned char byte) { return byte == 0; });
         return read;
     }
 
     // A list record left out keeps only what the load result says of it.
     static void setAside(ListDatabase&, ListRecord, std::uint32_t, std::size_t) {}
+
+    static void clear(ListDatabase& database) {
+        database.accounts.clear();
+        database.nameEntries.clear();
+        database.currencies.clear();
+        database.categories.clear();
+    }
 
     static void store(ListDatabase& database, ListRecord record, std::uint32_t uniqueId,
                       std::size_t) {
@@ -161,6 +173,8 @@ LoadResult decodeListDatabase(PalmDatabaseReader& reader, ListDatabase& database
         kListAppInfoSize - kUnfiledAccountNameOffset);
     loadRecords<ListLayout>(reader, start.entries, start.listEnd, start.dataStart, start.result,
                             database);
+    confirmHeaderDamage(database, start.result, kIdentity);
+    if (!start.result.ok()) return start.result;
     start.result.loaded = {
         {"account", "accounts", database.accounts.size()},
         {"currency", "currencies", database.currencies.size()},
@@ -169,6 +183,18 @@ LoadResult decodeListDatabase(PalmDatabaseReader& reader, ListDatabase& database
     };
     return start.result;
 }
+
+// One sound list record filling the bytes: how undoing a copy tells a record's place
+// restored.
+bool listRecordFits(std::vector<unsigned char> bytes) {
+    const std::size_t size = bytes.size();
+    PalmDatabaseReader reader;
+    reader.openBytes(std::move(bytes));
+    const RecordRead<ListRecord> read = ListLayout::read(reader, 0);
+    return read.sound() && read.end == size;
+}
+
+constexpr CopyForms kCopyForms = {kIdentity.type, kListAppInfoSize, listRecordFits};
 
 }  // namespace
 
@@ -187,11 +213,11 @@ Currency builtInDefaultCurrency() {
 }
 
 LoadResult ListDatabase::load(const std::string& path) {
-    return loadDatabaseFile(*this, path, decodeListDatabase);
+    return loadDatabaseFile(*this, path, decodeListDatabase, kCopyForms);
 }
 
 LoadResult ListDatabase::loadFromBytes(std::vector<unsigned char> bytes) {
-    return loadDatabaseBytes(*this, std::move(bytes), decodeListDatabase);
+    return loadDatabaseBytes(*this, std::move(bytes), decodeListDatabase, kCopyForms);
 }
 
 std::size_t ListDatabase::findCurrencyIndex(std::uint32_t key) const {

@@ -62,6 +62,21 @@ std::string damageText(const DamagedRecord& record, bool several) {
         case RecordDamage::NotFinite:
             return several ? "have amounts that are not finite numbers"
                            : "has an amount that is not a finite number";
+        case RecordDamage::AmountTooLarge:
+            return several ? "have amounts beyond any handheld's display"
+                           : "has an amount beyond any handheld's display";
+        case RecordDamage::ZeroedFixedPart:
+            return several ? "are zero bytes where their fields should be"
+                           : "is zero bytes where its fields should be";
+        case RecordDamage::LostFixedEnd:
+            return several ? "may have lost the ends of their fields"
+                           : "may have lost the end of its fields";
+        case RecordDamage::LostTextsEnd:
+            return several ? "may have lost the ends of their texts"
+                           : "may have lost the end of its texts";
+        case RecordDamage::TextRanOn:
+            return several ? "have a text that ran into the next record and was cut there"
+                           : "has a text that ran into the next record and was cut there";
     }
     return {};
 }
@@ -122,6 +137,100 @@ std::string rescuedText(const std::vector<RescuedRecord>& records) {
            " and loaded";
 }
 
+std::string doubtText(const DoubtfulRecord& record) {
+    switch (record.doubt) {
+        case FoundRecordDoubt::LostFixedEnd:
+            return "it may have lost the end of its fields";
+        case FoundRecordDoubt::AccountUnknown:
+            return "its account key names no account of this backup";
+        case FoundRecordDoubt::TransferUnknown:
+            return "its transfer account key names no account of this backup";
+        case FoundRecordDoubt::CategoryUnknown:
+            return "its category key names no category of this backup";
+        case FoundRecordDoubt::CurrencyUnknown:
+            return "its currency key names no currency of this backup";
+        case FoundRecordDoubt::CopyOfEntry:
+            return "a copy of record " + std::to_string(record.detail);
+        case FoundRecordDoubt::CopyOfFound:
+            return "a copy of the record found at byte " + std::to_string(record.detail);
+    }
+    return {};
+}
+
+// "the record found without an entry at byte 5000 is left out (a copy of record 12)",
+// the first few named.
+std::string quarantinedText(const std::vector<DoubtfulRecord>& records) {
+    std::vector<std::string> names;
+    for (const DoubtfulRecord& record : records) {
+        names.push_back("byte " + std::to_string(record.offset) + " (" + doubtText(record) + ")");
+    }
+    return plural(records.size(), "record found without an entry is",
+                  "records found without an entry are") +
+           " left out: at " + listed(namedFew(names));
+}
+
+// A field as text, its bytes outside printable ASCII shown as '?'.
+std::string fieldShown(const std::array<char, 4>& field) {
+    std::string text;
+    for (const char c : field) text.push_back(c >= ' ' && c <= '~' ? c : '?');
+    return text;
+}
+
+// "its header is damaged (type reads "Dat3"); read as the transaction database its
+// name says"
+std::string headerDamageText(const HeaderDamage& damage) {
+    std::vector<std::string> parts;
+    const auto zero = [](const std::array<char, 4>& field) {
+        return field == std::array<char, 4>{};
+    };
+    if (damage.typeDamaged && damage.creatorDamaged && zero(damage.type) && zero(damage.creator)) {
+        parts.emplace_back("type and creator are zero bytes");
+    } else {
+        if (damage.typeDamaged) {
+            parts.push_back(zero(damage.type) ? "type is zero bytes"
+                                              : "type reads \"" + fieldShown(damage.type) + "\"");
+        }
+        if (damage.creatorDamaged) {
+            parts.push_back(zero(damage.creator)
+                                ? "creator is zero bytes"
+                                : "creator reads \"" + fieldShown(damage.creator) + "\"");
+        }
+    }
+    if (damage.countLost) {
+        parts.push_back("record count reads " + std::to_string(*damage.countLost));
+    }
+    return "its header is damaged (" + listed(parts) + "); read as the " +
+           std::string(damage.databaseName) + " its name says";
+}
+
+std::string copyRepairText(const CopyRepair& repair) {
+    switch (repair.damage) {
+        case CopyDamage::MacBinary:
+            return "the file came with a 128-byte MacBinary header from a Mac; it was read without "
+                   "it";
+        case CopyDamage::LineFeedsToCrLf:
+            return "the file went through a text-mode transfer that turned every line feed into "
+                   "CR LF; it was read with that undone";
+        case CopyDamage::CrLfToLineFeeds: {
+            std::string text =
+                "the file went through a text-mode transfer that turned every CR LF into a line "
+                "feed; it was read with the carriage returns put back where the record list "
+                "shows them missing";
+            if (!repair.unplaced.empty()) {
+                std::vector<std::string> positions;
+                for (const std::size_t position : repair.unplaced) {
+                    positions.push_back(std::to_string(position));
+                }
+                text += std::string(repair.unplaced.size() == 1 ? ", except in record "
+                                                                : ", except in records ") +
+                        listed(namedFew(positions));
+            }
+            return text;
+        }
+    }
+    return {};
+}
+
 std::string unclaimedText(const std::vector<ByteStretch>& stretches) {
     std::vector<std::string> names;
     for (const ByteStretch& stretch : stretches) {
@@ -152,6 +261,11 @@ bool entryLostItsRecord(RecordDamage damage) {
         default:
             return false;
     }
+}
+
+bool recordKeptDespite(RecordDamage damage) {
+    return damage == RecordDamage::TextsCutShort || damage == RecordDamage::LostTextsEnd ||
+           damage == RecordDamage::TextRanOn;
 }
 
 std::string readFailureReason(const LoadResult& result) {
@@ -186,12 +300,14 @@ std::string refusalText(const LoadResult& result, std::string_view fileName) {
 std::vector<std::string> damageReport(const LoadResult& result) {
     std::vector<std::string> report;
     if (!result.damaged()) return report;
+    if (result.copyRepair) report.push_back(copyRepairText(*result.copyRepair));
+    if (result.headerDamage) report.push_back(headerDamageText(*result.headerDamage));
     if (result.appInfoCutShort) report.emplace_back("the application-info block is cut short");
 
     std::vector<DamagedRecord> leftOut;
     std::vector<DamagedRecord> kept;
     for (const DamagedRecord& record : result.damagedRecords) {
-        const bool stored = record.foundInPlace || record.damage == RecordDamage::TextsCutShort;
+        const bool stored = record.foundInPlace || recordKeptDespite(record.damage);
         (stored ? kept : leftOut).push_back(record);
     }
     if (!leftOut.empty()) {
@@ -202,6 +318,9 @@ std::vector<std::string> damageReport(const LoadResult& result) {
     }
     if (!kept.empty()) report.push_back(runsText(kept));
     if (!result.rescuedRecords.empty()) report.push_back(rescuedText(result.rescuedRecords));
+    if (!result.quarantinedRecords.empty()) {
+        report.push_back(quarantinedText(result.quarantinedRecords));
+    }
     if (!result.unclaimedBytes.empty()) report.push_back(unclaimedText(result.unclaimedBytes));
     report.push_back(loadedText(result.loaded));
     return report;
@@ -211,6 +330,10 @@ std::string recordDamageText(const DamagedRecord& record) {
     std::string text = damageText(record, false);
     if (record.foundInPlace) text += " and its record was found in its place";
     return text;
+}
+
+std::string doubtfulRecordText(const DoubtfulRecord& record) {
+    return "found without an entry; " + doubtText(record);
 }
 
 std::string damageReportLine(const LoadResult& result) {

@@ -53,6 +53,7 @@ void PalmDatabaseReader::openFileBytes(FileBytes bytes) {
     size_ = file_.size;
     position_ = 0;
     failed_ = false;
+    textLimit_ = 0;
     knownTextEnds_.clear();
 }
 
@@ -153,12 +154,14 @@ void PalmDatabaseReader::readText(std::string_view& destination, std::size_t cap
         return;
     }
     destination = {};
+    if (textLimit_ != 0 && position_ >= textLimit_) return;
     if (position_ >= size_) {
         failed_ = true;
         return;
     }
     const std::size_t start = position_;
-    const std::size_t end = findNul(start);
+    std::size_t end = findNul(start);
+    if (textLimit_ != 0 && end >= textLimit_) end = textLimit_ - 1;
     const std::size_t kept = std::min(end - start, capacity > 0 ? capacity - 1 : 0);
     destination = std::string_view(reinterpret_cast<const char*>(bytes_ + start), kept);
     if (end < size_) {

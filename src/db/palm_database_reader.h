@@ -111,6 +111,10 @@ class PalmDatabaseReader {
     void readText(std::string& destination, std::size_t capacity);
     // The same, the destination referring into the file's bytes.
     void readText(std::string_view& destination, std::size_t capacity);
+    // Texts end before `end` (0: at their NUL only): one that runs on past `end - 1`
+    // ends there, the byte at `end - 1` taken for its damaged NUL, and one starting at
+    // `end` or later is empty.
+    void limitTexts(std::size_t end) { textLimit_ = end; }
     void skip(std::size_t count);
 
     // The file's bytes, which the texts read as views refer into.
@@ -145,6 +149,7 @@ class PalmDatabaseReader {
     std::size_t size_ = 0;
     std::size_t position_ = 0;
     bool failed_ = false;
+    std::size_t textLimit_ = 0;
     // Stretches already searched for their terminating NUL: start -> NUL position
     // (or the file size when there is none). Records may share or overlap their
     // texts; without this a hostile file would make loading quadratic.

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -30,8 +32,16 @@ struct RecordRead {
     bool textsWhole = false;              // and so does the NUL of every text
     bool extentKnown = true;              // false for a kind whose layout is unknown
     bool blank = false;                   // the fixed part is all zero bytes: wiped, not written
+    std::size_t fixedSize = 0;            // the bytes before the texts
     std::optional<RecordDamage> content;  // why a whole record is not exported
     std::size_t contentDetail = 0;
+    bool textCut = false;  // a text ran on into the next record and was cut where it starts
+    // Its content was checked as its kind's is: false for a kind kept unexamined, which
+    // bytes out of step easily mimic.
+    bool checked = true;
+    // Its fields alone tell it from others (a transaction's date, time, amount and keys);
+    // otherwise all its bytes do (a list record's fields are often the same).
+    bool fieldsIdentify = false;
 
     // A record the walk takes as one the desktop software wrote.
     bool sound() const { return fixedWhole && textsWhole && extentKnown && !blank && !content; }
@@ -78,17 +88,83 @@ WalkVerdict judgeWalk(std::vector<EntryFinding>& entries, const std::vector<Walk
 std::optional<RecordDamage> placeOutsideData(std::size_t offset, std::size_t listEnd,
                                              std::size_t dataStart, std::size_t fileSize);
 
+// Reads the record at `offset`, whose place ends at `nextStart` (the next offset an
+// entry names, or the file's end). A text whose NUL was damaged runs on into the next
+// record; when a sound record of a checked kind starts at `nextStart` and ends where an
+// entry's place begins (`named`) or at the file's end, the list's offset wins over the text: it is
+// cut there.
+template <typename Layout, typename Named>
+RecordRead<typename Layout::Record> readRecordAt(PalmDatabaseReader& reader, std::size_t offset,
+                                                 std::size_t nextStart, const Named& named) {
+    RecordRead<typename Layout::Record> read = Layout::read(reader, offset);
+    if (read.sound() && read.end > nextStart && nextStart > offset + read.fixedSize) {
+        const RecordRead<typename Layout::Record> next = Layout::read(reader, nextStart);
+        if (next.sound() && next.checked && (named(next.end) || next.end == reader.size())) {
+            reader.limitTexts(nextStart);
+            RecordRead<typename Layout::Record> cut = Layout::read(reader, offset);
+            reader.limitTexts(0);
+            if (cut.sound()) {
+                cut.textCut = true;
+                return cut;
+            }
+        }
+    }
+    return read;
+}
+
+// Whether a record that ends where bytes no record holds begin lost its end, and where:
+// in its texts when its last non-zero byte lies in them (its fields are whole), in its
+// fields otherwise.
+template <typename Record>
+RecordDamage lostEnd(const RecordRead<Record>& read, std::size_t begin,
+                     const unsigned char* bytes) {
+    std::size_t last = read.end;
+    while (last > begin && bytes[last - 1] == 0) --last;
+    return last > begin + read.fixedSize ? RecordDamage::LostTextsEnd : RecordDamage::LostFixedEnd;
+}
+
+// A file laid out as the desktop software writes it (the entries in file order from the
+// data start, each record sound and filling its place up to the next entry's, the last
+// up to the end of the file) is read straight, without the walk's bookkeeping. False,
+// with nothing stored, for any other file.
+template <typename Layout, typename Database>
+bool readInListOrder(PalmDatabaseReader& reader, const std::vector<RecordEntry>& entries,
+                     std::size_t dataStart, LoadResult& result, Database& database) {
+    if (entries.empty() || entries.size() != result.recordsListed ||
+        entries.front().offset != dataStart) {
+        return false;
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::size_t offset = entries[i].offset;
+        const std::size_t next = i + 1 < entries.size() ? entries[i + 1].offset : reader.size();
+        if (next <= offset) {
+            Layout::clear(database);
+            return false;
+        }
+        auto read = Layout::read(reader, offset);
+        if (!read.sound() || read.end != next) {
+            Layout::clear(database);
+            return false;
+        }
+        Layout::store(database, std::move(read.record), entries[i].uniqueId(), offset);
+    }
+    result.recordsWhole = entries.size();
+    return true;
+}
+
 // Reads every record of a database: the entries' records as the list gives them, and
 // the walk's. `Layout` gives `read(reader, offset)`, a RecordRead,
-// `store(database, record, uniqueId, offset)` and `setAside` (the same for a record left
-// out); `listEnd` and `dataStart` are where the record
-// list (with its filler) and the application-info block end.
+// `store(database, record, uniqueId, offset)`, `setAside` (the same for a record left
+// out) and `clear(database)`, which drops every record stored; `listEnd` and `dataStart` are where
+// the record list (with its filler) and the application-info block end.
 template <typename Layout, typename Database>
 void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& entries,
                  std::size_t listEnd, std::size_t dataStart, LoadResult& result,
                  Database& database) {
     using Record = typename Layout::Record;
+    if (readInListOrder<Layout>(reader, entries, dataStart, result, database)) return;
     const std::size_t size = reader.size();
+    const unsigned char* const bytes = reader.bytes().data.get();
 
     // The offsets the entries name inside the data area: where the walk picks up
     // again after bytes that are not a sound record.
@@ -98,6 +174,10 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
     }
     std::sort(restarts.begin(), restarts.end());
     restarts.erase(std::unique(restarts.begin(), restarts.end()), restarts.end());
+    const auto nextStart = [&restarts, size](std::size_t offset) {
+        const auto next = std::upper_bound(restarts.begin(), restarts.end(), offset);
+        return next == restarts.end() ? size : *next;
+    };
 
     std::vector<RecordRead<Record>> walkReads;
     std::vector<WalkRecordSpan> walk;
@@ -105,17 +185,19 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
         return std::binary_search(restarts.begin(), restarts.end(), offset);
     };
     for (std::size_t position = dataStart; position < size;) {
-        RecordRead<Record> read = Layout::read(reader, position);
+        RecordRead<Record> read =
+            readRecordAt<Layout>(reader, position, nextStart(position), named);
         if (read.sound()) {
-            // The walk's start is where the records begin only if the record count is
-            // right. A first record that no entry names, holding a place an entry names
-            // where a sound record starts that ends at another named place (or the
-            // file's end), is one made of bytes out of step: the list's places win.
+            // A record that no entry names, holding a place an entry names where a sound
+            // record of a checked kind (any kind at the data start) starts that ends at
+            // another named place (or the file's end), is one
+            // made of bytes out of step (the data start of a wrong record count, the
+            // zeros left after a record's wiped end): the list's places win.
             const auto inside = std::upper_bound(restarts.begin(), restarts.end(), position);
-            if (position == dataStart && !named(position) && inside != restarts.end() &&
-                *inside < read.end) {
+            if (!named(position) && inside != restarts.end() && *inside < read.end) {
                 const RecordRead<Record> there = Layout::read(reader, *inside);
-                if (there.sound() && (named(there.end) || there.end == size)) {
+                if (there.sound() && (there.checked || position == dataStart) &&
+                    (named(there.end) || there.end == size)) {
                     position = *inside;
                     continue;
                 }
@@ -148,6 +230,7 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
         if (at != walk.end() && at->begin == finding.offset) {
             finding.walkRecord = static_cast<std::size_t>(at - walk.begin());
             finding.end = at->end;
+            if (walkReads[*finding.walkRecord].textCut) finding.damage = RecordDamage::TextRanOn;
             continue;
         }
         // A damaged record's bytes are read once: a later entry naming the same place
@@ -160,25 +243,116 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
             continue;
         }
         if (!firstReader[place]) firstReader[place] = i;
-        RecordRead<Record> read = Layout::read(reader, finding.offset);
+        RecordRead<Record> read =
+            readRecordAt<Layout>(reader, finding.offset, nextStart(finding.offset), named);
         if (!read.extentKnown) {
             // A record of unknown layout holds the bytes up to the next place named.
-            const auto next = std::upper_bound(restarts.begin(), restarts.end(), finding.offset);
-            read.end = next == restarts.end() ? size : *next;
+            read.end = nextStart(finding.offset);
         }
         finding.end = read.end;
         if (!read.fixedWhole) {
             finding.damage = RecordDamage::CutShort;
+        } else if (read.blank) {
+            finding.damage = RecordDamage::ZeroedFixedPart;
         } else if (read.content) {
             finding.damage = read.content;
             finding.detail = read.contentDetail;
         } else if (!read.textsWhole) {
             finding.damage = RecordDamage::TextsCutShort;
+        } else if (read.textCut) {
+            finding.damage = RecordDamage::TextRanOn;
         }
         ownReads[i] = std::move(read);
     }
 
-    const WalkVerdict verdict = judgeWalk(findings, walk, dataStart, size);
+    WalkVerdict verdict = judgeWalk(findings, walk, dataStart, size);
+
+    // A record fills its place: one that ends where bytes no record holds begin lost its
+    // end. So did the last record when only zero bytes follow it (a cut file padded).
+    std::vector<std::size_t> gapBegins;
+    for (const ByteStretch& stretch : verdict.unclaimed) gapBegins.push_back(stretch.begin);
+    if (verdict.bytesAfterRecords > 0 &&
+        std::all_of(bytes + size - verdict.bytesAfterRecords, bytes + size,
+                    [](unsigned char byte) { return byte == 0; })) {
+        gapBegins.push_back(size - verdict.bytesAfterRecords);
+    }
+    const auto endDamage = [&gapBegins, bytes](const RecordRead<Record>& read,
+                                               std::size_t begin) -> std::optional<RecordDamage> {
+        if (!std::binary_search(gapBegins.begin(), gapBegins.end(), read.end)) return std::nullopt;
+        return lostEnd(read, begin, bytes);
+    };
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+        EntryFinding& finding = findings[i];
+        if (finding.damage && !recordKeptDespite(*finding.damage)) continue;
+        if (finding.damage == RecordDamage::TextsCutShort || verdict.foundInPlace[i]) continue;
+        const RecordRead<Record>& read =
+            finding.walkRecord ? walkReads[*finding.walkRecord] : *ownReads[i];
+        if (const auto lost = endDamage(read, finding.offset)) {
+            finding.damage = lost;
+            finding.detail = 0;
+        }
+    }
+
+    // A record the walk found that is a copy of one already taken (a sector written
+    // twice) is evidence, not a record: copies of the entries' own records, then of the
+    // records found before it. Nor is one of a kind kept unexamined an entry's record
+    // found in its place. Either is then found without an entry.
+    std::vector<std::optional<DoubtfulRecord>> doubts(walk.size());
+    const bool anyFoundInPlace =
+        std::any_of(verdict.foundInPlace.begin(), verdict.foundInPlace.end(),
+                    [](const std::optional<std::size_t>& found) { return found.has_value(); });
+    if (!verdict.rescued.empty() || anyFoundInPlace) {
+        // Records compare by their fields where those tell them apart: a sector repeated
+        // over part of a record leaves another's fields before the rest of its texts.
+        const auto recordBytes = [bytes](std::size_t begin, const RecordRead<Record>& read) {
+            return std::string_view(reinterpret_cast<const char*>(bytes) + begin,
+                                    read.fieldsIdentify ? read.fixedSize : read.end - begin);
+        };
+        std::unordered_map<std::string_view, DoubtfulRecord> taken;
+        for (std::size_t i = 0; i < findings.size(); ++i) {
+            const EntryFinding& finding = findings[i];
+            if (!finding.damage || (recordKeptDespite(*finding.damage) &&
+                                    *finding.damage != RecordDamage::TextsCutShort)) {
+                const RecordRead<Record>& read =
+                    finding.walkRecord ? walkReads[*finding.walkRecord] : *ownReads[i];
+                taken.emplace(recordBytes(finding.offset, read),
+                              DoubtfulRecord{0, 0, FoundRecordDoubt::CopyOfEntry, i + 1});
+            }
+        }
+        bool dropped = false;
+        for (std::size_t i = 0; i < findings.size(); ++i) {
+            if (!verdict.foundInPlace[i]) continue;
+            const std::size_t record = *verdict.foundInPlace[i];
+            const WalkRecordSpan& span = walk[record];
+            if (walkReads[record].checked &&
+                taken
+                    .emplace(recordBytes(span.begin, walkReads[record]),
+                             DoubtfulRecord{0, 0, FoundRecordDoubt::CopyOfEntry, i + 1})
+                    .second) {
+                continue;
+            }
+            verdict.foundInPlace[i].reset();
+            verdict.rescued.push_back({record, i});
+            dropped = true;
+        }
+        if (dropped) {
+            std::stable_sort(verdict.rescued.begin(), verdict.rescued.end(),
+                             [](const WalkVerdict::Rescue& a, const WalkVerdict::Rescue& b) {
+                                 return a.afterEntry < b.afterEntry;
+                             });
+        }
+        std::vector<std::size_t> found;
+        for (const WalkVerdict::Rescue& rescue : verdict.rescued)
+            found.push_back(rescue.walkRecord);
+        std::sort(found.begin(), found.end());
+        for (const std::size_t record : found) {
+            const WalkRecordSpan& span = walk[record];
+            const auto [at, added] =
+                taken.emplace(recordBytes(span.begin, walkReads[record]),
+                              DoubtfulRecord{0, 0, FoundRecordDoubt::CopyOfFound, span.begin});
+            if (!added) doubts[record] = at->second;
+        }
+    }
 
     // Stores the records in list order, each rescued record after the entry it follows
     // (the rescues come sorted that way).
@@ -189,6 +363,19 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
              ++nextRescue) {
             const std::size_t record = verdict.rescued[nextRescue].walkRecord;
             const std::size_t begin = walk[record].begin;
+            if (!doubts[record] &&
+                endDamage(walkReads[record], begin) == RecordDamage::LostFixedEnd) {
+                doubts[record] = DoubtfulRecord{0, 0, FoundRecordDoubt::LostFixedEnd, 0};
+            }
+            if (doubts[record]) {
+                DoubtfulRecord doubtful = *doubts[record];
+                doubtful.offset = begin;
+                doubtful.uniqueId = standInUniqueId(begin);
+                result.quarantinedRecords.push_back(doubtful);
+                Layout::setAside(database, Record(walkReads[record].record), standInUniqueId(begin),
+                                 begin);
+                continue;
+            }
             result.rescuedRecords.push_back({begin, standInUniqueId(begin)});
             Layout::store(database, Record(walkReads[record].record), standInUniqueId(begin),
                           begin);
@@ -196,8 +383,10 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
     };
     storeRescuedAfter(std::nullopt);
     for (std::size_t i = 0; i < findings.size(); ++i) {
-        const EntryFinding& finding = findings[i];
+        EntryFinding& finding = findings[i];
         const std::size_t position = i + 1;
+        Record* own = ownReads[i] ? &ownReads[i]->record : nullptr;
+        if (finding.walkRecord) own = &walkReads[*finding.walkRecord].record;
         if (verdict.foundInPlace[i]) {
             const std::size_t found = *verdict.foundInPlace[i];
             result.damagedRecords.push_back({position, *finding.damage, finding.detail, true,
@@ -206,24 +395,17 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
                           walk[found].begin);
         } else if (finding.damage) {
             result.addDamage(position, *finding.damage, finding.detail, finding.offset);
-            if (!ownReads[i]) continue;
-            // Kept with the texts the file holds; the others are kept aside, unexported.
-            if (*finding.damage == RecordDamage::TextsCutShort) {
-                Layout::store(database, std::move(ownReads[i]->record), finding.uniqueId,
-                              finding.offset);
-            } else if (!entryLostItsRecord(*finding.damage)) {
-                Layout::setAside(database, std::move(ownReads[i]->record), finding.uniqueId,
-                                 finding.offset);
+            if (own == nullptr || entryLostItsRecord(*finding.damage)) {
+                // Nothing of its own to keep.
+            } else if (recordKeptDespite(*finding.damage)) {
+                // Kept with the texts the file holds; the others are kept aside, unexported.
+                Layout::store(database, Record(*own), finding.uniqueId, finding.offset);
+            } else {
+                Layout::setAside(database, Record(*own), finding.uniqueId, finding.offset);
             }
         } else {
             ++result.recordsWhole;
-            if (finding.walkRecord) {
-                Layout::store(database, Record(walkReads[*finding.walkRecord].record),
-                              finding.uniqueId, finding.offset);
-            } else {
-                Layout::store(database, std::move(ownReads[i]->record), finding.uniqueId,
-                              finding.offset);
-            }
+            Layout::store(database, Record(*own), finding.uniqueId, finding.offset);
         }
         storeRescuedAfter(i);
     }

@@ -16,6 +16,8 @@ constexpr DatabaseIdentity kIdentity = {
     "Dat2",
     "Error loading Trans data.  Creator ID don't match.",
     "Error loading Trans data.  DBType don't match.",
+    "Dat1",
+    "transaction database",
 };
 
 enum : std::uint16_t { kTypeZero = 0, kOpeningBalance = 1, kOrdinary = 2 };
@@ -44,8 +46,16 @@ void readFixedPart(PalmDatabaseReader& reader, Transaction& record) {
     reader.readU8(record.auxByte3);
 }
 
-// Why a whole record is not one the export may write; kind 0 is kept unexamined, and an
-// opening balance's own date is never shown.
+// Beyond any handheld's display: an amount this large is damage, not money.
+constexpr double kLargestAmount = 1e12;
+
+bool plausibleAmount(double amount) {
+    return std::fabs(amount) < kLargestAmount;
+}
+
+// Why a whole record is not one the export may write; kind 0 is kept unexamined. An
+// opening balance is checked as a transaction is: damage that makes its date or amount
+// impossible leaves the rest of it in doubt too.
 std::optional<RecordDamage> contentDamage(const Transaction& record) {
     if (record.recordType > kOrdinary) return RecordDamage::UnknownKind;
     if (record.recordType == kTypeZero) return std::nullopt;
@@ -53,8 +63,11 @@ std::optional<RecordDamage> contentDamage(const Transaction& record) {
         (record.amount != 0.0 && !std::isfinite(record.accountAmount / record.amount))) {
         return RecordDamage::NotFinite;
     }
-    if (record.recordType == kOrdinary && (!isCalendarDate(record.month, record.day, record.year) ||
-                                           !isClockTime(record.hour, record.minute))) {
+    if (!plausibleAmount(record.amount) || !plausibleAmount(record.accountAmount)) {
+        return RecordDamage::AmountTooLarge;
+    }
+    if (!isCalendarDate(record.month, record.day, record.year) ||
+        !isClockTime(record.hour, record.minute)) {
         return RecordDamage::ImpossibleDate;
     }
     return std::nullopt;
@@ -68,6 +81,7 @@ struct TransactionLayout {
         reader.seekToRecord(RecordEntry{static_cast<std::uint32_t>(offset), 0});
         readFixedPart(reader, read.record);
         read.fixedWhole = !reader.failed();
+        read.fixedSize = kTransactionFixedSize;
         if (read.fixedWhole) {
             const Transaction& record = read.record;
             read.blank = std::all_of(reader.bytes().data.get() + offset,
@@ -78,6 +92,8 @@ struct TransactionLayout {
             reader.readText(read.record.memo, kMemoCapacity);
             read.textsWhole = !reader.failed();
             read.content = contentDamage(record);
+            read.checked = record.recordType != kTypeZero;
+            read.fieldsIdentify = true;
             if (read.content == RecordDamage::UnknownKind) read.contentDetail = record.recordType;
         }
         read.end = reader.failed() ? reader.size() : reader.position();
@@ -89,6 +105,13 @@ struct TransactionLayout {
         record.uniqueId = uniqueId;
         record.offset = offset;
         database.leftOutRecords.push_back(std::move(record));
+    }
+
+    static void clear(TransactionDatabase& database) {
+        database.typeZeroRecords.clear();
+        database.openingBalances.clear();
+        database.transactions.clear();
+        database.leftOutRecords.clear();
     }
 
     static void store(TransactionDatabase& database, Transaction record, std::uint32_t uniqueId,
@@ -111,12 +134,24 @@ struct TransactionLayout {
     }
 };
 
+// One sound transaction filling the bytes: how undoing a copy tells a record's place
+// restored.
+bool transactionFits(std::vector<unsigned char> bytes) {
+    const std::size_t size = bytes.size();
+    PalmDatabaseReader reader;
+    reader.openBytes(std::move(bytes));
+    const RecordRead<Transaction> read = TransactionLayout::read(reader, 0);
+    return read.sound() && read.end == size;
+}
+
+constexpr CopyForms kCopyForms = {kIdentity.type, kTransactionAppInfoSize, transactionFits};
+
 }  // namespace
 
 bool isCalendarDate(std::uint8_t month, std::uint8_t day, std::uint16_t year) {
     static constexpr std::array<std::uint8_t, 12> kDaysInMonth = {31, 28, 31, 30, 31, 30,
                                                                   31, 31, 30, 31, 30, 31};
-    if (year < 1904 || month < 1 || month > 12 || day < 1) return false;
+    if (year < 1904 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
     const bool leapDay = month == 2 && year % 4 == 0;
     return day <= kDaysInMonth[month - 1u] + (leapDay ? 1 : 0);
 }
@@ -140,11 +175,17 @@ LoadResult TransactionDatabase::decode(PalmDatabaseReader& reader, TransactionDa
     database.fileBytes_ = reader.bytes();
     loadRecords<TransactionLayout>(reader, start.entries, start.listEnd, start.dataStart,
                                    start.result, database);
-    start.result.loaded = {
+    confirmHeaderDamage(database, start.result, kIdentity);
+    if (!start.result.ok()) return start.result;
+    start.result.loaded = loadedCounts(database);
+    return start.result;
+}
+
+std::vector<LoadedCount> loadedCounts(const TransactionDatabase& database) {
+    return {
         {"transaction", "transactions", database.transactions.size()},
         {"opening balance", "opening balances", database.openingBalances.size()},
     };
-    return start.result;
 }
 
 void TransactionDatabase::add(Transaction record) {
@@ -162,11 +203,11 @@ std::string_view TransactionDatabase::keepText(std::string text) {
 }
 
 LoadResult TransactionDatabase::load(const std::string& path) {
-    return loadDatabaseFile(*this, path, decode);
+    return loadDatabaseFile(*this, path, decode, kCopyForms);
 }
 
 LoadResult TransactionDatabase::loadFromBytes(std::vector<unsigned char> bytes) {
-    return loadDatabaseBytes(*this, std::move(bytes), decode);
+    return loadDatabaseBytes(*this, std::move(bytes), decode, kCopyForms);
 }
 
 }  // namespace zyn

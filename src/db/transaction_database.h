@@ -56,8 +56,8 @@ struct Transaction {
     std::size_t offset = 0;
 };
 
-// True for a date the calendar has (from 1904 on, every fourth year a leap year, as the
-// handheld counts) and a time of day the clock shows.
+// True for a date the calendar has (from 1904 to 9999, the years an export can place,
+// every fourth year a leap year, as the handheld counts) and a time of day the clock shows.
 bool isCalendarDate(std::uint8_t month, std::uint8_t day, std::uint16_t year);
 bool isClockTime(std::uint8_t hour, std::uint8_t minute);
 
@@ -97,5 +97,8 @@ class TransactionDatabase {
     FileBytes fileBytes_;
     std::shared_ptr<std::deque<std::string>> keptTexts_;  // made on first use
 };
+
+// What the database holds for the export, as a load result tells it.
+std::vector<LoadedCount> loadedCounts(const TransactionDatabase& database);
 
 }  // namespace zyn

@@ -107,8 +107,8 @@ void collectFileLines(std::vector<std::vector<std::string>>& lines, std::string_
         lines.push_back(std::move(line.fields));
     };
     for (const DamagedRecord& damaged : result.damagedRecords) {
-        // A record kept with its texts cut short is in the export.
-        if (damaged.damage == RecordDamage::TextsCutShort) continue;
+        // A record kept with the texts it has is in the export.
+        if (recordKeptDespite(damaged.damage)) continue;
         Line line;
         line.fields[1] = std::to_string(damaged.position);
         line.fields[3] = recordDamageText(damaged);
@@ -134,6 +134,14 @@ void collectFileLines(std::vector<std::vector<std::string>>& lines, std::string_
         line.fields[3] = "was found with no entry";
         line.fields[4] = hexId(rescued.uniqueId);
         emit(line, rescued.offset);
+    }
+    for (const DoubtfulRecord& doubtful : result.quarantinedRecords) {
+        Line line;
+        line.fields[1] = "none";
+        line.fields[2] = std::to_string(doubtful.offset);
+        line.fields[3] = doubtfulRecordText(doubtful);
+        line.fields[4] = hexId(doubtful.uniqueId);
+        emit(line, doubtful.offset);
     }
 }
 

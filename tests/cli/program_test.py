@@ -12,6 +12,7 @@ import re
 import resource
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -312,7 +313,7 @@ class BackupErrorTest(ProgramTestCase):
 
     def test_a_file_of_another_creator_or_type_is_refused_with_1(self):
         cases = [
-            ("ZYNListDB.pdb", 64, b"wq71", "Error loading List data.  Creator ID don't match."),
+            ("ZYNListDB.pdb", 64, b"abcd", "Error loading List data.  Creator ID don't match."),
             ("ZYNListDB.pdb", 60, b"Dat2", "Error loading List data.  DBType don't match."),
             ("ZYNTransDB.pdb", 64, b"WQ7\0", "Error loading Trans data.  Creator ID don't match."),
             ("ZYNTransDB.pdb", 60, b"Dat1", "Error loading Trans data.  DBType don't match."),
@@ -370,6 +371,39 @@ def zero_every_offset(data):
     for index in range(count):
         data = set_entry_offset(index, 0)(data)
     return data
+
+
+def macbinary(name, file_type):
+    """The file as a Mac keeps it in MacBinary: a 128-byte header naming it, its type and
+    creator and its length, then the file padded to a multiple of 128 bytes."""
+    def change(data):
+        header = bytearray(128)
+        header[1] = len(name)
+        header[2:2 + len(name)] = name.encode("ascii")
+        header[65:69] = file_type
+        header[69:73] = b"WQ71"
+        header[83:87] = len(data).to_bytes(4, "big")
+        return bytes(header) + data + bytes(-len(data) % 128)
+    return change
+
+
+def repeat_sector(source, target, length=512):
+    """The bytes at `source` written again at `target`, as a disk that repeats a sector."""
+    return lambda data: data[:target] + data[source:source + length] + data[target + length:]
+
+
+def foreign_cluster(start, length):
+    """`length` bytes at `start` replaced by the bytes of another backup: the sample's
+    records with account and category keys of their own, 548 bytes out of step."""
+    def change(data):
+        other = bytearray(data)
+        for index in range(int.from_bytes(data[76:78], "big")):
+            at = entry_offset(data, index)
+            other[at + 8:at + 12] = (0xF00F01).to_bytes(4, "big")
+            other[at + 16:at + 20] = (0xF00F02).to_bytes(4, "big")
+        return data[:start] + bytes(other[start - 548:start - 548 + length]) + \
+            data[start + length:]
+    return change
 
 
 def payees_and_amounts(data):
@@ -447,7 +481,78 @@ class DamagedBackupTest(ProgramTestCase):
          "1 of 65 records is left out (record 23 has an impossible date or time); " + HOLDS_59),
         ("a transaction at minute 60", TRANS, in_record(22, 5, 60), without(23), 4,
          "1 of 65 records is left out (record 23 has an impossible date or time); " + HOLDS_59),
-        ("an opening balance dated month 13 is kept", TRANS, in_record(0, 1, 13), ALL, 0, None),
+        ("an opening balance dated month 13", TRANS, in_record(0, 1, 13), without(1), 4,
+         "1 of 65 records is left out (record 1 has an impossible date or time); the export "
+         "holds 60 transactions and 4 opening balances"),
+        ("a transaction in the year 39380", TRANS,
+         lambda data: set_bytes(entry_offset(data, 20) + 2, (39380).to_bytes(2, "big"))(data),
+         without(21), 4,
+         "1 of 65 records is left out (record 21 has an impossible date or time); " + HOLDS_59),
+        ("an opening balance at 48:00", TRANS, in_record(2, 4, 48), without(3), 4,
+         "1 of 65 records is left out (record 3 has an impossible date or time); the export "
+         "holds 60 transactions and 4 opening balances"),
+        ("a transaction of 10^12", TRANS,
+         lambda data: set_bytes(entry_offset(data, 23) + 24, struct.pack(">d", -1e12))(data),
+         without(24), 4,
+         "1 of 65 records is left out (record 24 has an amount beyond any handheld's display); "
+         + HOLDS_59),
+        ("an opening balance of 8.1e149", TRANS,
+         lambda data: set_bytes(entry_offset(data, 1) + 32, struct.pack(">d", 8.1e149))(data),
+         without(2), 4,
+         "1 of 65 records is left out (record 2 has an amount beyond any handheld's display); "
+         "the export holds 60 transactions and 4 opening balances"),
+        ("a zeroed 512-byte sector over records 16 to 22", TRANS, set_bytes(2048, bytes(512)),
+         without(16, 17, 18, 19, 20, 21, 22), 4,
+         "7 of 65 records are left out (record 16 may have lost the end of its fields; records "
+         "17 to 22 are zero bytes where their fields should be); bytes 2082 to 2104, 2161 to "
+         "2174, 2231 to 2257, 2314 to 2351, 2408 to 2430, 2487 to 2504 and 2580 to 2595 belong "
+         "to no record; the export holds 53 transactions and 5 opening balances"),
+        ("record 41 zeroed from inside its fields to its end", TRANS,
+         set_bytes(4060, bytes(52)), without(41), 4,
+         "1 of 65 records is left out (record 41 may have lost the end of its fields); bytes "
+         "4090 to 4111 belong to no record; " + HOLDS_59),
+        ("record 43 zeroed from inside its memo to its end", TRANS, set_bytes(4250, bytes(16)),
+         ALL, 4,
+         "record 43 may have lost the end of its texts; bytes 4251 to 4265 belong to no "
+         "record; " + HOLDS_ALL),
+        ("cut inside record 43's texts and zero-padded to 8,192 bytes", TRANS,
+         lambda data: data[:4250] + bytes(8192 - 4250), list(range(1, 44)), 4,
+         "22 of 65 records are left out (records 44 to 65 are zero bytes where their fields "
+         "should be); record 43 may have lost the end of its texts; bytes 4251 to 4265, 4322 "
+         "to 4344, 4401 to 4418, 4475 to 4508, 4565 to 4579, 4636 to 4658, 4715 to 4750, 4807 "
+         "to 4829 and 14 more belong to no record; the export holds 38 transactions and 5 "
+         "opening balances"),
+        ("cut inside record 43's fields and zero-padded to 8,192 bytes", TRANS,
+         lambda data: data[:4200] + bytes(8192 - 4200), list(range(1, 43)), 4,
+         "23 of 65 records are left out (record 43 may have lost the end of its fields; "
+         "records 44 to 65 are zero bytes where their fields should be); bytes 4237 to 4265, "
+         "4322 to 4344, 4401 to 4418, 4475 to 4508, 4565 to 4579, 4636 to 4658, 4715 to 4750, "
+         "4807 to 4829 and 14 more belong to no record; the export holds 37 transactions and "
+         "5 opening balances"),
+        ("the type with one bit flipped", TRANS, set_byte(lambda _: 60, lambda byte: byte ^ 1),
+         ALL, 4,
+         'its header is damaged (type reads "Eat2"); read as the transaction database its name '
+         "says; " + HOLDS_ALL),
+        ("the creator with two bits flipped", LIST, set_bytes(64, b"wQ70"), ALL, 4,
+         'its header is damaged (creator reads "wQ70"); read as the list database its name '
+         "says; the export holds 5 accounts, 2 currencies, 15 categories and 1 name entry"),
+        ("the header zeroed", TRANS, set_bytes(0, bytes(78)), ALL, 4,
+         "its header is damaged (type and creator are zero bytes and record count reads 0); "
+         "read as the transaction database its name says; " + HOLDS_ALL),
+        ("every line feed made CR LF", TRANS, lambda data: data.replace(b"\n", b"\r\n"), ALL, 4,
+         "the file went through a text-mode transfer that turned every line feed into CR LF; "
+         "it was read with that undone; " + HOLDS_ALL),
+        ("every line feed of the list made CR LF", LIST,
+         lambda data: data.replace(b"\n", b"\r\n"), ALL, 4,
+         "the file went through a text-mode transfer that turned every line feed into CR LF; "
+         "it was read with that undone; the export holds 5 accounts, 2 currencies, 15 "
+         "categories and 1 name entry"),
+        ("a MacBinary header", TRANS, macbinary("ZYNTransDB.pdb", b"Dat2"), ALL, 4,
+         "the file came with a 128-byte MacBinary header from a Mac; it was read without it; "
+         + HOLDS_ALL),
+        ("the NUL ending record 41's memo turned into 0x01", TRANS,
+         set_byte(lambda data: entry_offset(data, 41) - 1, lambda _: 1), ALL, 4,
+         "record 41 has a text that ran into the next record and was cut there; " + HOLDS_ALL),
         ("a transaction whose amount is not a number", TRANS,
          lambda data: set_bytes(entry_offset(data, 23) + 24, b"\x7f\xf8")(data),
          without(24), 4,
@@ -466,26 +571,27 @@ class DamagedBackupTest(ProgramTestCase):
         self.assertEqual(code, 0)
         sample_rows = payees_and_amounts(read(self.path("sample.csv")))
         for name, file_name, damage, rows, exit_code, warning in self.CASES:
-            backup = self.copySample(name)
-            path = os.path.join(backup, file_name)
-            with open(path, "rb") as file:
-                data = file.read()
-            with open(path, "wb") as file:
-                file.write(damage(data))
-            out_file = self.path(name + ".csv")
-            code, out, errors = run(["-l", backup, "-b", "-o", out_file])
-            self.assertEqual((code, out), (exit_code, b""), name)
-            expected = ['zynexport: wrote %d rows to "%s"' % (len(rows), out_file)]
-            if warning:
-                expected.append("zynexport: warning: %s: %s" % (file_name, warning))
-            self.assertEqual(messages(errors), expected, name)
-            self.assertEqual(payees_and_amounts(read(out_file)),
-                             [sample_rows[p - 1] for p in rows], name)
+            with self.subTest(name):
+                backup = self.copySample(name)
+                path = os.path.join(backup, file_name)
+                with open(path, "rb") as file:
+                    data = file.read()
+                with open(path, "wb") as file:
+                    file.write(damage(data))
+                out_file = self.path(name + ".csv")
+                code, out, errors = run(["-l", backup, "-b", "-o", out_file])
+                self.assertEqual((code, out), (exit_code, b""), name)
+                expected = ['zynexport: wrote %d rows to "%s"' % (len(rows), out_file)]
+                if warning:
+                    expected.append("zynexport: warning: %s: %s" % (file_name, warning))
+                self.assertEqual(messages(errors), expected, name)
+                self.assertEqual(payees_and_amounts(read(out_file)),
+                                 [sample_rows[p - 1] for p in rows], name)
 
-            code, out, errors = run(["-l", backup, "--list"])
-            self.assertEqual(code, exit_code, name)
-            counts = [line for line in console_text(out).splitlines() if "records listed" in line]
-            self.assertEqual(len(counts), 2, name)
+                code, out, errors = run(["-l", backup, "--list"])
+                self.assertEqual(code, exit_code, name)
+                counts = [line for line in console_text(out).splitlines() if "records listed" in line]
+                self.assertEqual(len(counts), 2, name)
 
     def test_a_record_found_in_its_place_keeps_its_entrys_unique_id(self):
         backup = self.copySample()

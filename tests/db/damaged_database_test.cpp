@@ -3,9 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "db/found_records.h"
 #include "db/list_database.h"
 #include "db/load_result.h"
 #include "db/palm_database_reader.h"
@@ -232,6 +235,178 @@ TEST(DamagedFiles, AListRecordCutInsideItsFixedPartIsNotStored) {
         EXPECT_EQ(db.accounts.size(), c.accounts) << c.cut;
         EXPECT_EQ(result.recordsWhole, 1u);
         EXPECT_EQ(test::damageOf(result), (std::vector<DamagedRecord>{{2, c.damage}}));
+    }
+}
+
+// The file with every `from` sequence replaced by `to`, as a transfer changes it.
+Bytes replaced(const Bytes& file, const Bytes& from, const Bytes& to) {
+    Bytes out;
+    for (std::size_t p = 0; p < file.size();) {
+        if (std::equal(from.begin(), from.end(), file.begin() + static_cast<std::ptrdiff_t>(p),
+                       file.begin() +
+                           static_cast<std::ptrdiff_t>(std::min(file.size(), p + from.size())))) {
+            out.insert(out.end(), to.begin(), to.end());
+            p += from.size();
+        } else {
+            out.push_back(file[p++]);
+        }
+    }
+    return out;
+}
+
+std::vector<std::string> memos(const TransactionDatabase& db) {
+    std::vector<std::string> texts;
+    for (const Transaction& record : db.transactions) texts.emplace_back(record.memo);
+    return texts;
+}
+
+TEST(DamagedFiles, ATransferThatChangedLineEndsIsUndoneAndNamed) {
+    // 13 October holds CR LF in the record's fields, the memos in their texts. Only the
+    // last record's memo may hold a lone line feed: nothing tells how long its place was.
+    PdbBuilder builder = test::transactionDatabase();
+    std::vector<std::string> expectedMemos;
+    for (const char* memo : {"one\r\ntwo", "x\r\ny\r\nz", "no line end", "a\nlone line feed"}) {
+        Transaction record = transaction("P");
+        record.day = 13;
+        record.month = 10;
+        record.memo = test::keptText(memo);
+        builder.record(test::encodeRecord(record));
+        expectedMemos.emplace_back(memo);
+    }
+    const Bytes original = builder.build();
+    const struct {
+        const char* name;
+        Bytes file;
+        CopyDamage damage;
+    } cases[] = {
+        {"every CR LF made a line feed", replaced(original, {'\r', '\n'}, {'\n'}),
+         CopyDamage::CrLfToLineFeeds},
+        {"every line feed made CR LF", replaced(original, {'\n'}, {'\r', '\n'}),
+         CopyDamage::LineFeedsToCrLf},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.file, original);
+        TransactionDatabase db;
+        const LoadResult result = db.loadFromBytes(c.file);
+        ASSERT_TRUE(result.ok());
+        EXPECT_EQ(memos(db), expectedMemos);
+        EXPECT_EQ(result.recordsWhole, 4u);
+        EXPECT_TRUE(result.damagedRecords.empty());
+        EXPECT_EQ(result.copyRepair, (CopyRepair{c.damage, {}}));
+        EXPECT_TRUE(result.damaged());
+    }
+}
+
+TEST(DamagedFiles, AHeaderAFewBitsOffIsReadWhenSoundRecordsBackIt) {
+    const struct {
+        const char* type;
+        const char* creator;
+        bool records;
+        LoadStatus status;
+    } cases[] = {
+        {"Eat2", "WQ71", true, LoadStatus::Loaded},
+        {"Dat2", "WQ70", true, LoadStatus::Loaded},
+        {"Eat2", "WQ70", true, LoadStatus::Loaded},
+        {"Dat2", "Wq70", true, LoadStatus::Loaded},
+        {"", "", true, LoadStatus::Loaded},
+        {"Eat2", "WQ71", false, LoadStatus::TypeDiffers},
+        {"Dat2", "WQ70", false, LoadStatus::CreatorDiffers},
+        // Three bits off, or the other database's type: another file, not damage.
+        {"Dxt2", "WQ71", true, LoadStatus::TypeDiffers},
+        {"Dat2", "wq70", true, LoadStatus::CreatorDiffers},
+        {"Dat1", "WQ71", true, LoadStatus::TypeDiffers},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + "/" + c.creator);
+        PdbBuilder builder(c.type, c.creator);
+        builder.appInfo(Bytes(kTransactionAppInfoSize, 0));
+        if (c.records) builder.record(test::encodeRecord(transaction("A")));
+        TransactionDatabase db;
+        const LoadResult result = db.loadFromBytes(builder.build());
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(result.headerDamage.has_value(), c.status == LoadStatus::Loaded);
+        EXPECT_EQ(payees(db), c.status == LoadStatus::Loaded ? std::vector<std::string>{"A"}
+                                                             : std::vector<std::string>{});
+    }
+}
+
+TEST(DamagedFiles, AZeroedRecordIsDamageNeverARecordOfKindZero) {
+    PdbBuilder transactions = threeTransactions();
+    transactions.record(Bytes(transactionSize(), 0));
+    TransactionDatabase transactionDb;
+    const LoadResult transactionLoad = transactionDb.loadFromBytes(transactions.build());
+    EXPECT_EQ(payees(transactionDb), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_TRUE(transactionDb.typeZeroRecords.empty());
+    EXPECT_EQ(test::damageOf(transactionLoad),
+              (std::vector<DamagedRecord>{{4, RecordDamage::ZeroedFixedPart}}));
+
+    PdbBuilder list = test::listDatabase();
+    test::addRecord(list, test::makeAccount(1, "Cash"));
+    list.record(Bytes(30, 0), 2);
+    test::addRecord(list, test::makeAccount(3, "Savings"));
+    ListDatabase listDb;
+    const LoadResult listLoad = listDb.loadFromBytes(list.build());
+    ASSERT_EQ(listDb.accounts.size(), 2u);
+    EXPECT_EQ(listDb.accounts[1].name, "Savings");
+    EXPECT_EQ(test::damageOf(listLoad),
+              (std::vector<DamagedRecord>{{2, RecordDamage::ZeroedFixedPart}}));
+}
+
+TEST(DamagedFiles, RecordsFoundWithoutAnEntryAreExportedOnlyWhenPlausibleForThisBackup) {
+    // A copy of record 2 and a record of its own lie after the listed ones. Records
+    // compare by their fields, so each is dated a day of its own.
+    const auto dated = [](std::string payee, std::uint8_t day) {
+        Transaction record = transaction(std::move(payee));
+        record.day = day;
+        return test::encodeRecord(record);
+    };
+    PdbBuilder builder = test::transactionDatabase();
+    builder.record(dated("A", 1)).record(dated("B", 2)).record(dated("C", 3));
+    const std::size_t recordSize = transactionSize();
+    builder.data(dated("B", 2));
+    const std::size_t copyAt = builder.dataStart() + 3 * recordSize;
+    const std::size_t ownAt = copyAt + recordSize;
+    Transaction found = transaction("D");
+    found.day = 4;
+    const struct {
+        const char* name;
+        std::uint32_t account;
+        std::uint32_t category;
+        std::uint32_t currency;
+        std::optional<FoundRecordDoubt> doubt;
+    } cases[] = {
+        {"keys of this backup", 5, 6, 7, std::nullopt},
+        {"keys 0", 0, 0, 0, std::nullopt},
+        {"an account of another backup", 9, 6, 7, FoundRecordDoubt::AccountUnknown},
+        {"a category of another backup", 5, 9, 7, FoundRecordDoubt::CategoryUnknown},
+        {"a currency of another backup", 5, 6, 9, FoundRecordDoubt::CurrencyUnknown},
+    };
+    ListDatabase listDb;
+    listDb.accounts.push_back(test::makeAccount(5, "Cash"));
+    listDb.categories.push_back(test::makeCategory(6, "Food"));
+    listDb.currencies.push_back(test::makeCurrency(7, "EUR"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        found.accountId = c.account;
+        found.categoryId = c.category;
+        found.currencyId = c.currency;
+        TransactionDatabase db;
+        LoadResult result =
+            db.loadFromBytes(PdbBuilder(builder).data(test::encodeRecord(found)).build());
+        screenFoundTransactions(listDb, db, result);
+        std::vector<DoubtfulRecord> doubtful = {
+            {copyAt, standInUniqueId(copyAt), FoundRecordDoubt::CopyOfEntry, 2}};
+        std::vector<std::string> expected = {"A", "B", "C"};
+        if (c.doubt) {
+            doubtful.push_back({ownAt, standInUniqueId(ownAt), *c.doubt, 0});
+        } else {
+            expected.emplace_back("D");
+        }
+        EXPECT_EQ(payees(db), expected);
+        EXPECT_EQ(result.quarantinedRecords, doubtful);
+        EXPECT_EQ(result.rescuedRecords.size(), c.doubt ? 0u : 1u);
+        EXPECT_EQ(result.recordsWhole, 3u);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,8 +89,11 @@ Outcome loadAndExport(const Database& database, const Bytes& file) {
     return outcome;
 }
 
-// What a changed byte at `offset` of the header or record list does to the load.
-std::vector<std::string> expectedMessages(const Database& database, std::size_t offset) {
+// What a byte of the header or record list changed from `was` to `value` at `offset`
+// does to the load: a type or creator one or two bits off is damage, read all the same.
+std::vector<std::string> expectedMessages(const Database& database, std::size_t offset,
+                                          unsigned char was, unsigned char value) {
+    if (std::popcount(static_cast<unsigned>(was ^ value)) <= 2) return {};
     if (offset >= kTypeFieldEnd - 4 && offset < kTypeFieldEnd) return {database.typeMessage};
     if (offset >= kTypeFieldEnd && offset < kCreatorFieldEnd) return {database.creatorMessage};
     return {};
@@ -109,7 +113,8 @@ TEST(CorruptedFiles, AnyChangedByteOfTheHeaderOrRecordListLoadsOrIsRefusedWithIt
                 Bytes file = original;
                 file[offset] = value;
                 const Outcome outcome = loadAndExport(database, file);
-                const std::vector<std::string> messages = expectedMessages(database, offset);
+                const std::vector<std::string> messages =
+                    expectedMessages(database, offset, was, value);
                 EXPECT_EQ(outcome.loaded, messages.empty());
                 EXPECT_EQ(outcome.messages, messages);
                 EXPECT_EQ(outcome.damageProblem, "");
