@@ -2,11 +2,11 @@
 
 #include <cstdio>
 
-#include "export/backup_listing.h"
 #include "cli/command_run.h"
-#include "export/quoted.h"
 #include "db/backup_folder.h"
 #include "db/backup_loader.h"
+#include "export/backup_listing.h"
+#include "export/quoted.h"
 #include "export/record_dates.h"
 
 namespace zyn {

@@ -8,7 +8,6 @@
 #include "cli/backup_finding.h"
 #include "cli/command_line.h"
 #include "cli/terminal_text.h"
-#include "export/summary_table.h"
 #include "cli/usage_text.h"
 #include "db/backup_folder.h"
 #include "db/backup_loader.h"
@@ -20,6 +19,7 @@
 #include "export/export_driver.h"
 #include "export/quoted.h"
 #include "export/replacing_file.h"
+#include "export/summary_table.h"
 
 namespace zyn {
 

@@ -5,10 +5,10 @@
 
 #include "db/backup_folder.h"
 #include "export/backup_report.h"
-#include "export/summary_table.h"
 #include "export/currency_choice.h"
 #include "export/export_driver.h"
 #include "export/record_dates.h"
+#include "export/summary_table.h"
 #include "export/value_format.h"
 
 namespace zyn {

@@ -38,7 +38,7 @@ bool notAFolder(const std::string& backupFolder, const BackupFile (&files)[count
 }
 
 std::string folderDescription(const std::string& folder, std::string_view unnamedFolder) {
-    return folder.empty() ? std::string(unnamedFolder) : quoted(folder);
+    return folder.empty() ? std::string(unnamedFolder) : zyn::quoted(folder);
 }
 
 }  // namespace
@@ -63,7 +63,7 @@ std::vector<std::string> loadFailureMessages(const std::string& backupFolder,
         missing.clear();
     } else if (missing.size() == 2 && !backupFolder.empty() && !folderExists(backupFolder)) {
         messages.push_back(std::string(kBackupFilesMissingMessage) + ": the folder " +
-                           quoted(backupFolder) + " does not exist");
+                           zyn::quoted(backupFolder) + " does not exist");
         missing.clear();
     }
     if (!missing.empty()) {
@@ -78,15 +78,16 @@ std::vector<std::string> loadFailureMessages(const std::string& backupFolder,
         if (file.result.ok() || isMissing(file.result)) continue;
         if (file.result.status == LoadStatus::OutOfMemory) {
             messages.push_back("out of memory reading " +
-                               quoted(backupFilePath(backupFolder, file.name)));
+                               zyn::quoted(backupFilePath(backupFolder, file.name)));
         } else if (file.result.status == LoadStatus::CutShort) {
             messages.push_back(refusalText(file.result, file.name));
         } else if (!file.result.refusalMessage.empty()) {
             messages.push_back(std::string(file.name) + ": " +
                                std::string(file.result.refusalMessage));
         } else {
-            messages.push_back("cannot read " + quoted(backupFilePath(backupFolder, file.name)) +
-                               ": " + readFailureReason(file.result));
+            messages.push_back("cannot read " +
+                               zyn::quoted(backupFilePath(backupFolder, file.name)) + ": " +
+                               readFailureReason(file.result));
         }
     }
     return messages;

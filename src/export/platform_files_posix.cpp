@@ -124,12 +124,38 @@ std::optional<mode_t> aclGroupBits(const std::vector<unsigned char>& acl) {
     return static_cast<mode_t>((*group & mask) << 3);
 }
 
+// The extended-attribute calls. Emscripten's C library declares them but has none: the
+// page never replaces a file, and there a file has no attributes.
+#ifdef __EMSCRIPTEN__
+ssize_t readAttribute(const char*, const char*, void*, std::size_t) {
+    errno = ENOTSUP;
+    return -1;
+}
+ssize_t listAttributes(const char*, char*, std::size_t) {
+    return 0;
+}
+int writeAttribute(int, const char*, const void*, std::size_t) {
+    errno = ENOTSUP;
+    return -1;
+}
+#else
+ssize_t readAttribute(const char* path, const char* name, void* value, std::size_t size) {
+    return getxattr(path, name, value, size);
+}
+ssize_t listAttributes(const char* path, char* list, std::size_t size) {
+    return listxattr(path, list, size);
+}
+int writeAttribute(int descriptor, const char* name, const void* value, std::size_t size) {
+    return fsetxattr(descriptor, name, value, size, 0);
+}
+#endif
+
 std::optional<std::vector<unsigned char>> attributeOf(const std::string& path, const char* name) {
     for (int attempt = 0; attempt < 4; ++attempt) {
-        const ssize_t size = getxattr(path.c_str(), name, nullptr, 0);
+        const ssize_t size = readAttribute(path.c_str(), name, nullptr, 0);
         if (size < 0) return std::nullopt;
         std::vector<unsigned char> value(static_cast<std::size_t>(size));
-        const ssize_t read = getxattr(path.c_str(), name, value.data(), value.size());
+        const ssize_t read = readAttribute(path.c_str(), name, value.data(), value.size());
         if (read >= 0) {
             value.resize(static_cast<std::size_t>(read));
             return value;
@@ -144,10 +170,10 @@ std::optional<std::vector<unsigned char>> attributeOf(const std::string& path, c
 // (capabilities, labels) are the system's to give, never copied.
 std::vector<std::string> copiedAttributeNames(const std::string& path) {
     std::vector<std::string> names;
-    const ssize_t size = listxattr(path.c_str(), nullptr, 0);
+    const ssize_t size = listAttributes(path.c_str(), nullptr, 0);
     if (size <= 0) return names;
     std::vector<char> list(static_cast<std::size_t>(size));
-    const ssize_t read = listxattr(path.c_str(), list.data(), list.size());
+    const ssize_t read = listAttributes(path.c_str(), list.data(), list.size());
     if (read <= 0) return names;
     for (std::size_t at = 0; at < static_cast<std::size_t>(read);) {
         const std::string name(list.data() + at);
@@ -417,7 +443,7 @@ bool giveNewFileItsMode(std::FILE* file, const std::string& replaced, bool repla
     bool attributesKept = true;
     for (const std::string& name : copiedAttributeNames(replaced)) {
         const std::optional<std::vector<unsigned char>> value = attributeOf(replaced, name.c_str());
-        if (!value || fsetxattr(descriptor, name.c_str(), value->data(), value->size(), 0) != 0)
+        if (!value || writeAttribute(descriptor, name.c_str(), value->data(), value->size()) != 0)
             attributesKept = false;
     }
     if (!attributesKept)

@@ -1387,9 +1387,10 @@ class CarefulToolTest(ProgramTestCase):
         # Other descriptors are written where they lead, as standard output is.
         rows += [
             dict(name="standard error named, redirected to a file", native=True,
-                 stdout="stderr:err.txt", arguments=GOLDEN_OPTIONS + ["-o", "/dev/stderr"],
-                 code=0, messages=[], files={"err.txt": golden_csv + b'zynexport: wrote 65 '
-                                             b'rows to "/dev/stderr"\n'},
+                 # Quiet: the table after the export would follow the rows there too.
+                 stdout="stderr:err.txt",
+                 arguments=GOLDEN_OPTIONS + ["--quiet", "-o", "/dev/stderr"], code=0,
+                 messages=[], files={"err.txt": golden_csv},
                  check=lambda: self.assertFalse(os.path.exists("/dev/stderr.csv"))),
             dict(name="descriptor 3 appending to a log", native=True, stdout="fd3:log.txt",
                  before={"log.txt": b"kept\r\n"}, arguments=GOLDEN_OPTIONS + ["-o", "/dev/fd/3"],
