@@ -16,7 +16,8 @@ namespace {
 std::string changeText(std::int64_t seconds, CalendarOf calendarOf) {
     std::tm time{};
     if (!calendarOf(seconds, time)) return "at an unknown time";
-    char text[32];
+    // Room for any int the fields can hold, as the compiler counts.
+    char text[64];
     std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d", time.tm_mon + 1, time.tm_mday,
                   time.tm_year + 1900, time.tm_hour, time.tm_min);
     return text;
