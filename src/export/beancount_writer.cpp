@@ -24,12 +24,6 @@ std::string quotedString(const std::string& text) {
     return out;
 }
 
-void appendAmount(std::string& out, const WrittenAmount& amount, const std::string& commodity) {
-    appendWrittenAmount(out, amount);
-    out.push_back(' ');
-    out.append(commodity);
-}
-
 std::string payeeOf(const BooksTransaction& entry, TextEncoding encoding) {
     if (entry.kind == BooksEntryKind::OpeningBalance) return "Opening Balance";
     if (entry.kind == BooksEntryKind::CarriedBalance) return "Balance carried forward";
@@ -78,16 +72,8 @@ void writeBeancount(std::ostream& out, const Books& books, const Currency& homeC
             text.append("  note: " + quotedString(journalLine(entry.note, encoding)) + "\n");
         const std::string currency = journalCommodity(*entry.currency, kDialect, encoding);
         for (const BooksPosting& posting : entry.postings) {
-            text.append("  " + names[posting.account] + "  ");
-            const std::string commodity = journalCommodity(*posting.commodity, kDialect, encoding);
-            appendAmount(text, posting.amount, commodity);
-            if (commodity != currency) {
-                text.append(" @@ ");
-                WrittenAmount price = posting.value;
-                if (price.units < 0) price.units = -price.units;
-                appendAmount(text, price, currency);
-            }
-            text.push_back('\n');
+            appendJournalPosting(text, "  ", names[posting.account], posting, currency, kDialect,
+                                 encoding);
         }
         if (text.size() >= 64 * 1024) {
             out.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -145,4 +145,28 @@ std::string journalCommodity(const Currency& currency, JournalDialect dialect,
                                                 : plainTextCommodity(code);
 }
 
+void appendJournalAmount(std::string& out, const WrittenAmount& amount,
+                         const std::string& commodity) {
+    appendWrittenAmount(out, amount);
+    out.push_back(' ');
+    out.append(commodity);
+}
+
+void appendJournalPosting(std::string& out, std::string_view indent, const std::string& account,
+                          const BooksPosting& posting, const std::string& currency,
+                          JournalDialect dialect, TextEncoding encoding) {
+    out.append(indent);
+    out.append(account);
+    out.append("  ");
+    const std::string commodity = journalCommodity(*posting.commodity, dialect, encoding);
+    appendJournalAmount(out, posting.amount, commodity);
+    if (commodity != currency) {
+        out.append(" @@ ");
+        WrittenAmount price = posting.value;
+        if (price.units < 0) price.units = -price.units;
+        appendJournalAmount(out, price, currency);
+    }
+    out.push_back('\n');
+}
+
 }  // namespace zyn

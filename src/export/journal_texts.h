@@ -52,4 +52,15 @@ std::vector<std::string> journalAccountNames(const Books& books, JournalDialect 
 std::string journalCommodity(const Currency& currency, JournalDialect dialect,
                              TextEncoding encoding);
 
+// "12.50 USD": an amount as written, then its commodity.
+void appendJournalAmount(std::string& out, const WrittenAmount& amount,
+                         const std::string& commodity);
+
+// One posting line: the indent, the account's name, two blanks, the amount in the
+// posting's commodity and, when that is not the transaction's currency, its value in
+// that currency as a total price ("@@ 12.50 USD"), which both dialects read.
+void appendJournalPosting(std::string& out, std::string_view indent, const std::string& account,
+                          const BooksPosting& posting, const std::string& currency,
+                          JournalDialect dialect, TextEncoding encoding);
+
 }  // namespace zyn

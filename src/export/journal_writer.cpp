@@ -31,12 +31,6 @@ std::string description(const BooksTransaction& entry, TextEncoding encoding) {
     return text;
 }
 
-void appendAmount(std::string& out, const WrittenAmount& amount, const std::string& commodity) {
-    appendWrittenAmount(out, amount);
-    out.push_back(' ');
-    out.append(commodity);
-}
-
 void appendComment(std::string& out, const std::string& text) {
     if (text.empty()) return;
     out.append("    ; ");
@@ -64,7 +58,7 @@ void writeJournal(std::ostream& out, const Books& books, TextEncoding encoding) 
             // format both readers take the whole numbers as written.
             if (posting.commodity->hasDecimals == 0) continue;
             text.append("    format ");
-            appendAmount(text, {100000, true}, commodity);
+            appendJournalAmount(text, {100000, true}, commodity);
             text.push_back('\n');
         }
     }
@@ -92,16 +86,8 @@ void writeJournal(std::ostream& out, const Books& books, TextEncoding encoding) 
         appendComment(text, journalLine(entry.note, encoding));
         const std::string currency = journalCommodity(*entry.currency, kDialect, encoding);
         for (const BooksPosting& posting : entry.postings) {
-            text.append("    " + names[posting.account] + "  ");
-            appendAmount(text, posting.amount,
-                         journalCommodity(*posting.commodity, kDialect, encoding));
-            if (journalCommodity(*posting.commodity, kDialect, encoding) != currency) {
-                text.append(" @@ ");
-                WrittenAmount price = posting.value;
-                if (price.units < 0) price.units = -price.units;
-                appendAmount(text, price, currency);
-            }
-            text.push_back('\n');
+            appendJournalPosting(text, "    ", names[posting.account], posting, currency, kDialect,
+                                 encoding);
         }
         if (text.size() >= 64 * 1024) {
             out.write(text.data(), static_cast<std::streamsize>(text.size()));
