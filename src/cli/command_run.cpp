@@ -236,8 +236,9 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
     ListDatabase listDb;
     TransactionDatabase transDb;
     const BackupLoad load = loadBackup(folder, listDb, transDb);
+    const BackupLoadReport report = backupLoadReport(folder, load, ReportFrame::CommandLine);
     if (!load.ok()) {
-        for (const std::string& message : loadFailureMessages(folder, load)) {
+        for (const std::string& message : report.errors) {
             printMessage(streams.errors, message);
         }
         if (choices.backupFolder.empty() && bothBackupFilesMissing(load)) {
@@ -274,7 +275,7 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
     }
     // What the damage cost is told once the listing and the exports are done, whatever
     // became of them; an output that failed is the worse news.
-    for (const std::string& warning : damageWarnings(load)) {
+    for (const std::string& warning : report.warnings) {
         printMessage(streams.errors, warning);
     }
     if (load.damaged() && exitCode == kExitSuccess) {

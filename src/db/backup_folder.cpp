@@ -7,8 +7,8 @@
 namespace zyn {
 
 void appendFolderSeparator(std::string& folder) {
-    if (!folder.empty() && folder.back() != kFolderSeparator) {
-        folder.push_back(kFolderSeparator);
+    if (!folder.empty() && folder.back() != folderSeparator()) {
+        folder.push_back(folderSeparator());
     }
 }
 
@@ -31,7 +31,7 @@ bool backupFilesPresent(const std::string& backupFolder) {
 
 bool namesNoFolder(const std::string& backupFolder) {
     std::string name = backupFolder;
-    while (name.size() > 1 && name.back() == kFolderSeparator) name.pop_back();
+    while (name.size() > 1 && name.back() == folderSeparator()) name.pop_back();
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(name, error);
     return std::filesystem::exists(status) && !std::filesystem::is_directory(status);

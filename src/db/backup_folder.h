@@ -12,14 +12,11 @@ inline constexpr std::string_view kTransactionDatabaseFileName = "ZYNTransDB.pdb
 inline constexpr std::string_view kBackupFilesMissingMessage =
     "Unable to locate ZYN's backup files";
 
-// The separator a folder gets when it lacks one: a backslash on Windows, '/' elsewhere.
-#ifdef _WIN32
-inline constexpr char kFolderSeparator = '\\';
-#else
-inline constexpr char kFolderSeparator = '/';
-#endif
+// The separator a folder gets when it lacks one: a backslash on Windows, '/' elsewhere;
+// each platform's file of the folder's system calls says which.
+char folderSeparator();
 
-// Appends kFolderSeparator to a non-empty folder whose last character is not one:
+// Appends folderSeparator() to a non-empty folder whose last character is not one:
 // the form in which the programs keep and show a backup folder.
 void appendFolderSeparator(std::string& folder);
 

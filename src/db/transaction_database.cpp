@@ -20,7 +20,9 @@ constexpr DatabaseIdentity kIdentity = {
     "transaction database",
 };
 
-enum : std::uint16_t { kTypeZero = 0, kOpeningBalance = 1, kOrdinary = 2 };
+constexpr auto kTypeZero = static_cast<std::uint16_t>(TransactionKind::TypeZero);
+constexpr auto kOpeningBalance = static_cast<std::uint16_t>(TransactionKind::OpeningBalance);
+constexpr auto kOrdinary = static_cast<std::uint16_t>(TransactionKind::Ordinary);
 
 void readFixedPart(PalmDatabaseReader& reader, Transaction& record) {
     reader.readU8(record.day);
@@ -147,18 +149,6 @@ bool transactionFits(std::vector<unsigned char> bytes) {
 constexpr CopyForms kCopyForms = {kIdentity.type, kTransactionAppInfoSize, transactionFits};
 
 }  // namespace
-
-bool isCalendarDate(std::uint8_t month, std::uint8_t day, std::uint16_t year) {
-    static constexpr std::array<std::uint8_t, 12> kDaysInMonth = {31, 28, 31, 30, 31, 30,
-                                                                  31, 31, 30, 31, 30, 31};
-    if (year < 1904 || year > 9999 || month < 1 || month > 12 || day < 1) return false;
-    const bool leapDay = month == 2 && year % 4 == 0;
-    return day <= kDaysInMonth[month - 1u] + (leapDay ? 1 : 0);
-}
-
-bool isClockTime(std::uint8_t hour, std::uint8_t minute) {
-    return hour < 24 && minute < 60;
-}
 
 LoadResult TransactionDatabase::decode(PalmDatabaseReader& reader, TransactionDatabase& database) {
     DatabaseStart start = readDatabaseStart(reader, kIdentity, database.header, database.appInfo);

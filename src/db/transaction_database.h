@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "db/calendar.h"
 #include "db/load_result.h"
 #include "db/palm_database_reader.h"
 
@@ -21,6 +22,13 @@ inline constexpr std::size_t kTransactionFixedSize = 53;
 inline constexpr std::size_t kPayeeCapacity = 100;
 inline constexpr std::size_t kNumberCapacity = 20;
 inline constexpr std::size_t kMemoCapacity = 305;
+
+// The record's kind, its first word after the date and time.
+enum class TransactionKind : std::uint16_t {
+    TypeZero = 0,        // kept in the file, never exported
+    OpeningBalance = 1,  // an account's balance when it was opened
+    Ordinary = 2,
+};
 
 struct Transaction {
     std::uint8_t day = 0;
@@ -54,12 +62,10 @@ struct Transaction {
     std::uint32_t uniqueId = 0;
     // Where the record's bytes start in its file (0 for one made in memory).
     std::size_t offset = 0;
-};
 
-// True for a date the calendar has (from 1904 to 9999, the years an export can place,
-// every fourth year a leap year, as the handheld counts) and a time of day the clock shows.
-bool isCalendarDate(std::uint8_t month, std::uint8_t day, std::uint16_t year);
-bool isClockTime(std::uint8_t hour, std::uint8_t minute);
+    bool is(TransactionKind kind) const { return recordType == static_cast<std::uint16_t>(kind); }
+    bool isOpeningBalance() const { return is(TransactionKind::OpeningBalance); }
+};
 
 class TransactionDatabase {
   public:

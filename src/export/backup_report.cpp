@@ -1,5 +1,6 @@
 #include "export/backup_report.h"
 
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <string_view>
@@ -14,11 +15,6 @@ namespace zyn {
 
 namespace {
 
-struct BackupFile {
-    std::string_view name;
-    const LoadResult& result;
-};
-
 bool isMissing(const LoadResult& result) {
     return result.status == LoadStatus::CannotRead &&
            (result.systemError == ENOENT || result.systemError == ENOTDIR);
@@ -30,9 +26,8 @@ bool folderExists(const std::string& folder) {
 }
 
 // Neither database could be looked for: the folder's name leads to a file or a device.
-template <std::size_t count>
-bool notAFolder(const std::string& backupFolder, const BackupFile (&files)[count]) {
-    for (const BackupFile& file : files)
+bool notAFolder(const std::string& backupFolder, const std::array<BackupFileLoad, 2>& files) {
+    for (const BackupFileLoad& file : files)
         if (file.result.systemError != ENOTDIR) return false;
     return namesNoFolder(backupFolder);
 }
@@ -47,15 +42,15 @@ bool bothBackupFilesMissing(const BackupLoad& load) {
     return isMissing(load.list) && isMissing(load.transactions);
 }
 
-std::vector<std::string> loadFailureMessages(const std::string& backupFolder,
-                                             const BackupLoad& load,
-                                             std::string_view unnamedFolder) {
+namespace {
+
+std::vector<std::string> commandLineErrors(const std::string& backupFolder, const BackupLoad& load,
+                                           std::string_view unnamedFolder) {
     std::vector<std::string> messages;
-    const BackupFile files[] = {{kListDatabaseFileName, load.list},
-                                {kTransactionDatabaseFileName, load.transactions}};
+    const std::array<BackupFileLoad, 2> files = load.files();
     std::vector<std::string_view> missing;
-    for (const BackupFile& file : files) {
-        if (isMissing(file.result)) missing.push_back(file.name);
+    for (const BackupFileLoad& file : files) {
+        if (isMissing(file.result)) missing.push_back(file.fileName);
     }
     if (!missing.empty() && notAFolder(backupFolder, files)) {
         messages.push_back(std::string(kBackupFilesMissingMessage) + " in " +
@@ -74,35 +69,54 @@ std::vector<std::string> loadFailureMessages(const std::string& backupFolder,
         message += missing.size() > 1 ? " are missing" : " is missing";
         messages.push_back(message);
     }
-    for (const BackupFile& file : files) {
+    for (const BackupFileLoad& file : files) {
         if (file.result.ok() || isMissing(file.result)) continue;
         if (file.result.status == LoadStatus::OutOfMemory) {
             messages.push_back("out of memory reading " +
-                               zyn::quoted(backupFilePath(backupFolder, file.name)));
+                               zyn::quoted(backupFilePath(backupFolder, file.fileName)));
         } else if (file.result.status == LoadStatus::CutShort) {
-            messages.push_back(refusalText(file.result, file.name));
+            messages.push_back(refusalText(file.result, file.fileName));
         } else if (!file.result.refusalMessage.empty()) {
-            messages.push_back(std::string(file.name) + ": " +
+            messages.push_back(std::string(file.fileName) + ": " +
                                std::string(file.result.refusalMessage));
         } else {
             messages.push_back("cannot read " +
-                               zyn::quoted(backupFilePath(backupFolder, file.name)) + ": " +
+                               zyn::quoted(backupFilePath(backupFolder, file.fileName)) + ": " +
                                readFailureReason(file.result));
         }
     }
     return messages;
 }
 
-std::vector<std::string> damageWarnings(const BackupLoad& load) {
-    std::vector<std::string> warnings;
-    const BackupFile files[] = {{kListDatabaseFileName, load.list},
-                                {kTransactionDatabaseFileName, load.transactions}};
-    for (const BackupFile& file : files) {
-        const std::string report = damageReportLine(file.result);
-        if (!report.empty())
-            warnings.push_back("warning: " + std::string(file.name) + ": " + report);
+std::vector<std::string> windowsErrors(const BackupLoad& load, ReportFrame frame) {
+    std::vector<std::string> messages;
+    for (const BackupFileLoad& file : load.files()) {
+        if (file.result.ok()) continue;
+        std::string message = refusalText(file.result, file.fileName);
+        if (message.empty() && frame == ReportFrame::WindowsExport) {
+            message = std::string(file.fileName) + ": " + readFailureReason(file.result);
+        }
+        if (!message.empty()) messages.push_back(std::move(message));
     }
-    return warnings;
+    return messages;
+}
+
+}  // namespace
+
+BackupLoadReport backupLoadReport(const std::string& backupFolder, const BackupLoad& load,
+                                  ReportFrame frame, std::string_view unnamedFolder) {
+    BackupLoadReport report;
+    report.errors = frame == ReportFrame::CommandLine
+                        ? commandLineErrors(backupFolder, load, unnamedFolder)
+                        : windowsErrors(load, frame);
+    for (const BackupFileLoad& file : load.files()) {
+        const std::string damage = damageReportLine(file.result);
+        if (damage.empty()) continue;
+        const std::string line = std::string(file.fileName) + ": " + damage;
+        report.warnings.push_back(frame == ReportFrame::CommandLine ? "warning: " + line
+                                                                    : line + ".");
+    }
+    return report;
 }
 
 std::string recordCountsLine(std::string_view fileName, const LoadResult& result) {

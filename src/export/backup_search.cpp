@@ -49,7 +49,7 @@ std::optional<std::int64_t> changeTime(const fs::path& file) {
 }
 
 bool sameFileName(const std::string& a, std::string_view b) {
-    return kFileNamesIgnoreCase ? lowerCase(a) == lowerCase(std::string(b)) : a == b;
+    return fileNamesIgnoreCase() ? lowerCase(a) == lowerCase(std::string(b)) : a == b;
 }
 
 void addBackup(const fs::path& folder, std::vector<FoundBackup>& found) {

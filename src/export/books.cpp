@@ -10,6 +10,7 @@
 #include "export/list_lookup.h"
 #include "export/qif_type_positions.h"
 #include "export/record_dates.h"
+#include "export/record_sign.h"
 
 namespace zyn {
 
@@ -176,8 +177,7 @@ class BooksBuilder {
 
     // What the record moves into its own account.
     static WrittenAmount ownAmount(const Transaction& record, const Currency& currency) {
-        const WrittenAmount amount = unitsOf(record.accountAmount, currency);
-        return record.isDebit != 0 ? negated(amount) : amount;
+        return withRecordSign(unitsOf(record.accountAmount, currency), record);
     }
 
     static BooksPosting posting(std::size_t account, const Currency& commodity,
@@ -292,7 +292,8 @@ class BooksBuilder {
 std::optional<std::size_t> transferAccountPosition(const ListLookup& lookup,
                                                    const Transaction& record) {
     const std::uint32_t key = record.transferAccountId;
-    if (record.recordType != 2 || key == 0 || key == record.accountId) return std::nullopt;
+    if (!record.is(TransactionKind::Ordinary) || key == 0 || key == record.accountId)
+        return std::nullopt;
     const std::size_t index = lookup.accountIndex(key);
     if (index >= lookup.listDb().accounts.size()) return std::nullopt;
     return index;
@@ -319,7 +320,8 @@ std::optional<TransferSide> transferSideOf(const ListLookup& lookup, const Curre
         }
     }
     const WrittenAmount amount = unitsOf(stored, *side.commodity);
-    side.amount = record.isDebit != 0 ? amount : negated(amount);
+    // The other account receives what this one gives.
+    side.amount = negated(withRecordSign(amount, record));
     return side;
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -84,24 +85,27 @@ void fillTransaction(Line& line, const Transaction& record, std::size_t fileSize
     }
 }
 
-const Transaction* recordAt(const TransactionDatabase& transDb, std::size_t offset) {
+// The records the load kept bytes of, by where they start: one look-up per damaged
+// record. Where two sequences hold a record at one place, the first named wins.
+using RecordsByOffset = std::unordered_map<std::size_t, const Transaction*>;
+
+RecordsByOffset recordsByOffset(const TransactionDatabase& transDb) {
+    RecordsByOffset index;
     for (const auto* records : {&transDb.openingBalances, &transDb.transactions,
                                 &transDb.typeZeroRecords, &transDb.leftOutRecords}) {
-        for (const Transaction& record : *records) {
-            if (record.offset == offset) return &record;
-        }
+        for (const Transaction& record : *records) index.emplace(record.offset, &record);
     }
-    return nullptr;
+    return index;
 }
 
 void collectFileLines(std::vector<std::vector<std::string>>& lines, std::string_view fileName,
-                      const LoadResult& result, const TransactionDatabase* transDb) {
+                      const LoadResult& result, const RecordsByOffset* records) {
     const auto emit = [&](Line& line, std::optional<std::size_t> recordOffset) {
         line.fields[0] = fileName;
-        if (transDb != nullptr && recordOffset) {
-            if (const Transaction* record = recordAt(*transDb, *recordOffset)) {
-                line.fields[4] = hexId(record->uniqueId);
-                fillTransaction(line, *record, result.fileSize);
+        if (records != nullptr && recordOffset) {
+            if (const auto found = records->find(*recordOffset); found != records->end()) {
+                line.fields[4] = hexId(found->second->uniqueId);
+                fillTransaction(line, *found->second, result.fileSize);
             }
         }
         lines.push_back(std::move(line.fields));
@@ -151,7 +155,8 @@ std::vector<std::vector<std::string>> damagedRecordLines(const BackupLoad& load,
                                                          const TransactionDatabase& transDb) {
     std::vector<std::vector<std::string>> lines;
     collectFileLines(lines, kListDatabaseFileName, load.list, nullptr);
-    collectFileLines(lines, kTransactionDatabaseFileName, load.transactions, &transDb);
+    const RecordsByOffset records = recordsByOffset(transDb);
+    collectFileLines(lines, kTransactionDatabaseFileName, load.transactions, &records);
     return lines;
 }
 

@@ -217,11 +217,13 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
     ExportRow row;
     ExportSettings everyAccount = rowSettings;
     everyAccount.accountName = "All";
-    const auto exportRecord = [&](const Transaction& record) {
-        if (!buildExportRow(lookup, home, kUnfiledCategoryText, rowSettings, record, row)) {
+    const auto exportRecord = [&](const Transaction& record, std::size_t position) {
+        if (!buildExportRow(lookup, home, kUnfiledCategoryText, rowSettings, record, position,
+                            row)) {
             if (writers.wantsReceivingSides() &&
                 receivesTransfer(lookup, settings.accountName, record) &&
-                buildExportRow(lookup, home, kUnfiledCategoryText, everyAccount, record, row))
+                buildExportRow(lookup, home, kUnfiledCategoryText, everyAccount, record, position,
+                               row))
                 writers.writeReceivingSide(row);
             return;
         }
@@ -232,9 +234,11 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
     // Opening balances pass neither the date range nor the flag filters, only the
     // account filter.
     if (settings.exportOpeningBalance)
-        for (const Transaction& balance : transDb.openingBalances) exportRecord(balance);
-    for (const Transaction& transaction : transDb.transactions)
-        if (passesDateAndFlagFilters(settings, transaction)) exportRecord(transaction);
+        for (std::size_t i = 0; i < transDb.openingBalances.size(); ++i)
+            exportRecord(transDb.openingBalances[i], i);
+    for (std::size_t i = 0; i < transDb.transactions.size(); ++i)
+        if (passesDateAndFlagFilters(settings, transDb.transactions[i]))
+            exportRecord(transDb.transactions[i], i);
 
     writers.finish();
     if (journals) {

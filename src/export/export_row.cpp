@@ -6,6 +6,7 @@
 #include "export/currency_choice.h"
 #include "export/list_lookup.h"
 #include "export/record_dates.h"
+#include "export/record_sign.h"
 #include "export/value_format.h"
 
 namespace zyn {
@@ -82,8 +83,8 @@ void assignFlag(std::string& text, std::uint8_t flag, std::string_view word) {
 
 // An opening balance carries the date the settings give it, a transaction its own.
 RecordDate writtenDate(const ExportSettings& settings, const Transaction& transaction) {
-    return transaction.recordType == 1 ? settingsOpeningBalanceDate(settings)
-                                       : transactionDate(transaction);
+    return transaction.isOpeningBalance() ? settingsOpeningBalanceDate(settings)
+                                          : transactionDate(transaction);
 }
 
 // The rate of the stored amounts, 1 for an amount of 0.
@@ -95,14 +96,12 @@ double storedRate(const Transaction& transaction) {
 void fillRowFacts(const ExportSettings& settings, const Transaction& transaction,
                   const RowRecords& records, ExportRow& row) {
     row.record = &transaction;
-    row.openingBalance = transaction.recordType == 1;
+    row.openingBalance = transaction.isOpeningBalance();
     row.day = dayNumber(writtenDate(settings, transaction));
     row.transfer = records.transfer;
     row.accountCurrencyRecord = records.accountCurrency;
     row.currencyRecord = records.transactionCurrency;
-    row.signedAccountAmount = writtenAmount(transaction.accountAmount, *records.accountCurrency);
-    if (row.signedAccountAmount && transaction.isDebit != 0)
-        row.signedAccountAmount->units = -row.signedAccountAmount->units;
+    row.signedAccountAmount = signedAccountAmount(transaction, *records.accountCurrency);
     // Only a currency the list database holds is known to differ from the account's.
     row.foreignCurrency =
         records.transactionCurrencyKnown &&
@@ -116,8 +115,7 @@ void fillRowTexts(const ExportSettings& settings, const Transaction& transaction
     row.transferAccount.assign(records.transferAccount);
     row.category.assign(records.category);
 
-    const RecordDate date = transaction.recordType == 1 ? settingsOpeningBalanceDate(settings)
-                                                        : transactionDate(transaction);
+    const RecordDate date = writtenDate(settings, transaction);
     row.date.clear();
     appendDate(row.date, date, settings);
     row.time.clear();
@@ -156,7 +154,7 @@ const Currency& accountCurrency(const ListLookup& lookup, const Currency& homeCu
 
 bool buildExportRow(const ListLookup& lookup, const Currency& defaultCurrency,
                     std::string_view unfiledCategoryText, const ExportSettings& settings,
-                    const Transaction& transaction, ExportRow& row) {
+                    const Transaction& transaction, std::size_t position, ExportRow& row) {
     const Account* account = findAccount(lookup, transaction.accountId);
     row.account.assign(accountNameFor(lookup, transaction.accountId, account));
     if (!passesAccountFilter(lookup, settings, transaction, row.account)) return false;
@@ -164,6 +162,7 @@ bool buildExportRow(const ListLookup& lookup, const Currency& defaultCurrency,
         findRowRecords(lookup, defaultCurrency, unfiledCategoryText, transaction, account);
     fillRowTexts(settings, transaction, records, row);
     fillRowFacts(settings, transaction, records, row);
+    row.recordPosition = position;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -37,10 +38,15 @@ struct ExportRow {
     std::string reconciled;
     std::string memo;
 
-    // The record the row was built from (its unique ID, keys and stored values); it
-    // lies in the transaction database's opening balances or transactions.
+    // What the row refers to lives in the transaction and list databases the row was
+    // built from, which outlive every export; a row is read only within its export.
+    //
+    // The record the row was built from (its unique ID, keys and stored values), and
+    // where it lies: position `recordPosition` of the database's opening balances or
+    // transactions, as `openingBalance` says.
     const Transaction* record = nullptr;
     bool openingBalance = false;
+    std::size_t recordPosition = 0;
     // The day number of the date written in the row; 0 when that date names no day.
     std::int32_t day = 0;
     // A transfer to another account that the list database holds (the books say which).
@@ -64,11 +70,12 @@ class ListLookup;
 const Currency& accountCurrency(const ListLookup& lookup, const Currency& homeCurrency,
                                 std::uint32_t accountKey);
 
-// Fills the row; false when the account filter rejects the transaction (the row is
-// then incomplete and must not be written). Every text of the row is rewritten, so one
-// row can serve a whole export and keep its strings' room.
+// Fills the row from the record at `position` of its sequence; false when the account
+// filter rejects the transaction (the row is then incomplete and must not be written).
+// Every text of the row is rewritten, so one row can serve a whole export and keep its
+// strings' room.
 bool buildExportRow(const ListLookup& lookup, const Currency& defaultCurrency,
                     std::string_view unfiledCategoryText, const ExportSettings& settings,
-                    const Transaction& transaction, ExportRow& row);
+                    const Transaction& transaction, std::size_t position, ExportRow& row);
 
 }  // namespace zyn

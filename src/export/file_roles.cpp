@@ -21,7 +21,7 @@ fs::path::string_type comparableName(const std::string& name) {
     fs::path resolved = fs::weakly_canonical(path, error);
     if (error) resolved = path.lexically_normal();
     fs::path::string_type text = resolved.native();
-    if (kFileNamesIgnoreCase) {
+    if (fileNamesIgnoreCase()) {
         for (auto& ch : text)
             if (ch >= 'A' && ch <= 'Z') ch = static_cast<fs::path::value_type>(ch - 'A' + 'a');
     }
@@ -45,7 +45,7 @@ std::optional<Destination> destinationOf(const std::string& name) {
     const std::optional<FileIdentity> folderIdentity = fileIdentity(fileName(folder));
     if (!folderIdentity) return std::nullopt;
     fs::path::string_type text = real.filename().native();
-    if (kFileNamesIgnoreCase) {
+    if (fileNamesIgnoreCase()) {
         for (auto& ch : text)
             if (ch >= 'A' && ch <= 'Z') ch = static_cast<fs::path::value_type>(ch - 'A' + 'a');
     }

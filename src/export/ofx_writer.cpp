@@ -11,6 +11,7 @@
 #include "export/float_text.h"
 #include "export/qif_type_positions.h"
 #include "export/record_dates.h"
+#include "export/record_sign.h"
 #include "export/value_format.h"
 
 namespace zyn {
@@ -276,13 +277,9 @@ void OfxWriter::addEntry(Statement& statement, Entry entry) {
 }
 
 std::uint32_t OfxWriter::occurrenceOf(const ExportRow& row) const {
-    const std::vector<Transaction>& records =
-        row.openingBalance ? transDb_.openingBalances : transDb_.transactions;
     const std::vector<std::uint32_t>& occurrences =
         row.openingBalance ? balanceOccurrences_ : transactionOccurrences_;
-    const auto position = static_cast<std::size_t>(row.record - records.data());
-    return row.record >= records.data() && position < occurrences.size() ? occurrences[position]
-                                                                         : 0;
+    return row.recordPosition < occurrences.size() ? occurrences[row.recordPosition] : 0;
 }
 
 void OfxWriter::add(const ExportRow& row) {
@@ -364,10 +361,10 @@ std::vector<std::string> OfxWriter::ledgerBalances() const {
             // A record without a valid date is never exported, nor counted.
             if (day == 0 || ofxDay(day) > statements_[found->second].lastDay) return;
         }
-        const std::optional<WrittenAmount> amount = writtenAmount(
-            record.accountAmount, accountCurrency(lookup_, homeCurrency_, record.accountId));
+        const std::optional<WrittenAmount> amount =
+            signedAccountAmount(record, accountCurrency(lookup_, homeCurrency_, record.accountId));
         if (!amount) return;
-        sums[found->second] += record.isDebit != 0 ? -amount->units : amount->units;
+        sums[found->second] += amount->units;
     };
     // What a transfer's account B receives, when B has a statement.
     const auto addReceived = [&](const Transaction& record) {

@@ -14,7 +14,7 @@
 namespace zyn {
 
 // Whether the system's file names ignore letter case (Windows).
-extern const bool kFileNamesIgnoreCase;
+bool fileNamesIgnoreCase();
 
 // The name as a path for the standard file functions, read as fopen reads it.
 std::filesystem::path filePath(const std::string& name);

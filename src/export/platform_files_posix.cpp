@@ -22,7 +22,9 @@
 
 namespace zyn {
 
-const bool kFileNamesIgnoreCase = false;
+bool fileNamesIgnoreCase() {
+    return false;
+}
 
 namespace {
 

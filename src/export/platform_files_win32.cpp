@@ -11,7 +11,9 @@
 
 namespace zyn {
 
-const bool kFileNamesIgnoreCase = true;
+bool fileNamesIgnoreCase() {
+    return true;
+}
 
 namespace {
 

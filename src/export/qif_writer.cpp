@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "export/record_sign.h"
 #include "export/value_format.h"
 
 namespace zyn {
@@ -119,17 +120,8 @@ void QifWriter::writeEntry(const ExportRow& row, const std::string_view* opening
                  row.memo.size() + row.category.size() + row.transferAccount.size() + accountSize +
                  26);
     appendLine(text, "D", row.date);
-    // A debit is written negative; an amount that is already negative loses its sign
-    // instead of getting a second one.
-    std::string_view amount = row.accountAmount;
-    std::string_view code = "T";
-    if (row.debitCredit == "Debit") {
-        if (amount.starts_with('-'))
-            amount.remove_prefix(1);
-        else
-            code = "T-";
-    }
-    appendLine(text, code, amount);
+    const SignedText amount = signedAmountText(row.accountAmount, *row.record);
+    appendLine(text, amount.sign.empty() ? "T" : "T-", amount.digits);
     if (!row.reconciled.empty())
         appendLine(text, "CX");
     else if (!row.cleared.empty())

@@ -1,6 +1,6 @@
 #include "export/strict_date.h"
 
-#include "export/value_format.h"
+#include "db/calendar.h"
 
 namespace zyn {
 
@@ -25,15 +25,6 @@ std::optional<int> readNumber(std::string_view& text, std::size_t minDigits,
         if (text.empty()) return std::nullopt;  // a trailing "/"
     }
     return value;
-}
-
-bool isGregorianLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int daysInMonth(int month, int year) {
-    constexpr int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isGregorianLeapYear(year) ? 29 : kLengths[month - 1];
 }
 
 }  // namespace
@@ -62,9 +53,7 @@ CommandLineDate readCommandLineDate(std::string_view text, bool monthFirst) {
         return {std::nullopt, name + " has " + std::to_string(length) + " days"};
     }
     if (*year < 1904) return {std::nullopt, "dates start at 1/1/1904"};
-    return {static_cast<std::uint32_t>(
-                dayNumber(static_cast<std::int8_t>(month), static_cast<std::int8_t>(day), *year)),
-            {}};
+    return {static_cast<std::uint32_t>(dayNumber(month, day, *year)), {}};
 }
 
 }  // namespace zyn

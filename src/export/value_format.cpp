@@ -12,10 +12,6 @@ namespace zyn {
 
 namespace {
 
-// Days of a common year before the 1st of each month.
-constexpr std::array<std::int32_t, 12> kDaysBeforeMonth = {0,   31,  59,  90,  120, 151,
-                                                           181, 212, 243, 273, 304, 334};
-
 template <typename Integer>
 void appendInteger(std::string& out, Integer value) {
     std::array<char, 24> digits{};
@@ -59,45 +55,6 @@ std::int32_t readSliceNumber(std::string_view slice) {
 }
 
 }  // namespace
-
-std::int32_t dayNumber(std::int8_t month, std::int8_t day, std::int32_t year) {
-    if (month < 1 || month > 12) return 0;
-    if (year < 1904) return 0;
-    const std::int64_t yearsSince = static_cast<std::int64_t>(year) - 1904;
-    // Every year divisible by 4 is a leap year: the years before this one hold
-    // ceil(yearsSince / 4) leap days.
-    std::int64_t result = 365 * yearsSince + (yearsSince + 3) / 4;
-    result += kDaysBeforeMonth[static_cast<std::size_t>(month - 1)];
-    if (month >= 3 && year % 4 == 0) result += 1;
-    result += day;
-    // Only years beyond five million leave the range; such a date cannot be placed.
-    if (result > std::numeric_limits<std::int32_t>::max()) return 0;
-    return static_cast<std::int32_t>(result);
-}
-
-CalendarDate calendarDate(std::int32_t dayNumber) {
-    CalendarDate date;
-    if (dayNumber < 1) return date;
-    // Four-year cycles of 1461 days, each starting with a leap year as 1904 does.
-    constexpr std::int32_t kCycleDays = 4 * 365 + 1;
-    std::int32_t days = dayNumber - 1;
-    date.year += 4 * (days / kCycleDays);
-    days %= kCycleDays;
-    const bool leap = days < 366;
-    if (!leap) {
-        days -= 366;
-        date.year += 1 + days / 365;
-        days %= 365;
-    }
-    // The last month whose first day is not after the day; from March on a leap year
-    // has one day more before the month.
-    const auto before = [&](std::int32_t month) {
-        return kDaysBeforeMonth[static_cast<std::size_t>(month - 1)] + (leap && month >= 3 ? 1 : 0);
-    };
-    while (date.month < 12 && before(date.month + 1) <= days) ++date.month;
-    date.day = days - before(date.month) + 1;
-    return date;
-}
 
 std::int32_t parseOptionDate(std::string_view text, bool monthFirst) {
     if (text.size() != 10) return 0;

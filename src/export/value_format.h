@@ -5,20 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "db/calendar.h"
 #include "db/list_database.h"
 
 namespace zyn {
 
-// Day 1 is 1 January 1904; 0 means no valid date.
-std::int32_t dayNumber(std::int8_t month, std::int8_t day, std::int32_t year);
-// The calendar date of a day number under the same calendar: every fourth year is a
-// leap year. Day numbers below 1 give 1 January 1904.
-struct CalendarDate {
-    std::int32_t year = 1904;
-    std::int32_t month = 1;
-    std::int32_t day = 1;
-};
-CalendarDate calendarDate(std::int32_t dayNumber);
 // A 10-character date text of an option, read month first or day first.
 std::int32_t parseOptionDate(std::string_view text, bool monthFirst);
 

@@ -6,20 +6,11 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "db/calendar.h"
+
 namespace zyn {
 
 namespace {
-
-// Days from 1 March of year 0 in the Gregorian calendar, for differences between two
-// readings of one moment.
-std::int64_t gregorianDays(std::int64_t year, std::int64_t month, std::int64_t day) {
-    year -= month <= 2 ? 1 : 0;
-    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const std::int64_t yearOfEra = year - era * 400;
-    const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra;
-}
 
 std::int64_t minutesOf(const std::tm& time) {
     return gregorianDays(time.tm_year + 1900LL, time.tm_mon + 1LL, time.tm_mday) * 1440 +

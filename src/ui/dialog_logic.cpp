@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "db/backup_folder.h"
+#include "export/backup_report.h"
 #include "export/export_driver.h"
 #include "export/file_roles.h"
 #include "export/qif_type_positions.h"
@@ -63,18 +64,16 @@ AccountList fillAccountList(const ListDatabase& listDb, std::string& accountName
     AccountList list;
     list.entries.reserve(listDb.accounts.size() + 2);
     list.entries.emplace_back(kAllAccountsEntry);
-    std::optional<int> namedPosition;
-    for (const Account& account : listDb.accounts) {
-        list.entries.push_back(account.name);
-        // A later account of the same name wins.
-        if (account.name == accountName) namedPosition = static_cast<int>(list.entries.size() - 1);
-    }
+    for (const Account& account : listDb.accounts) list.entries.push_back(account.name);
     list.entries.push_back(unfiledAccountLabel(listDb));
 
+    // Where two accounts share the name, the first is the one meant, as for the QIF types.
+    const QifTypePositions positions(listDb);
+    const std::size_t position = positions.positionOf(accountName);
     if (list.entries.back() == accountName) {
         list.selection = static_cast<int>(list.entries.size() - 1);
-    } else if (namedPosition) {
-        list.selection = *namedPosition;
+    } else if (position != positions.unfiledPosition()) {
+        list.selection = static_cast<int>(position) + 1;
     } else {
         list.selection = 0;
         accountName = kAllAccountsEntry;
@@ -158,19 +157,6 @@ void rememberSaveFolder(std::string& lastSaveFolder, std::string_view chosenPath
     lastSaveFolder = chosenPath.substr(0, chosenPath.size() - fileTitle.size());
 }
 
-std::vector<std::string> loadFailureMessages(const BackupLoad& load) {
-    std::vector<std::string> messages;
-    const std::pair<std::string_view, const LoadResult*> files[] = {
-        {kListDatabaseFileName, &load.list}, {kTransactionDatabaseFileName, &load.transactions}};
-    for (const auto& [name, result] : files) {
-        if (result->ok()) continue;
-        std::string message = refusalText(*result, name);
-        if (message.empty()) message = std::string(name) + ": " + readFailureReason(*result);
-        messages.push_back(std::move(message));
-    }
-    return messages;
-}
-
 namespace {
 
 // The fixed sentence, then the reason on a line of its own, worded as zynexport words it.
@@ -188,7 +174,9 @@ ExportOutcome runExportButton(ExportContext& context, ExportPrompts& prompts, bo
     // A database that failed to load is empty: an export would write rows of "???" or
     // nothing at all, and call it done.
     if (!context.load.ok()) {
-        for (const std::string& message : loadFailureMessages(context.load)) {
+        for (const std::string& message :
+             backupLoadReport(context.backupFolder, context.load, ReportFrame::WindowsExport)
+                 .errors) {
             prompts.showError(message);
         }
         return ExportOutcome::LoadFailed;

@@ -153,10 +153,6 @@ struct ExportContext {
     const BackupLoad& load;  // the last load of the folder's databases
 };
 
-// Why a load left a database without the file's content, one message per file that
-// failed: the refusal's own message, or the reason the file could not be read.
-std::vector<std::string> loadFailureMessages(const BackupLoad& load);
-
 enum class ExportOutcome {
     FilesMissing,  // the backup files are gone: nothing asked, nothing written
     LoadFailed,    // a database of the folder failed to load: its message again, nothing written

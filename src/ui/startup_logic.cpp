@@ -38,20 +38,4 @@ OptionSource readOptionSource(const std::string& optionsFilePath, std::string_vi
     return {true, std::string(std::istreambuf_iterator<char>(file), {})};
 }
 
-BackupLoadMessages backupLoadMessages(const BackupLoad& load) {
-    BackupLoadMessages messages;
-    const std::pair<std::string_view, const LoadResult*> files[] = {
-        {kListDatabaseFileName, &load.list}, {kTransactionDatabaseFileName, &load.transactions}};
-    for (const auto& [name, result] : files) {
-        if (const std::string refusal = refusalText(*result, name); !refusal.empty()) {
-            messages.errors.push_back(refusal);
-        }
-        const std::string report = damageReportLine(*result);
-        if (report.empty()) continue;
-        if (!messages.warning.empty()) messages.warning += "\n";
-        messages.warning += std::string(name) + ": " + report + ".";
-    }
-    return messages;
-}
-
 }  // namespace zyn

@@ -43,14 +43,4 @@ struct OptionSource {
 };
 OptionSource readOptionSource(const std::string& optionsFilePath, std::string_view argumentText);
 
-// What the program shows after loading the backup, at start-up and after a folder
-// was chosen: each refused file's message as an error, in load order (a file that
-// cannot be read shows nothing; one cut short is named), then, when records were
-// damaged, one warning giving each damaged file's damage report, one line per file.
-struct BackupLoadMessages {
-    std::vector<std::string> errors;
-    std::string warning;  // empty when nothing is damaged
-};
-BackupLoadMessages backupLoadMessages(const BackupLoad& load);
-
 }  // namespace zyn

@@ -31,7 +31,9 @@ BackupFacts PageBackup::open(const std::string& folder, const std::string& folde
     utf8_.reset();
     load_ = loadBackup(folder, stored_.listDb, stored_.transDb);
     BackupFacts facts;
-    facts.loadMessages = loadFailureMessages(folderShown, load_, "the files chosen");
+    BackupLoadReport report =
+        backupLoadReport(folderShown, load_, ReportFrame::CommandLine, "the files chosen");
+    facts.loadMessages = std::move(report.errors);
     for (std::string& message : facts.loadMessages) message = cp1252ToUtf8(message);
     facts.loaded = load_.ok();
     if (!facts.loaded) return facts;
@@ -40,7 +42,7 @@ BackupFacts PageBackup::open(const std::string& folder, const std::string& folde
     writeBackupListing(listing, folderShown, load_, stored_.listDb, stored_.transDb,
                        ExportSettings{});
     facts.listing = cp1252ToUtf8(listing.str());
-    facts.warnings = damageWarnings(load_);
+    facts.warnings = std::move(report.warnings);
     facts.damagedColumns = damagedRecordColumns();
     facts.damagedLines = damagedRecordLines(load_, stored_.transDb);
     for (std::vector<std::string>& line : facts.damagedLines) toScreen(line);

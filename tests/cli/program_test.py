@@ -406,6 +406,19 @@ def foreign_cluster(start, length):
     return change
 
 
+def insert_before_record(index, inserted):
+    """`inserted` put before the record of entry `index` (from 0), every later offset
+    moved with it: sound records with bytes between them that no record holds."""
+    def change(data):
+        at = entry_offset(data, index)
+        for entry in range(int.from_bytes(data[76:78], "big")):
+            offset = entry_offset(data, entry)
+            if offset >= at:
+                data = set_entry_offset(entry, offset + len(inserted))(data)
+        return data[:at] + inserted + data[at:]
+    return change
+
+
 def payees_and_amounts(data):
     """(payee, amount) of each CSV line."""
     text = data.decode("cp1252")
@@ -455,6 +468,10 @@ class DamagedBackupTest(ProgramTestCase):
          ALL, 4,
          "records 1 to 64 point into the header and their records were found in their "
          "places; " + HOLDS_ALL),
+        ("seven bytes between two sound records, the offsets moved with them", TRANS,
+         insert_before_record(30, b"\x5a\x3c\x11\x00\x7f\x01\x02"), ALL, 4,
+         "record 30 may have lost the end of its texts; bytes 3208 to 3214 belong to no "
+         "record; " + HOLDS_ALL),
         ("two entries swapped", TRANS, swap_entries(5, 6),
          [1, 2, 3, 4, 5, 7, 6] + list(range(8, 66)), 0, None),
         ("entry 32 past the end", TRANS, set_entry_offset(31, 0xFFFFFFFF), ALL, 4,
@@ -475,6 +492,10 @@ class DamagedBackupTest(ProgramTestCase):
          "1 of 65 records is left out (record 21 has an impossible date or time); " + HOLDS_59),
         ("a transaction on day 32", TRANS, in_record(21, 0, 32), without(22), 4,
          "1 of 65 records is left out (record 22 has an impossible date or time); " + HOLDS_59),
+        ("a transaction on 29 February 2100", TRANS,
+         lambda data: set_bytes(entry_offset(data, 20), bytes([29, 2]) + (2100).to_bytes(2, "big"))(data),
+         without(21), 4,
+         "1 of 65 records is left out (record 21 has an impossible date or time); " + HOLDS_59),
         ("a transaction on day 0", TRANS, in_record(21, 0, 0), without(22), 4,
          "1 of 65 records is left out (record 22 has an impossible date or time); " + HOLDS_59),
         ("a transaction at hour 24", TRANS, in_record(22, 4, 24), without(23), 4,
@@ -626,6 +647,8 @@ class DamagedBackupTest(ProgramTestCase):
         with open(path, "rb") as file:
             data = file.read()
         data = in_record(20, 1, 13)(data)
+        # A payee that starts with a quote: its field is quoted, the quote doubled.
+        data = in_record(20, 53, ord('"'))(data)
         data = set_entry_offset(9, entry_offset(data, 8))(data)
         with open(path, "wb") as file:
             file.write(data[:6010])
@@ -642,6 +665,8 @@ class DamagedBackupTest(ProgramTestCase):
                           "00E00A", "City Power & Light"))
         self.assertEqual((dated[3], dated[5:8]),
                          ("has an impossible date or time", ["28", "13", "2003"]))
+        self.assertTrue(dated[21].startswith('"'), dated[21])
+        self.assertIn(b',"""', read(target))
         self.assertEqual((cut[2], cut[3], cut[5:11], cut[11:]),
                          ("6002", "is cut short", ["31", "12", "2003", "23", "59", "2"],
                           [""] * 13))

@@ -49,7 +49,7 @@ TEST(BackupFolder, EmptyFolderMeansTheCurrentFolder) {
 }
 
 TEST(BackupFolder, PathJoinsTheFolderAndTheNameWithOneSeparator) {
-    const std::string separator(1, kFolderSeparator);
+    const std::string separator(1, folderSeparator());
     const struct {
         std::string folder;
         std::string expected;
@@ -64,7 +64,7 @@ TEST(BackupFolder, PathJoinsTheFolderAndTheNameWithOneSeparator) {
 }
 
 TEST(BackupFolder, SeparatorIsAppendedOnlyWhenMissing) {
-    const std::string separator(1, kFolderSeparator);
+    const std::string separator(1, folderSeparator());
     const struct {
         std::string folder;
         std::string expected;

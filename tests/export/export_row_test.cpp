@@ -34,7 +34,7 @@ struct RowBuild {
 RowBuild build(const ListDatabase& db, const ExportSettings& settings, const Transaction& t) {
     RowBuild result;
     result.passed = buildExportRow(ListLookup(db), homeCurrency(), kUnfiledCategoryText, settings,
-                                   t, result.row);
+                                   t, 0, result.row);
     return result;
 }
 
@@ -102,9 +102,9 @@ TEST(BuildExportRow, RewritesEveryColumnOfARowUsedBefore) {
     const ListLookup lookup(db);
     ExportRow reused;
     ASSERT_TRUE(buildExportRow(lookup, homeCurrency(), kUnfiledCategoryText, ExportSettings{}, full,
-                               reused));
+                               0, reused));
     ASSERT_TRUE(buildExportRow(lookup, homeCurrency(), kUnfiledCategoryText, ExportSettings{},
-                               plain, reused));
+                               plain, 1, reused));
     std::string line;
     std::ostringstream reusedLine;
     writeCsvRow(reusedLine, reused, line);

@@ -71,17 +71,21 @@ struct OfxRun {
         const Currency home = db.currencies.front();
         OfxWriter writer(lookup, home, transDb, settings.textEncoding, types, zone);
         ExportRow row;
-        const auto add = [&](const Transaction& record) {
-            if (!buildExportRow(lookup, home, kUnfiledCategoryText, settings, record, row)) return;
+        const auto add = [&](const Transaction& record, std::size_t position) {
+            if (!buildExportRow(lookup, home, kUnfiledCategoryText, settings, record, position,
+                                row))
+                return;
             writer.add(row);
             if (row.transfer) writer.addReceivingSide(row);
         };
         if (withBalances)
-            for (const Transaction& balance : transDb.openingBalances) add(balance);
+            for (std::size_t i = 0; i < transDb.openingBalances.size(); ++i)
+                add(transDb.openingBalances[i], i);
         if (picked.empty()) {
-            for (const Transaction& transaction : transDb.transactions) add(transaction);
+            for (std::size_t i = 0; i < transDb.transactions.size(); ++i)
+                add(transDb.transactions[i], i);
         } else {
-            for (const std::size_t i : picked) add(transDb.transactions[i]);
+            for (const std::size_t i : picked) add(transDb.transactions[i], i);
         }
         std::ostringstream out;
         writer.write(out);

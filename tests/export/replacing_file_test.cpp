@@ -155,7 +155,7 @@ TEST(IsSameFile, ComparesFilesByWhatTheyAre) {
         {"sub/new.csv", "sub//new.csv", true},
         {"a.csv", "b.csv", false},
         {"a.csv", "sub/a.csv", false},
-        {"a.csv", "A.csv", kFileNamesIgnoreCase},
+        {"a.csv", "A.csv", fileNamesIgnoreCase()},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(isSameFile(c.first, c.second), c.same) << c.first << " " << c.second;
@@ -196,7 +196,7 @@ TEST(IsSameFile, KnowsAFileThroughAnotherDriveLetter) {
 
 TEST(FindFileRoleConflict, FindsAnOutputThatIsABackupDatabaseOrAnotherOutput) {
     const test::TempFolder folder;
-    const std::string backup = folder.file("backup") + kFolderSeparator;
+    const std::string backup = folder.file("backup") + folderSeparator();
     fs::create_directory(backup);
     test::writeFile(backup + "ZYNListDB.pdb", "list");
     test::writeFile(backup + "ZYNTransDB.pdb", "transactions");

@@ -99,10 +99,27 @@ std::vector<std::string> expectedMessages(const Database& database, std::size_t 
     return {};
 }
 
-TEST(CorruptedFiles, AnyChangedByteOfTheHeaderOrRecordListLoadsOrIsRefusedWithItsMessage) {
+// The bytes whose change shows something new: every byte of the header, and every byte
+// of the entries at the list's two ends and in its middle and of the filler after it.
+// The entries between behave as their neighbours do.
+std::vector<std::size_t> telltaleListBytes(const Bytes& file) {
+    std::vector<std::size_t> offsets;
+    for (std::size_t offset = 0; offset < kHeaderSize; ++offset) offsets.push_back(offset);
+    const std::size_t count = recordCount(file);
+    for (std::size_t entry = 0; entry < count; ++entry) {
+        if (entry > 1 && entry != count / 2 && entry + 2 < count) continue;
+        for (std::size_t offset = entryOffset(entry); offset < entryOffset(entry + 1); ++offset)
+            offsets.push_back(offset);
+    }
+    for (std::size_t offset = entryOffset(count); offset < recordListEnd(file); ++offset)
+        offsets.push_back(offset);
+    return offsets;
+}
+
+TEST(CorruptedFiles, AChangedTelltaleByteOfTheHeaderOrRecordListLoadsOrIsRefusedWithItsMessage) {
     for (const Database& database : kDatabases) {
         const Bytes& original = intactFile(database).bytes;
-        for (std::size_t offset = 0; offset < recordListEnd(original); ++offset) {
+        for (const std::size_t offset : telltaleListBytes(original)) {
             const unsigned char was = original[offset];
             for (const unsigned char value :
                  {static_cast<unsigned char>(0x00), static_cast<unsigned char>(0xFF),

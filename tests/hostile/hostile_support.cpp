@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "database_input.h"
 #include "support/sample_backup.h"
@@ -50,6 +51,30 @@ std::vector<RecordSpan> recordSpans(const Bytes& file, std::size_t tagOffset) {
                                                              : kTransactionFixedSize);
     }
     return spans;
+}
+
+std::vector<std::size_t> telltaleCutLengths(const Bytes& file, const std::vector<RecordSpan>& spans,
+                                            std::size_t appInfoSize) {
+    std::set<std::size_t> lengths;
+    const auto around = [&](std::size_t place) {
+        for (std::size_t length = place == 0 ? 0 : place - 1; length <= place + 1; ++length) {
+            if (length <= file.size()) lengths.insert(length);
+        }
+    };
+    for (std::size_t length = 0; length <= kHeaderSize; ++length) around(length);
+    for (std::size_t i = 0; i <= recordCount(file); ++i) around(entryOffset(i));
+    around(recordListEnd(file));
+    around(recordListEnd(file) + appInfoSize);
+    for (const RecordSpan& span : spans) {
+        around(span.begin);
+        around(span.fixedEnd);
+        for (std::size_t at = span.fixedEnd; at < span.end && at < file.size(); ++at) {
+            if (file[at] == 0) around(at + 1);
+        }
+        around(span.end);
+    }
+    around(file.size());
+    return {lengths.begin(), lengths.end()};
 }
 
 std::size_t completeRecords(const std::vector<RecordSpan>& spans, std::size_t length,

@@ -46,6 +46,14 @@ struct RecordSpan {
 };
 std::vector<RecordSpan> recordSpans(const Bytes& file, std::size_t tagOffset);
 
+// The lengths at which a cut of the file shows something new: every length up to the
+// end of the header; around each entry of the record list, the end of the list and of
+// the application-info block; and around each record's start, the end of its fixed
+// part, each text's end marker and its end. A cut between two of these places loads
+// as the nearest one before it does, so the sweeps cut only here.
+std::vector<std::size_t> telltaleCutLengths(const Bytes& file, const std::vector<RecordSpan>& spans,
+                                            std::size_t appInfoSize);
+
 // How many records tagged `tag` lie wholly inside the first `length` bytes.
 std::size_t completeRecords(const std::vector<RecordSpan>& spans, std::size_t length,
                             std::uint16_t tag);

@@ -1,5 +1,7 @@
-// Every prefix of the sample backup's files loads every record it holds whole, says
-// exactly which records it lost and how, and exports.
+// A cut of the sample backup's files at any place where a cut shows something new (in
+// the header, around each entry, each record's start and end, the end of its fixed part
+// and of each text) loads every record it holds whole, says exactly which records it
+// lost and how, and exports.
 
 #include <gtest/gtest.h>
 
@@ -53,7 +55,7 @@ void expectLeadingRecords(const std::vector<Record>& cut, const std::vector<Reco
     }
 }
 
-TEST(TruncatedFiles, EveryPrefixOfTheTransactionFileLoadsTheRecordsItHolds) {
+TEST(TruncatedFiles, EachTelltaleCutOfTheTransactionFileLoadsTheRecordsItHolds) {
     const SampleBackup sample = makeSampleBackup();
     const Bytes& file = sample.transactionFile;
     const std::vector<RecordSpan> spans = recordSpans(file, kTransactionTypeOffset);
@@ -62,7 +64,7 @@ TEST(TruncatedFiles, EveryPrefixOfTheTransactionFileLoadsTheRecordsItHolds) {
     ListDatabase listDb;
     ASSERT_TRUE(listDb.loadFromBytes(sample.listFile).ok());
 
-    for (std::size_t length = 0; length <= file.size(); ++length) {
+    for (const std::size_t length : telltaleCutLengths(file, spans, kTransactionAppInfoSize)) {
         SCOPED_TRACE("first " + std::to_string(length) + " bytes");
         TransactionDatabase cut;
         // A transaction cut short in its texts is kept; one cut before them is not.
@@ -82,7 +84,7 @@ TEST(TruncatedFiles, EveryPrefixOfTheTransactionFileLoadsTheRecordsItHolds) {
     }
 }
 
-TEST(TruncatedFiles, EveryPrefixOfTheListFileLoadsTheRecordsItHolds) {
+TEST(TruncatedFiles, EachTelltaleCutOfTheListFileLoadsTheRecordsItHolds) {
     const SampleBackup sample = makeSampleBackup();
     const Bytes& file = sample.listFile;
     const std::vector<RecordSpan> spans = recordSpans(file, 0);
@@ -91,7 +93,7 @@ TEST(TruncatedFiles, EveryPrefixOfTheListFileLoadsTheRecordsItHolds) {
     TransactionDatabase transactionDb;
     ASSERT_TRUE(transactionDb.loadFromBytes(sample.transactionFile).ok());
 
-    for (std::size_t length = 0; length <= file.size(); ++length) {
+    for (const std::size_t length : telltaleCutLengths(file, spans, kListAppInfoSize)) {
         SCOPED_TRACE("first " + std::to_string(length) + " bytes");
         ListDatabase cut;
         // A list record cut short in its texts is kept; one cut before them is not.

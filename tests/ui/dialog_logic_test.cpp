@@ -114,7 +114,7 @@ TEST(AccountList, SelectsTheEntryOfTheAccountNameOrFallsBackToAll) {
     };
     const Case cases[] = {
         {"Checking", 1, "Checking"},
-        {"Savings", 4, "Savings"},  // a later account of the same name wins
+        {"Savings", 2, "Savings"},  // the first account of the name, as everywhere
         {"Unfiled Account", 5, "Unfiled Account"},
         {"All", 0, "All"},
         {"all", 0, "All"},

@@ -1,5 +1,6 @@
 #include "message_boxes.h"
 
+#include "export/backup_report.h"
 #include "save_file_choice.h"
 #include "ui/startup_logic.h"
 
@@ -20,13 +21,18 @@ void showHelpMessage(const std::string& text) {
 }
 
 void showLoadErrors(const BackupLoad& load) {
-    for (const std::string& error : backupLoadMessages(load).errors) {
+    for (const std::string& error : backupLoadReport({}, load, ReportFrame::WindowsLoad).errors) {
         showErrorMessage(nullptr, error);
     }
 }
 
 void showLoadWarning(HWND mainDialog, const BackupLoad& load) {
-    const std::string warning = backupLoadMessages(load).warning;
+    // The damaged files' reports together, one line each, in one box.
+    std::string warning;
+    for (const std::string& line : backupLoadReport({}, load, ReportFrame::WindowsLoad).warnings) {
+        if (!warning.empty()) warning += "\n";
+        warning += line;
+    }
     if (warning.empty()) return;
     MessageBoxA(mainDialog, warning.c_str(), std::string(kWarningCaption).c_str(),
                 MB_ICONWARNING | MB_OK);
