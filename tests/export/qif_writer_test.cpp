@@ -25,8 +25,17 @@ std::string lines(std::initializer_list<const char*> texts) {
     return joined;
 }
 
+// The records the rows were built from: a credit and a debit.
+const Transaction kCredit{};
+const Transaction kDebit = [] {
+    Transaction record;
+    record.isDebit = 1;
+    return record;
+}();
+
 ExportRow rowFor(const char* account, const char* amount = "12.50") {
     ExportRow row;
+    row.record = &kCredit;
     row.date = "03/15/2003";
     row.account = account;
     row.debitCredit = "Credit";
@@ -146,33 +155,35 @@ TEST(QifPreamble, WritesOneTypeHeaderForOneAccount) {
 
 TEST(QifEntry, WritesAmountSignStatusNumberAndTexts) {
     const struct {
-        const char* debitCredit;
+        bool debit;
         const char* amount;
         const char* cleared;
         const char* reconciled;
         const char* number;
         const char* expected;
     } cases[] = {
-        {"Credit", "12.50", "", "", "", "D03/15/2003\nT12.50\nPShop\nM\nLFood\n^\n"},
-        {"Debit", "12.50", "", "", "", "D03/15/2003\nT-12.50\nPShop\nM\nLFood\n^\n"},
+        {false, "12.50", "", "", "", "D03/15/2003\nT12.50\nPShop\nM\nLFood\n^\n"},
+        {true, "12.50", "", "", "", "D03/15/2003\nT-12.50\nPShop\nM\nLFood\n^\n"},
         // A negative debit loses its sign instead of getting a second one.
-        {"Debit", "-12.50", "", "", "", "D03/15/2003\nT12.50\nPShop\nM\nLFood\n^\n"},
-        {"Credit", "-12.50", "", "", "", "D03/15/2003\nT-12.50\nPShop\nM\nLFood\n^\n"},
-        {"debit", "12.50", "", "", "", "D03/15/2003\nT12.50\nPShop\nM\nLFood\n^\n"},
-        {"Credit", "1", "Cleared", "Reconciled", "", "D03/15/2003\nT1\nCX\nPShop\nM\nLFood\n^\n"},
-        {"Credit", "1", "", "Reconciled", "", "D03/15/2003\nT1\nCX\nPShop\nM\nLFood\n^\n"},
-        {"Credit", "1", "Cleared", "", "", "D03/15/2003\nT1\nC*\nPShop\nM\nLFood\n^\n"},
-        {"Credit", "1", "Cleared", "", "101", "D03/15/2003\nT1\nC*\nN101\nPShop\nM\nLFood\n^\n"},
+        {true, "-12.50", "", "", "", "D03/15/2003\nT12.50\nPShop\nM\nLFood\n^\n"},
+        {false, "-12.50", "", "", "", "D03/15/2003\nT-12.50\nPShop\nM\nLFood\n^\n"},
+        // Words of amounts that are no number take the sign all the same.
+        {true, "nan", "", "", "", "D03/15/2003\nT-nan\nPShop\nM\nLFood\n^\n"},
+        {true, "-inf", "", "", "", "D03/15/2003\nTinf\nPShop\nM\nLFood\n^\n"},
+        {false, "1", "Cleared", "Reconciled", "", "D03/15/2003\nT1\nCX\nPShop\nM\nLFood\n^\n"},
+        {false, "1", "", "Reconciled", "", "D03/15/2003\nT1\nCX\nPShop\nM\nLFood\n^\n"},
+        {false, "1", "Cleared", "", "", "D03/15/2003\nT1\nC*\nPShop\nM\nLFood\n^\n"},
+        {false, "1", "Cleared", "", "101", "D03/15/2003\nT1\nC*\nN101\nPShop\nM\nLFood\n^\n"},
     };
     for (const auto& c : cases) {
         QifOutput qif;
         ExportRow row = rowFor("Checking", c.amount);
-        row.debitCredit = c.debitCredit;
+        row.record = c.debit ? &kDebit : &kCredit;
         row.cleared = c.cleared;
         row.reconciled = c.reconciled;
         row.number = c.number;
         qif.writer().writeQifEntry(row);
-        EXPECT_EQ(qif.out.str(), c.expected) << c.debitCredit << " " << c.amount;
+        EXPECT_EQ(qif.out.str(), c.expected) << c.debit << " " << c.amount;
     }
 }
 
