@@ -97,6 +97,12 @@ std::vector<ProcessCase> casesFor(const BackupOnDisk& backup) {
              Measured(zynexport(backup, {"-b", one.option, backup.outputPath(one.output)})),
              Measured(floorProgram(backup, "write", one.lines, one.floorOutput))});
     }
+    // The GnuCash book against the CSV export of the same backup: a database of the
+    // books, whose GUIDs differ from run to run, so no bytes to compare.
+    cases.push_back(
+        {"zynexport -b --gnucash x.gnucash", "zynexport -b -o x.csv", 3.0, 3.0, nullptr, nullptr,
+         Measured(zynexport(backup, {"-b", "--gnucash", backup.outputPath("process.gnucash")})),
+         Measured(zynexport(backup, {"-b", "-o", backup.outputPath("floor.csv")}))});
     return cases;
 }
 

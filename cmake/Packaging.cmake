@@ -70,8 +70,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "zynexport reads the two record databases that the Zynfold handheld finance"
   "application backs up to the PC (ZYNListDB.pdb and ZYNTransDB.pdb) and exports"
   "the transactions as a quoted CSV file for spreadsheets, as a QIF file for"
-  "finance programs or as an OFX file for GnuCash, KMyMoney and the like,"
-  "filtered by date range, account and cleared or reconciled state. Released"
+  "finance programs, as an OFX file for GnuCash, KMyMoney and the like, as"
+  "double-entry books for hledger, ledger and beancount or as a GnuCash book"
+  "that GnuCash opens as it is, filtered by date range, account and cleared or reconciled state. Released"
   "under the MIT License.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)

@@ -6,6 +6,7 @@
 #include "db/backup_folder.h"
 #include "export/export_driver.h"
 #include "export/file_roles.h"
+#include "export/gnucash_book.h"
 #include "export/quoted.h"
 #include "export/strict_date.h"
 #include "options/option_grammar.h"
@@ -75,7 +76,7 @@ bool isOnceFlag(std::string_view argument) {
 // The program's own options that name an output file.
 bool isOwnFileOption(std::string_view argument) {
     return argument == "--ofx" || argument == "--journal" || argument == "--beancount" ||
-           argument == "--damaged";
+           argument == "--gnucash" || argument == "--damaged";
 }
 
 bool isHelpOption(std::string_view argument) {
@@ -122,6 +123,8 @@ void takeLanguageOption(const std::string& option, const std::string& value, Arg
         parse.choices.journalOutputPath = value;
     } else if (option == "--beancount") {
         parse.choices.beancountOutputPath = value;
+    } else if (option == "--gnucash") {
+        parse.choices.gnucashOutputPath = value;
     } else if (option == "--damaged") {
         parse.choices.damagedOutputPath = value;
     } else if (option == "-from") {
@@ -213,8 +216,9 @@ void readDates(const ArgumentWalk& walk, CommandLineParse& parse) {
 bool somethingToDo(const CommandLineChoices& choices) {
     return !choices.csvOutputPath.empty() || !choices.qifOutputPath.empty() ||
            !choices.ofxOutputPath.empty() || !choices.journalOutputPath.empty() ||
-           !choices.beancountOutputPath.empty() || !choices.damagedOutputPath.empty() ||
-           choices.listBackup || choices.showHelp || choices.showVersion;
+           !choices.beancountOutputPath.empty() || !choices.gnucashOutputPath.empty() ||
+           !choices.damagedOutputPath.empty() || choices.listBackup || choices.showHelp ||
+           choices.showVersion;
 }
 
 }  // namespace
@@ -249,11 +253,22 @@ std::vector<std::string> checkOutputChoices(CommandLineChoices& choices) {
                               {"--ofx", choices.ofxOutputPath, ".ofx"},
                               {"--journal", choices.journalOutputPath, ".journal"},
                               {"--beancount", choices.beancountOutputPath, ".beancount"},
+                              {"--gnucash", choices.gnucashOutputPath, ".gnucash"},
                               {"--damaged", choices.damagedOutputPath, ".csv"}};
     std::size_t toStdout = 0;
     bool folderNamed = false;
+    if (!choices.gnucashOutputPath.empty() && !kGnuCashBooksWritten) {
+        errors.push_back(
+            "--gnucash is not available in this build: it is written through the SQLite "
+            "library, which this build lacks (zynexport for Linux writes GnuCash books)");
+    }
     for (const Output& output : outputs) {
-        if (output.toStdout()) {
+        if (output.toStdout() && &output.path == &choices.gnucashOutputPath &&
+            kGnuCashBooksWritten) {
+            errors.push_back(
+                "--gnucash writes a file: a GnuCash book cannot go to standard "
+                "output");
+        } else if (output.toStdout()) {
             ++toStdout;
         } else if (!output.path.empty() && namesAFolder(output.path)) {
             errors.push_back(std::string(output.option) + " " + quoted(output.path) +
@@ -343,8 +358,8 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
     parse.errors.insert(parse.errors.end(), outputErrors.begin(), outputErrors.end());
     if (!somethingToDo(choices) && parse.errors.empty()) {
         parse.errors.push_back(
-            "nothing to do: give -o, -q, --ofx, --journal, --beancount, --damaged, --list or "
-            "--find (see --help)");
+            "nothing to do: give -o, -q, --ofx, --journal, --beancount, --gnucash, --damaged, "
+            "--list or --find (see --help)");
     }
     return parse;
 }

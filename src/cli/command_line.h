@@ -26,6 +26,7 @@ struct CommandLineChoices {
     std::string ofxOutputPath;
     std::string journalOutputPath;    // --journal: hledger and ledger
     std::string beancountOutputPath;  // --beancount
+    std::string gnucashOutputPath;    // --gnucash: a file, never standard output
     std::string damagedOutputPath;    // --damaged: the records left out or found
     std::vector<AccountTypeChoice> accountTypes;
     bool listBackup = false;

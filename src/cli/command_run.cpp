@@ -179,6 +179,7 @@ int writeExports(const CommandLineChoices& choices, const ListDatabase& listDb,
     targets.ofx = exportTarget(choices.ofxOutputPath, standardStream);
     targets.journal = exportTarget(choices.journalOutputPath, standardStream);
     targets.beancount = exportTarget(choices.beancountOutputPath, standardStream);
+    targets.gnucash.path = choices.gnucashOutputPath;
     const ExportResult result = runExport(listDb, transDb, choices.settings, targets, types);
     const bool quiet = choices.quiet;
     const bool csvOk =
@@ -192,12 +193,15 @@ int writeExports(const CommandLineChoices& choices, const ListDatabase& listDb,
     const bool beancountOk =
         reportOutcome(choices.beancountOutputPath, result.beancount, result.journalTransactions,
                       streams, quiet, "transaction");
+    const bool gnucashOk = reportOutcome(choices.gnucashOutputPath, result.gnucash,
+                                         result.journalTransactions, streams, quiet, "transaction");
     // What was written, account by account, to compare with the handheld.
     if (!quiet && (result.csv.written() || result.qif.written() || result.ofx.written())) {
         for (const std::string& line : summaryTable(result.summary, choices.settings))
             printMessage(streams.errors, line);
     }
-    return csvOk && qifOk && ofxOk && journalOk && beancountOk ? kExitSuccess : kExitOutputFailed;
+    return csvOk && qifOk && ofxOk && journalOk && beancountOk && gnucashOk ? kExitSuccess
+                                                                            : kExitOutputFailed;
 }
 
 }  // namespace
@@ -265,7 +269,7 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
     }
     if (!choices.csvOutputPath.empty() || !choices.qifOutputPath.empty() ||
         !choices.ofxOutputPath.empty() || !choices.journalOutputPath.empty() ||
-        !choices.beancountOutputPath.empty()) {
+        !choices.beancountOutputPath.empty() || !choices.gnucashOutputPath.empty()) {
         if (writeExports(choices, listDb, transDb, types, streams) != kExitSuccess)
             exitCode = kExitOutputFailed;
     }

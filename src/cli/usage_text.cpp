@@ -5,12 +5,12 @@ namespace zyn {
 std::string commandLineUsage() {
     return R"(Usage: zynexport [options] (-o FILE | -q FILE | --ofx FILE |
                            --journal FILE | --beancount FILE |
-                           --damaged FILE | --list)
+                           --gnucash FILE | --damaged FILE | --list)
        zynexport --find [FOLDER...]
 
 Reads ZYNListDB.pdb and ZYNTransDB.pdb, the backup of the Zynfold handheld
 finance application, and exports the transactions as a quoted CSV file, a
-QIF file, an OFX file or a double-entry journal.
+QIF file, an OFX file, a double-entry journal or a GnuCash book.
 
 Input and output:
   -l FOLDER       folder holding the two backup files (default: current folder)
@@ -25,6 +25,9 @@ Input and output:
   --beancount FILE
                   write the same books in beancount's syntax (".beancount"
                   appended likewise; "-" as above)
+  --gnucash FILE  write the same books as a GnuCash book (SQLite) that GnuCash
+                  opens with File > Open: ".gnucash" appended likewise; a
+                  file only; a book open in GnuCash is refused
                   (all of these and --damaged write their files in one run)
   --damaged FILE  write a CSV file of the records the backup's damage left out
                   or that were found without their entry, with every field
@@ -44,13 +47,13 @@ Selection:
   -from DATE      earliest date exported (default: no bound)
   -to DATE        latest date exported (default: no bound)
                   DATE is MM/DD/YYYY, or DD/MM/YYYY with -d day
-  -a NAME         export only the account NAME (default: All); the OFX file
-                  and the journals also hold the transfers into it
+  -a NAME         export only the account NAME (default: All); the OFX file,
+                  the journals and the book also hold the transfers into it
   -c              export only cleared transactions
   -r              export only reconciled transactions
   -b              export the opening balances too
-                  (with -from, the journals open each account at its balance
-                  of the day before)
+                  (with -from, the journals and the book open each account at
+                  its balance of the day before)
 
 Formats:
   -d day|month    day or month first in dates (default: month)
@@ -61,7 +64,7 @@ Formats:
   -t NAME TYPE    QIF account type of the account NAME, or of the unfiled
                   account when NAME is its label: bank (default), ccard, cash;
                   in the OFX file a ccard account is a credit-card statement,
-                  in the journals a liability
+                  in the journals and the book a liability
   --utf8          write texts converted from Windows-1252 to UTF-8
 
   --help, -?, '?' print this help (quote ? in a shell, which may expand it)
@@ -98,6 +101,7 @@ Examples:
   zynexport -l ~/.jpilot/backup -o transactions.csv
   zynexport -l ~/.jpilot/backup -b -t Visa ccard -q money.qif
   zynexport -l ~/.jpilot/backup -b -t Visa ccard --ofx money.ofx
+  zynexport -l ~/.jpilot/backup -b -t Visa ccard --gnucash money.gnucash
   zynexport -l ~/.jpilot/backup -b -t Visa ccard --journal money.journal
   zynexport -l backup -from 01/01/2003 -to 03/31/2003 -a Checking -c -o -
   zynexport -l backup -d day -s . -D , -h . -from 01/01/2003 -to 31/03/2003 \

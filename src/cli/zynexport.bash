@@ -33,7 +33,7 @@ _zynexport()
     fi
 
     case $prev in
-        -o | -q | --ofx | --journal | --beancount | --damaged)
+        -o | -q | --ofx | --journal | --beancount | --gnucash | --damaged)
             _filedir
             return
             ;;
@@ -62,7 +62,8 @@ _zynexport()
             ;;
     esac
 
-    COMPREPLY=($(compgen -W '-l -o -q --ofx --journal --beancount --damaged --header --list --find --quiet -from -to -a -c -r -b
+    COMPREPLY=($(compgen -W '-l -o -q --ofx --journal --beancount --gnucash --damaged
+        --header --list --find --quiet -from -to -a -c -r -b
         -d -y -s -h -D -t --utf8 --help --version' -- "$cur"))
 } &&
     complete -F _zynexport zynexport

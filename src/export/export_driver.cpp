@@ -10,6 +10,7 @@
 #include "export/currency_choice.h"
 #include "export/export_row.h"
 #include "export/file_roles.h"
+#include "export/gnucash_book.h"
 #include "export/journal_writer.h"
 #include "export/list_lookup.h"
 #include "export/ofx_writer.h"
@@ -147,6 +148,27 @@ struct OpenedOutput {
     OutputOutcome openFailure;
 };
 
+// Opens the GnuCash book's target: a new empty file beside it, which SQLite writes by
+// its name. A book that GnuCash holds open is refused before anything is made.
+void openBook(ExportTarget& target, OpenedOutput& output) {
+    if (target.path.empty()) return;
+    fixOutputFileName(target.path, ".gnucash");
+    if (!kGnuCashBooksWritten) {
+        output.openFailure = failedOutcome("GnuCash books are not written by this build");
+        return;
+    }
+    std::error_code error;
+    if (std::filesystem::is_regular_file(filePath(target.path), error)) {
+        if (const std::optional<std::string> holder = gnucashLockHolder(target.path)) {
+            output.openFailure = failedOutcome("the book is open in GnuCash (" + *holder +
+                                               "); close it there first");
+            return;
+        }
+    }
+    if (!output.file.openForWriterByName(target.path))
+        output.openFailure = failedOutcome(output.file.reason());
+}
+
 // Opens the target: a stream as it is, a file (its name fixed first) through a
 // replacing file. A failure is kept for the outcome.
 void openOutput(ExportTarget& target, std::string_view extension, OpenedOutput& output) {
@@ -179,7 +201,9 @@ void finishOutput(OpenedOutput& output, OutputOutcome& outcome) {
 
 // Moves a complete file over its old one.
 void moveOutputIntoPlace(OpenedOutput& output, OutputOutcome& outcome) {
-    if (!outcome.written() || output.stream != &output.file.stream()) return;
+    const bool file =
+        output.stream == &output.file.stream() || !output.file.temporaryPath().empty();
+    if (!outcome.written() || !file) return;
     if (!output.file.moveIntoPlace())
         outcome = failedOutcome(output.file.reason());
     else
@@ -206,7 +230,8 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
                                 std::vector<QifAccountType>& qifAccountTypes) {
     ExportResult result;
     const ExportSettings rowSettings = rowSettingsFor(transDb, settings, result.openingBalanceDate);
-    const bool journals = streams.journal != nullptr || streams.beancount != nullptr;
+    const bool journals =
+        streams.journal != nullptr || streams.beancount != nullptr || !streams.gnucashFile.empty();
     if (streams.qif != nullptr || streams.ofx != nullptr || journals)
         QifTypePositions(listDb).normalise(qifAccountTypes);
 
@@ -252,6 +277,12 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
             writeBeancount(*streams.beancount, books, home, settings.textEncoding);
             streams.beancount->flush();
         }
+        if (!streams.gnucashFile.empty()) {
+            const GnuCashWrite book =
+                writeGnuCashBook(streams.gnucashFile, books, home, settings.textEncoding);
+            result.gnucash = book.ok ? OutputOutcome{OutputStatus::Written, {}, {}, false}
+                                     : failedOutcome(book.reason);
+        }
     }
     result.csv = streamOutcome(streams.csv);
     result.qif = streamOutcome(streams.qif);
@@ -275,6 +306,8 @@ ExportResult runExport(const ListDatabase& listDb, const TransactionDatabase& tr
     OpenedOutput beancount;
     openOutput(targets.journal, ".journal", journal);
     openOutput(targets.beancount, ".beancount", beancount);
+    OpenedOutput gnucash;
+    openBook(targets.gnucash, gnucash);
 
     ExportStreams streams;
     streams.csv = csv.stream;
@@ -282,6 +315,7 @@ ExportResult runExport(const ListDatabase& listDb, const TransactionDatabase& tr
     streams.ofx = ofx.stream;
     streams.journal = journal.stream;
     streams.beancount = beancount.stream;
+    streams.gnucashFile = gnucash.file.temporaryPath();
     streams.csvVisible = csv.visible;
     streams.qifVisible = qif.visible;
     streams.zone = targets.ofxZone;
@@ -291,6 +325,10 @@ ExportResult runExport(const ListDatabase& listDb, const TransactionDatabase& tr
     finishOutput(ofx, result.ofx);
     finishOutput(journal, result.journal);
     finishOutput(beancount, result.beancount);
+    if (gnucash.openFailure.failed())
+        result.gnucash = gnucash.openFailure;
+    else if (result.gnucash.written() && !gnucash.file.finish())
+        result.gnucash = failedOutcome(gnucash.file.reason());
     // Every complete file is moved into place with the ending signals held back, so that
     // a run ended from outside leaves all the old files or all the new ones.
     const RemovingSignalsHeld held;
@@ -299,6 +337,7 @@ ExportResult runExport(const ListDatabase& listDb, const TransactionDatabase& tr
     moveOutputIntoPlace(ofx, result.ofx);
     moveOutputIntoPlace(journal, result.journal);
     moveOutputIntoPlace(beancount, result.beancount);
+    moveOutputIntoPlace(gnucash, result.gnucash);
     return result;
 }
 

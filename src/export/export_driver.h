@@ -48,6 +48,7 @@ struct ExportResult {
     OutputOutcome ofx;
     OutputOutcome journal;
     OutputOutcome beancount;
+    OutputOutcome gnucash;
     std::size_t rowsWritten = 0;  // rows written to each requested output
     // The rows the export selected, account by account, whether or not any output was
     // requested: an export without outputs tells what one would hold.
@@ -55,16 +56,17 @@ struct ExportResult {
     // The date the opening balances carry: derived from the first transaction, or the
     // settings' date when there is none. A caller keeps it for its next export.
     OpeningBalanceDate openingBalanceDate;
-    // Transactions in the journals (opening and carried balances included).
+    // Transactions in the journals and the GnuCash book (opening and carried balances
+    // included).
     std::size_t journalTransactions = 0;
     bool ok() const {
         return !csv.failed() && !qif.failed() && !ofx.failed() && !journal.failed() &&
-               !beancount.failed();
+               !beancount.failed() && !gnucash.failed();
     }
 };
 
-// Appends the extension (".csv", ".qif", ".ofx", ".journal", ".beancount") unless the name
-// already ends in a dot and three characters or in the extension itself, or names something
+// Appends the extension (".csv", ".qif", ".ofx", ".journal", ".beancount", ".gnucash") unless the
+// name already ends in a dot and three characters or in the extension itself, or names something
 // that exists and is no regular file (a device, a pipe, a folder), is where standard output
 // goes or names an open descriptor (`/dev/fd/3`): that is written, or refused, as named.
 void fixOutputFileName(std::string& name, std::string_view extension);
@@ -77,6 +79,9 @@ struct ExportStreams {
     std::ostream* ofx = nullptr;
     std::ostream* journal = nullptr;
     std::ostream* beancount = nullptr;
+    // The file the GnuCash book is written to, by its name (empty: no book); the
+    // caller has made it, empty, and moves it into place.
+    std::string gnucashFile;
     // Outputs whose lines can be seen while they are written (standard output, a pipe,
     // a device): each row is flushed there once it is written, so that an export that
     // stops early leaves whole lines. Other outputs are written in large blocks.
@@ -115,6 +120,9 @@ struct ExportTargets {
     ZoneAtNoon ofxZone = localZoneAtNoon;
     ExportTarget journal;
     ExportTarget beancount;
+    // A file alone: a GnuCash book cannot be written as a stream. One that GnuCash
+    // holds open (a row in its gnclock table) is refused, not replaced.
+    ExportTarget gnucash;
 };
 
 // The export of both programs: fixes the file names (written back into the targets),

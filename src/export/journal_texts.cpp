@@ -19,19 +19,19 @@ bool isAsciiDigit(char c) {
 }
 
 std::string_view rootOf(BooksAccountClass accountClass, JournalDialect dialect) {
-    const bool bean = dialect == JournalDialect::Beancount;
+    const bool capitalised = dialect != JournalDialect::PlainText;
     switch (accountClass) {
         case BooksAccountClass::Liability:
-            return bean ? "Liabilities" : "liabilities";
+            return capitalised ? "Liabilities" : "liabilities";
         case BooksAccountClass::Income:
-            return bean ? "Income" : "income";
+            return capitalised ? "Income" : "income";
         case BooksAccountClass::Expense:
-            return bean ? "Expenses" : "expenses";
+            return capitalised ? "Expenses" : "expenses";
         case BooksAccountClass::Equity:
-            return bean ? "Equity" : "equity";
+            return capitalised ? "Equity" : "equity";
         case BooksAccountClass::Asset:
         default:
-            return bean ? "Assets" : "assets";
+            return capitalised ? "Assets" : "assets";
     }
 }
 

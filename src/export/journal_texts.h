@@ -22,6 +22,11 @@
 // currency's code is made uppercase, keeps its letters, digits and the characters
 // ' . _ -, starts with a letter ("C" is put in front otherwise), ends with a letter or
 // a digit and holds at most 24 characters; a code left empty becomes "XXX".
+//
+// GnuCash: the plain-text journal's names under the top-level accounts GnuCash's own
+// books start with, Assets, Liabilities, Income, Expenses and Equity ("Equity:Opening
+// Balances"); ":" separates the levels there too. Its currencies are not named here
+// (gnucash_currencies.h).
 
 #include <cstdint>
 #include <string>
@@ -34,7 +39,7 @@
 
 namespace zyn {
 
-enum class JournalDialect { PlainText, Beancount };
+enum class JournalDialect { PlainText, Beancount, GnuCash };
 
 // The text in UTF-8.
 std::string utf8Text(std::string_view text, TextEncoding encoding);

@@ -94,7 +94,16 @@ std::string closedDescriptorText(int descriptor) {
 }  // namespace
 
 bool ReplacingFile::open(const std::string& target) {
+    return openAs(target, false);
+}
+
+bool ReplacingFile::openForWriterByName(const std::string& target) {
+    return openAs(target, true);
+}
+
+bool ReplacingFile::openAs(const std::string& target, bool byName) {
     discard();
+    byName_ = byName;
     reason_.clear();
     notes_.clear();
     stream_.clear();
@@ -103,6 +112,10 @@ bool ReplacingFile::open(const std::string& target) {
     replaces_ = false;
     target_ = target;
 
+    const std::string inPlaceRefusal =
+        "a file of its own is needed, not a device, a pipe or "
+        "standard output";
+    if (byName && (descriptorNamed(target) || isDeviceName(target))) return fail(inPlaceRefusal);
     if (const std::optional<int> descriptor = descriptorNamed(target)) {
         // Written where the descriptor leads; one closed at start leads nowhere.
         if (standardDescriptorClosed(*descriptor)) return fail(closedDescriptorText(*descriptor));
@@ -133,6 +146,7 @@ bool ReplacingFile::open(const std::string& target) {
     // after what it holds, as the shell's redirection asks, not replaced behind it.
     const bool standardOutput = exists && isStandardOutput(target);
     const bool inPlace = exists && (!fs::is_regular_file(status) || standardOutput);
+    if (byName && inPlace) return fail(inPlaceRefusal);
 
     if (inPlace && fs::is_socket(status)) {  // whoever listens there reads the export
         int socketError = 0;
@@ -171,6 +185,14 @@ bool ReplacingFile::open(const std::string& target) {
         }
         std::string reason;
         if (!giveNewFileItsMode(file_, target_, exists, reason, notes_)) return fail(reason);
+        if (byName) {
+            // The library opens the file by its name; an empty file is a new database.
+            errno = 0;
+            const bool closed = std::fclose(file_) == 0;
+            file_ = nullptr;
+            if (!closed) return fail(systemErrorText(errno != 0 ? errno : EIO));
+            return true;
+        }
     }
     // The line-end converter collects the bytes already; every piece is one write.
     std::setvbuf(file_, nullptr, _IONBF, 0);
@@ -179,6 +201,10 @@ bool ReplacingFile::open(const std::string& target) {
 }
 
 bool ReplacingFile::finish() {
+    if (byName_ && !temporary_.empty()) {  // the library closed the file it wrote
+        finished_ = true;
+        return true;
+    }
     if (file_ == nullptr) {
         if (reason_.empty()) reason_ = systemErrorText(EBADF);
         return false;

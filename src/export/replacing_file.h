@@ -50,6 +50,13 @@ class ReplacingFile {
     // Prepares the writing (once per object); false, with the reason, when the target is a folder
     // or an existing file that may not be written, or when no new file can be made beside it.
     bool open(const std::string& target);
+    // Prepares a new empty file beside the target, as open() does, for a library that
+    // writes a file by its name (SQLite): temporaryPath() names it, the library closes
+    // it, and commit() (or finish() and moveIntoPlace()) moves it over the target. A
+    // target that would be written in place (a device, a pipe, standard output) is
+    // refused.
+    bool openForWriterByName(const std::string& target);
+    const std::string& temporaryPath() const { return temporary_; }
     bool isOpen() const { return file_ != nullptr; }
     // The target is written as it goes (a device, a pipe), not replaced when complete.
     bool writesInPlace() const { return isOpen() && temporary_.empty(); }
@@ -69,6 +76,7 @@ class ReplacingFile {
     const std::vector<std::string>& notes() const { return notes_; }
 
   private:
+    bool openAs(const std::string& target, bool byName);
     bool fail(const std::string& reason);
     void discard();
 
@@ -76,6 +84,7 @@ class ReplacingFile {
     std::string temporary_;  // empty when the target is written in place
     bool replaces_ = false;  // a file of the target's name exists
     bool finished_ = false;
+    bool byName_ = false;  // written by a library through temporary_
     bool readerLeft_ = false;
     std::vector<std::string> notes_;
     std::FILE* file_ = nullptr;

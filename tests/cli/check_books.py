@@ -15,7 +15,8 @@ the --beancount file, the OFX statements' amounts and ledger balances, and Skroo
 skroogeconvert the QIF file when it is installed. Each transfer is one transaction;
 a journal from 07/01/2003 ends at the same balances; -a names one account's side.
 
-Usage: check_books.py PROGRAM SOURCE_DIR
+Usage: check_books.py PROGRAM SOURCE_DIR (check_gnucash.py takes its reading of the
+backup from here)
 """
 import csv
 import html
@@ -84,7 +85,8 @@ def read_backup(folder):
             records.append(dict(kind=kind, account=account, transfer=transfer,
                                 currency=currency, amount=amount,
                                 account_amount=account_amount, debit=debit != 0,
-                                date=(year, month, day), id=unique_id))
+                                date=(year, month, day), id=unique_id,
+                                cleared=cleared != 0, reconciled=reconciled != 0))
     return accounts, currencies, home, records
 
 
@@ -382,12 +384,13 @@ def check_skrooge(label, folder, card, balances):
                   f"{label}: Skrooge gives {account} {sums.get(account)}, expected {amount}")
 
 
-for label, (folder, card) in BACKUPS.items():
-    check_backup(label, folder, card)
+if __name__ == "__main__":
+    for label, (folder, card) in BACKUPS.items():
+        check_backup(label, folder, card)
 
-for failure in failures:
-    print("FAIL:", failure)
-judges = "hledger, ledger, beancount, the OFX statements" + (
-    ", Skrooge" if shutil.which("skroogeconvert") else " (Skrooge is not installed)")
-print(f"{len(BACKUPS)} backups judged by {judges}: {len(failures)} failures")
-sys.exit(1 if failures else 0)
+    for failure in failures:
+        print("FAIL:", failure)
+    judges = "hledger, ledger, beancount, the OFX statements" + (
+        ", Skrooge" if shutil.which("skroogeconvert") else " (Skrooge is not installed)")
+    print(f"{len(BACKUPS)} backups judged by {judges}: {len(failures)} failures")
+    sys.exit(1 if failures else 0)

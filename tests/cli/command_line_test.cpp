@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "export/gnucash_book.h"
 #include "export/strict_date.h"
 #include "export/value_format.h"
 
@@ -46,6 +47,7 @@ void expectSameChoices(const CommandLineChoices& a, const CommandLineChoices& e,
     EXPECT_EQ(a.ofxOutputPath, e.ofxOutputPath) << label;
     EXPECT_EQ(a.journalOutputPath, e.journalOutputPath) << label;
     EXPECT_EQ(a.beancountOutputPath, e.beancountOutputPath) << label;
+    EXPECT_EQ(a.gnucashOutputPath, e.gnucashOutputPath) << label;
     EXPECT_EQ(a.settings.csvHeader, e.settings.csvHeader) << label;
     EXPECT_EQ(a.listBackup, e.listBackup) << label;
     EXPECT_EQ(a.utf8, e.utf8) << label;
@@ -171,6 +173,37 @@ TEST(ParseCommandLine, TakesTheProgramsOptionsAndTheOptionLanguage) {
     }
 }
 
+// A GnuCash book is a file: never standard output; the builds without SQLite refuse it.
+TEST(ParseCommandLine, TakesAGnuCashBookAsAFileOfItsOwn) {
+    const std::string unavailable =
+        "--gnucash is not available in this build: it is written through the SQLite library, "
+        "which this build lacks (zynexport for Linux writes GnuCash books)";
+    const struct {
+        Arguments arguments;
+        std::string path;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {{"--gnucash", "money"}, "money.gnucash", {}},
+        {{"--gnucash", "money.gnucash", "--journal", "money"}, "money.gnucash", {}},
+        {{"--gnucash", "money.sql"}, "money.sql", {}},
+        {{"--gnucash", "-"},
+         "-",
+         {"--gnucash writes a file: a GnuCash book cannot go to standard output"}},
+        {{"--gnucash", "x.dat", "--journal", "x.dat"},
+         "x.dat",
+         {"--journal and --gnucash name the same file \"x.dat\""}},
+        {{"--gnucash"}, "", {"option --gnucash needs a file name"}},
+    };
+    for (const auto& c : cases) {
+        const CommandLineParse parse = parseCommandLine(c.arguments);
+        std::vector<std::string> errors = c.errors;
+        if (!kGnuCashBooksWritten && !c.path.empty()) errors = {unavailable};
+        if (!kGnuCashBooksWritten && c.path == "x.dat") errors.push_back(c.errors.front());
+        EXPECT_EQ(parse.errors, errors) << joined(c.arguments);
+        EXPECT_EQ(parse.choices.gnucashOutputPath, c.path) << joined(c.arguments);
+    }
+}
+
 TEST(ParseCommandLine, RefusesWhatTheOptionLanguageWouldPassOver) {
     struct Case {
         Arguments arguments;
@@ -178,11 +211,11 @@ TEST(ParseCommandLine, RefusesWhatTheOptionLanguageWouldPassOver) {
     };
     const Case cases[] = {
         {{},
-         {"nothing to do: give -o, -q, --ofx, --journal, --beancount, --damaged, --list or "
-          "--find (see --help)"}},
+         {"nothing to do: give -o, -q, --ofx, --journal, --beancount, --gnucash, --damaged, "
+          "--list or --find (see --help)"}},
         {{"-c", "-a", "Visa"},
-         {"nothing to do: give -o, -q, --ofx, --journal, --beancount, --damaged, --list or "
-          "--find (see --help)"}},
+         {"nothing to do: give -o, -q, --ofx, --journal, --beancount, --gnucash, --damaged, "
+          "--list or --find (see --help)"}},
         {{"-x", "--list"}, {"unknown option -x"}},
         {{"--List"}, {"unknown option --List"}},
         {{"out.csv", "--list"}, {"unexpected argument \"out.csv\""}},

@@ -828,6 +828,37 @@ class FileSafetyTest(ProgramTestCase):
                                   ['cannot write "keep.csv": ' + reason],
                                   file_size_limit=4096)
 
+    def makeBook(self):
+        """keep.gnucash: a book written earlier, with an old time."""
+        if WINDOWS:
+            self.skipTest("the Windows build writes no GnuCash book")
+        code, _, errors = run(["-l", "backup", "--gnucash", "keep.gnucash"], cwd=self.folder)
+        self.assertEqual(code, 0, errors)
+        os.utime(self.path("keep.gnucash"), (1000000000, 1000000000))
+
+    def test_a_book_past_a_file_size_limit_keeps_the_earlier_book(self):
+        self.makeBook()
+        self.assertNothingChanges(["--gnucash", "keep.gnucash"], 3,
+                                  ['cannot write "keep.gnucash": File too large'],
+                                  file_size_limit=65536)
+
+    def test_a_book_open_in_gnucash_is_refused_and_kept(self):
+        self.makeBook()
+        import sqlite3
+        with contextlib.closing(sqlite3.connect(self.path("keep.gnucash"))) as book:
+            book.execute("INSERT INTO gnclock VALUES('desk', 4242)")
+            book.commit()
+        os.utime(self.path("keep.gnucash"), (1000000000, 1000000000))
+        self.assertNothingChanges(
+            ["--gnucash", "keep.gnucash"], 3,
+            ['cannot write "keep.gnucash": the book is open in GnuCash (desk, process 4242); '
+             "close it there first"])
+
+    def test_a_book_is_a_file_of_its_own(self):
+        message = ("--gnucash is not available in this build" if WINDOWS else
+                   "--gnucash writes a file: a GnuCash book cannot go to standard output")
+        self.assertNothingChanges(["--gnucash", "-"], 2, [message])
+
     def test_an_export_to_a_full_device_keeps_the_earlier_file(self):
         device = self.path("device")
         os.mkdir(device)

@@ -125,6 +125,8 @@ class DebianPackage(unittest.TestCase):
         self.assertEqual(self.field("Maintainer"), MAINTAINER)
         self.assertEqual(self.field("Homepage"), cache_value("CMAKE_PROJECT_HOMEPAGE_URL"))
         self.assertIn("libc6", self.field("Depends"))
+        # GnuCash books are written through SQLite.
+        self.assertIn("libsqlite3-0", self.field("Depends"))
         summary, _, description = self.field("Description").partition("\n")
         self.assertIn("CSV, QIF or OFX", summary)
         self.assertIn("MIT License", description)

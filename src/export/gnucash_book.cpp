@@ -1,0 +1,460 @@
+#include "export/gnucash_book.h"
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <random>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "export/gnucash_currencies.h"
+#include "export/gnucash_schema.h"
+#include "export/journal_texts.h"
+#include "export/replacing_file.h"
+
+namespace zyn {
+
+const bool kGnuCashBooksWritten = true;
+
+namespace {
+
+// GnuCash's slot types (KvpValue::Type) of the slots written.
+constexpr std::int64_t kSlotString = 4;
+constexpr std::int64_t kSlotDate = 10;
+
+// GUIDs as GnuCash makes them: 128 random bits as 32 lowercase hexadecimal digits.
+// The generator is seeded from the system's random source; GUIDs need to be unique,
+// not secret.
+class GuidSource {
+  public:
+    GuidSource() {
+        std::random_device device;
+        std::seed_seq seeds{device(), device(), device(), device(),
+                            device(), device(), device(), device()};
+        engine_.seed(seeds);
+    }
+
+    std::string next() {
+        std::string text(32, '0');
+        for (std::size_t half = 0; half < 2; ++half) {
+            std::uint64_t bits = engine_();
+            for (std::size_t digit = 0; digit < 16; ++digit, bits >>= 4)
+                text[half * 16 + digit] = "0123456789abcdef"[bits & 15];
+        }
+        return text;
+    }
+
+  private:
+    std::mt19937_64 engine_;
+};
+
+// A value bound to a statement's parameter; texts are read while the statement runs.
+struct Value {
+    enum class Kind { Null, Integer, Text };
+    Kind kind = Kind::Null;
+    std::int64_t integer = 0;
+    std::string_view text;
+
+    Value(std::nullptr_t) {}
+    Value(std::int64_t number) : kind(Kind::Integer), integer(number) {}
+    Value(int number) : kind(Kind::Integer), integer(number) {}
+    Value(std::string_view value) : kind(Kind::Text), text(value) {}
+    Value(const std::string& value) : kind(Kind::Text), text(value) {}
+    Value(const char* value) : kind(Kind::Text), text(value) {}
+};
+
+// The file being written; the first failure ends every later step and is kept.
+class Database {
+  public:
+    explicit Database(const std::string& path) {
+        status_ = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                  nullptr);
+    }
+    ~Database() {
+        for (sqlite3_stmt* statement : statements_) sqlite3_finalize(statement);
+        sqlite3_close(db_);
+    }
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    bool ok() const { return status_ == SQLITE_OK || status_ == SQLITE_DONE; }
+
+    void execute(std::string_view sql) {
+        if (!ok()) return;
+        const std::string text(sql);
+        status_ = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr);
+        noteFailure();
+    }
+
+    // A statement prepared once and run for every row; its index for insert().
+    std::size_t prepare(std::string_view sql) {
+        sqlite3_stmt* statement = nullptr;
+        if (ok()) {
+            status_ = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement,
+                                         nullptr);
+            noteFailure();
+        }
+        statements_.push_back(statement);
+        return statements_.size() - 1;
+    }
+
+    void insert(std::size_t which, std::initializer_list<Value> values) {
+        if (!ok()) return;
+        sqlite3_stmt* statement = statements_[which];
+        int column = 1;
+        for (const Value& value : values) {
+            if (value.kind == Value::Kind::Integer)
+                status_ = sqlite3_bind_int64(statement, column, value.integer);
+            else if (value.kind == Value::Kind::Text)
+                status_ = sqlite3_bind_text(statement, column, value.text.data(),
+                                            static_cast<int>(value.text.size()), SQLITE_STATIC);
+            else
+                status_ = sqlite3_bind_null(statement, column);
+            if (!ok()) return noteFailure();
+            ++column;
+        }
+        status_ = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        noteFailure();
+    }
+
+    // Ends the writing: finalizes the statements and closes the file.
+    void close() {
+        for (sqlite3_stmt*& statement : statements_) {
+            sqlite3_finalize(statement);
+            statement = nullptr;
+        }
+        const int closed = sqlite3_close(db_);
+        if (closed != SQLITE_OK && ok()) {
+            status_ = closed;
+            reason_ = sqlite3_errstr(closed);
+        }
+        db_ = nullptr;
+    }
+
+    std::string reason() const {
+        return reason_.empty() ? std::string(sqlite3_errstr(status_)) : reason_;
+    }
+
+  private:
+    void noteFailure() {
+        if (ok() || !reason_.empty()) return;
+        // The system's reason names the fault ("File too large"); SQLite's the step.
+        const int error = db_ != nullptr ? sqlite3_system_errno(db_) : 0;
+        reason_ = error != 0
+                      ? systemErrorText(error)
+                      : std::string(db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(status_));
+    }
+
+    sqlite3* db_ = nullptr;
+    int status_ = SQLITE_OK;
+    std::string reason_;
+    std::vector<sqlite3_stmt*> statements_;
+};
+
+struct Commodity {
+    std::string space;
+    std::string mnemonic;
+    std::string fullName;
+    std::string numericCode;
+    std::int64_t fraction = 100;
+    std::string guid;
+};
+
+std::string commodityKey(const Currency& currency, TextEncoding encoding) {
+    const std::string code = journalLine(currency.codeText(), encoding);
+    return code.empty() ? std::string("XXX") : code;
+}
+
+Commodity commodityOf(const Currency& currency, TextEncoding encoding) {
+    Commodity commodity;
+    commodity.mnemonic = commodityKey(currency, encoding);
+    if (const std::optional<GnuCashCurrency> known = gnucashCurrency(commodity.mnemonic)) {
+        commodity.space = "CURRENCY";
+        commodity.fullName = known->name;
+        commodity.numericCode = known->numericCode;
+        commodity.fraction = known->fraction;
+    } else {
+        commodity.space = "NONISO";
+        commodity.fullName = commodity.mnemonic;
+        commodity.fraction = currency.hasDecimals != 0 ? 100 : 1;
+    }
+    return commodity;
+}
+
+std::int64_t denominator(const WrittenAmount& amount) {
+    return amount.twoPlaces ? 100 : 1;
+}
+
+std::string_view accountType(const BooksAccount& account) {
+    switch (account.accountClass) {
+        case BooksAccountClass::Liability:
+            return "CREDIT";
+        case BooksAccountClass::Income:
+            return "INCOME";
+        case BooksAccountClass::Expense:
+            return "EXPENSE";
+        case BooksAccountClass::Equity:
+            return "EQUITY";
+        case BooksAccountClass::Asset:
+        default:
+            return account.type == QifAccountType::Cash ? "CASH" : "BANK";
+    }
+}
+
+struct TopLevel {
+    BooksAccountClass accountClass;
+    std::string_view name;
+    std::string_view type;
+};
+
+constexpr TopLevel kTopLevels[] = {
+    {BooksAccountClass::Asset, "Assets", "ASSET"},
+    {BooksAccountClass::Liability, "Liabilities", "LIABILITY"},
+    {BooksAccountClass::Income, "Income", "INCOME"},
+    {BooksAccountClass::Expense, "Expenses", "EXPENSE"},
+    {BooksAccountClass::Equity, "Equity", "EQUITY"},
+};
+
+class BookWriter {
+  public:
+    BookWriter(Database& db, const Books& books, const Currency& home, TextEncoding encoding)
+        : db_(db), books_(books), encoding_(encoding) {
+        home_ = &commodity(home);
+    }
+
+    void write() {
+        for (const std::string_view statement : gnucashTableStatements()) db_.execute(statement);
+        const std::size_t version = db_.prepare("INSERT INTO versions VALUES(?1, ?2)");
+        for (const GnuCashTableVersion& row : gnucashVersions())
+            db_.insert(version, {row.table, row.version});
+        layOutAccounts();
+        writeTransactions();
+        writeCommoditiesAndAccounts();
+        for (const std::string_view statement : gnucashIndexStatements()) db_.execute(statement);
+    }
+
+  private:
+    const Commodity& commodity(const Currency& currency) {
+        // The books refer to a few currencies many times over.
+        if (const auto known = byCurrency_.find(&currency); known != byCurrency_.end())
+            return *known->second;
+        const std::string key = commodityKey(currency, encoding_);
+        auto found = commodities_.find(key);
+        if (found == commodities_.end()) {
+            found = commodities_.emplace(key, commodityOf(currency, encoding_)).first;
+            found->second.guid = guids_.next();
+            commodityOrder_.push_back(key);
+        }
+        byCurrency_.emplace(&currency, &found->second);
+        return found->second;
+    }
+
+    // The smallest unit an account of the currency keeps: its commodity's, or the
+    // hundredths the handheld writes where the commodity has none.
+    static std::int64_t unitsPerOne(const Currency& currency, const Commodity& commodity) {
+        return currency.hasDecimals != 0 && commodity.fraction < 100 ? 100 : commodity.fraction;
+    }
+
+    struct BookAccount {
+        std::string guid;
+        std::string parent;
+        std::string name;
+        std::string_view type;
+        const Commodity* commodity = nullptr;
+        std::int64_t scu = 100;
+        bool placeholder = false;
+    };
+
+    // Each books account that takes a posting or is an account of the list the filter
+    // selects, and below it one account per other commodity it receives.
+    void layOutAccounts() {
+        rootGuid_ = guids_.next();
+        for (const TopLevel& top : kTopLevels) {
+            topGuids_[top.accountClass] = guids_.next();
+            accounts_.push_back({topGuids_[top.accountClass], rootGuid_, std::string(top.name),
+                                 top.type, home_, home_->fraction, true});
+        }
+        const std::vector<std::string> names =
+            journalAccountNames(books_, JournalDialect::GnuCash, encoding_);
+        std::vector<bool> wanted(books_.accounts.size(), false);
+        for (std::size_t i = 0; i < books_.accounts.size(); ++i) {
+            const BooksAccount& account = books_.accounts[i];
+            // The unfiled account (key 0) only when it holds something.
+            wanted[i] = account.selected && account.key != 0 &&
+                        (account.accountClass == BooksAccountClass::Asset ||
+                         account.accountClass == BooksAccountClass::Liability);
+        }
+        for (const BooksTransaction& entry : books_.transactions)
+            for (const BooksPosting& posting : entry.postings) wanted[posting.account] = true;
+        own_.assign(books_.accounts.size(), std::string());
+        for (std::size_t i = 0; i < books_.accounts.size(); ++i) {
+            if (!wanted[i]) continue;
+            const BooksAccount& account = books_.accounts[i];
+            const Commodity& own = commodity(*account.currency);
+            own_[i] = guids_.next();
+            const std::string& name = names[i];
+            accounts_.push_back({own_[i], topGuids_[account.accountClass],
+                                 name.substr(name.find(':') + 1), accountType(account), &own,
+                                 unitsPerOne(*account.currency, own), false});
+        }
+        for (const BooksTransaction& entry : books_.transactions)
+            for (const BooksPosting& posting : entry.postings) accountOf(posting);
+    }
+
+    // The account that takes the posting: its books account's, or the sub-account of
+    // the posting's commodity.
+    const std::string& accountOf(const BooksPosting& posting) {
+        const Commodity& theirs = commodity(*posting.commodity);
+        const BooksAccount& account = books_.accounts[posting.account];
+        if (&theirs == &commodity(*account.currency)) return own_[posting.account];
+        const auto key = std::make_pair(posting.account, theirs.mnemonic);
+        auto found = others_.find(key);
+        if (found == others_.end()) {
+            found = others_.emplace(key, guids_.next()).first;
+            accounts_.push_back({found->second, own_[posting.account], theirs.mnemonic,
+                                 accountType(account), &theirs,
+                                 unitsPerOne(*posting.commodity, theirs), false});
+        }
+        return found->second;
+    }
+
+    void writeCommoditiesAndAccounts() {
+        const std::size_t insertCommodity =
+            db_.prepare("INSERT INTO commodities VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+        for (const std::string& key : commodityOrder_) {
+            const Commodity& c = commodities_.at(key);
+            db_.insert(insertCommodity,
+                       {c.guid, c.space, c.mnemonic, c.fullName, c.numericCode, c.fraction,
+                        c.space == "CURRENCY" ? 1 : 0,
+                        c.space == "CURRENCY" ? Value("currency") : Value(nullptr), ""});
+        }
+        const std::size_t insertAccount = db_.prepare(
+            "INSERT INTO accounts VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+        db_.insert(insertAccount,
+                   {rootGuid_, "Root Account", "ROOT", nullptr, 0, 0, nullptr, "", "", 0, 0});
+        for (const BookAccount& a : accounts_) {
+            const bool standard = a.scu == a.commodity->fraction;
+            db_.insert(insertAccount,
+                       {a.guid, a.name, a.type, a.commodity->guid, a.scu, standard ? 0 : 1,
+                        a.parent, "", "", 0, a.placeholder ? 1 : 0});
+        }
+        const std::size_t insertBook = db_.prepare("INSERT INTO books VALUES(?1, ?2, ?3)");
+        db_.insert(insertBook, {guids_.next(), rootGuid_, guids_.next()});
+    }
+
+    std::string description(const BooksTransaction& entry) const {
+        if (entry.kind == BooksEntryKind::OpeningBalance) return "Opening Balance";
+        if (entry.kind == BooksEntryKind::CarriedBalance) return "Balance carried forward";
+        return journalLine(entry.record->payee, encoding_);
+    }
+
+    std::string notes(const BooksTransaction& entry) const {
+        std::string text;
+        if (entry.kind == BooksEntryKind::Transaction)
+            text = journalLine(entry.record->memo, encoding_);
+        const std::string note = journalLine(entry.note, encoding_);
+        if (!text.empty() && !note.empty()) text.push_back('\n');
+        return text + note;
+    }
+
+    void writeTransactions() {
+        const std::size_t insertTransaction =
+            db_.prepare("INSERT INTO transactions VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+        const std::size_t insertSplit = db_.prepare(
+            "INSERT INTO splits VALUES(?1, ?2, ?3, '', '', ?4, ?5, ?6, ?7, ?8, ?9, NULL)");
+        const std::size_t insertSlot = db_.prepare(
+            "INSERT INTO slots(obj_guid, name, slot_type, int64_val, string_val, double_val, "
+            "timespec_val, guid_val, numeric_val_num, numeric_val_denom, gdate_val) "
+            "VALUES(?1, ?2, ?3, 0, ?4, 0.0, NULL, NULL, 0, 1, ?5)");
+        for (const BooksTransaction& entry : books_.transactions) {
+            if (!db_.ok()) return;
+            const std::string guid = guids_.next();
+            const std::string day = journalDate(entry.day);
+            const std::string posted = day + " 10:59:00";
+            std::string compactDay;
+            for (const char c : day)
+                if (c != '-') compactDay.push_back(c);
+            const Transaction* record = entry.record;
+            const bool ofRecord = entry.kind == BooksEntryKind::Transaction;
+            const std::string number = ofRecord ? journalLine(record->number, encoding_) : "";
+            db_.insert(insertTransaction, {guid, commodity(*entry.currency).guid, number, posted,
+                                           posted, description(entry)});
+            db_.insert(insertSlot, {guid, "date-posted", kSlotDate, nullptr, compactDay});
+            const std::string text = notes(entry);
+            if (!text.empty()) db_.insert(insertSlot, {guid, "notes", kSlotString, text, nullptr});
+            char state = 'n';
+            if (ofRecord && record->isReconciled != 0)
+                state = 'y';
+            else if (ofRecord && record->isCleared != 0)
+                state = 'c';
+            for (std::size_t i = 0; i < entry.postings.size(); ++i) {
+                const BooksPosting& posting = entry.postings[i];
+                // The record's flags are its own account's.
+                const char splitState = i == 0 ? state : 'n';
+                db_.insert(insertSplit, {guids_.next(), guid, accountOf(posting),
+                                         std::string_view(&splitState, 1),
+                                         splitState == 'y' ? Value(posted) : Value(nullptr),
+                                         posting.value.units, denominator(posting.value),
+                                         posting.amount.units, denominator(posting.amount)});
+            }
+        }
+    }
+
+    Database& db_;
+    const Books& books_;
+    const TextEncoding encoding_;
+    GuidSource guids_;
+    std::map<std::string, Commodity> commodities_;
+    std::vector<std::string> commodityOrder_;
+    std::unordered_map<const Currency*, const Commodity*> byCurrency_;
+    const Commodity* home_ = nullptr;
+    std::string rootGuid_;
+    std::map<BooksAccountClass, std::string> topGuids_;
+    std::vector<BookAccount> accounts_;
+    std::vector<std::string> own_;  // per books account: its GnuCash account
+    std::map<std::pair<std::size_t, std::string>, std::string> others_;
+};
+
+}  // namespace
+
+GnuCashWrite writeGnuCashBook(const std::string& path, const Books& books,
+                              const Currency& homeCurrency, TextEncoding encoding) {
+    Database db(path);
+    // No rollback journal: a book that fails is thrown away whole, never repaired.
+    db.execute("PRAGMA journal_mode=OFF");
+    db.execute("PRAGMA synchronous=OFF");
+    db.execute("PRAGMA locking_mode=EXCLUSIVE");
+    db.execute("PRAGMA temp_store=MEMORY");
+    db.execute("BEGIN");
+    BookWriter(db, books, homeCurrency, encoding).write();
+    db.execute("COMMIT");
+    db.close();
+    if (!db.ok()) return {false, db.reason()};
+    return {true, {}};
+}
+
+std::optional<std::string> gnucashLockHolder(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::optional<std::string> holder;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT Hostname, PID FROM gnclock", -1, &statement, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW) {
+            const unsigned char* host = sqlite3_column_text(statement, 0);
+            holder = std::string(host != nullptr ? reinterpret_cast<const char*>(host)
+                                                 : "an unnamed computer") +
+                     ", process " + std::to_string(sqlite3_column_int64(statement, 1));
+        }
+        sqlite3_finalize(statement);
+    }
+    sqlite3_close(db);
+    return holder;
+}
+
+}  // namespace zyn
