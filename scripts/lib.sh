@@ -27,9 +27,9 @@ ZYN_BUILD_PACKAGES=(cmake make g++)
 # Packages for the native build and its tests; clang-format checks the sources' format,
 # Perl's Finance::QIF, ofx (ofxdump), hledger, ledger, beancount and Skrooge's
 # skroogeconvert (run without a display) read the exports; tzdata gives the time zones
-# the OFX test exports and reads in.
+# the OFX test exports and reads in; strace delivers a signal at a chosen system call.
 ZYN_NATIVE_PACKAGES=("${ZYN_BUILD_PACKAGES[@]}" googletest libgtest-dev python3 perl
-    libfinance-qif-perl clang-format ofx hledger ledger beancount skrooge tzdata)
+    libfinance-qif-perl clang-format ofx hledger ledger beancount skrooge tzdata strace)
 # Packages for the Windows build, Wine and the tests in a real X window.
 ZYN_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick)
 # Packages that building the release packages needs: CPack's Debian package needs
