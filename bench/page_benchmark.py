@@ -76,7 +76,7 @@ def page_medians(backup, downloads, profile):
             "window.benchFiles = arguments[0].map(([name, text]) => ({name,"
             " bytes: Uint8Array.from(atob(text), c => c.charCodeAt(0))}));", encoded)
         medians = {}
-        for step in ("load", "preview", "csv", "qif", "ofx"):
+        for step in ("load", "preview", "csv", "qif", "ofx", "journal", "beancount"):
             medians[step] = statistics.median(
                 driver.execute_async_script(STEP, step) for _ in range(RUNS))
         return medians
@@ -97,17 +97,21 @@ def main():
             "csv": native_median(["-o", os.path.join(out, "x.csv")], backup),
             "qif": native_median(["-q", os.path.join(out, "x.qif")], backup),
             "ofx": native_median(["--ofx", os.path.join(out, "x.ofx")], backup),
+            "journal": native_median(["--journal", os.path.join(out, "x.journal")], backup),
+            "beancount": native_median(["--beancount", os.path.join(out, "x.beancount")],
+                                       backup),
         }
         downloads = os.path.join(work, "downloads")
         os.makedirs(downloads)
         page = page_medians(backup, downloads, os.path.join(work, "profile"))
         against = {"load": "--list", "preview": "-o x.csv", "csv": "-o x.csv",
-                   "qif": "-q x.qif", "ofx": "--ofx x.ofx"}
+                   "qif": "-q x.qif", "ofx": "--ofx x.ofx", "journal": "--journal x",
+                   "beancount": "--beancount x"}
         print(f"page: {PAGE}, {os.path.getsize(PAGE)} bytes; load average "
               f"{os.getloadavg()[0]:.2f}")
-        print(f"{'step':8} {'page ms':>9} {'zynexport':>14} {'ms':>9} {'ratio':>7}")
+        print(f"{'step':9} {'page ms':>9} {'zynexport':>14} {'ms':>9} {'ratio':>7}")
         for step, page_ms in page.items():
-            print(f"{step:8} {page_ms:9.1f} {against[step]:>14} {native[step]:9.1f} "
+            print(f"{step:9} {page_ms:9.1f} {against[step]:>14} {native[step]:9.1f} "
                   f"{page_ms / native[step]:7.2f}")
     finally:
         shutil.rmtree(work, ignore_errors=True)

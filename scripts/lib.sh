@@ -29,10 +29,11 @@ ZYN_BUILD_PACKAGES=(cmake make g++ libsqlite3-dev)
 # Perl's Finance::QIF, ofx (ofxdump), hledger, ledger, beancount and Skrooge's
 # skroogeconvert (run without a display) read the exports; GnuCash's Python bindings
 # (with their SQLite driver) open the GnuCash books; tzdata gives the time zones the
-# OFX and GnuCash tests export and read in.
+# OFX and GnuCash tests export and read in; strace delivers a signal at a chosen system
+# call.
 ZYN_NATIVE_PACKAGES=("${ZYN_BUILD_PACKAGES[@]}" googletest libgtest-dev python3 perl
     libfinance-qif-perl clang-format ofx hledger ledger beancount skrooge python3-gnucash
-    libdbd-sqlite3 tzdata)
+    libdbd-sqlite3 tzdata strace)
 # Packages for the Windows build, Wine and the tests in a real X window.
 ZYN_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64 wine wine64 fonts-wine xvfb xdotool x11-utils imagemagick)
 # Packages that building the release packages needs: CPack's Debian package needs

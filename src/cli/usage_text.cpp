@@ -52,8 +52,8 @@ Selection:
   -c              export only cleared transactions
   -r              export only reconciled transactions
   -b              export the opening balances too
-                  (with -from, the journals and the book open each account at
-                  its balance of the day before)
+                  (with -from, the OFX file, the journals and the book open
+                  each account at its balance of the day before)
 
 Formats:
   -d day|month    day or month first in dates (default: month)

@@ -20,10 +20,6 @@ constexpr std::string_view kEquityName = "Opening Balances";
 constexpr std::string_view kUnknownName = "???";
 constexpr std::string_view kUnfiledCategoryName = "Unfiled";
 
-bool sameCommodity(const Currency& a, const Currency& b) {
-    return a.codeText() == b.codeText();
-}
-
 // The value in the currency's smallest units; 0 for one that is no number.
 WrittenAmount unitsOf(double value, const Currency& currency) {
     return writtenAmount(value, currency).value_or(WrittenAmount{0, currency.hasDecimals != 0});
@@ -329,6 +325,10 @@ Books buildBooks(const ListDatabase& listDb, const TransactionDatabase& transDb,
                  const ExportSettings& settings,
                  const std::vector<QifAccountType>& qifAccountTypes) {
     return BooksBuilder(listDb, transDb, settings, qifAccountTypes).build();
+}
+
+bool sameCommodity(const Currency& a, const Currency& b) {
+    return a.codeText() == b.codeText();
 }
 
 std::int64_t postedUnits(const Books& books, std::size_t account, const Currency& commodity) {

@@ -120,6 +120,9 @@ Books buildBooks(const ListDatabase& listDb, const TransactionDatabase& transDb,
                  const ExportSettings& settings,
                  const std::vector<QifAccountType>& qifAccountTypes);
 
+// Two currencies are one commodity when their codes are the same.
+bool sameCommodity(const Currency& a, const Currency& b);
+
 // The sum of the amounts the transactions post to the account in the commodity.
 std::int64_t postedUnits(const Books& books, std::size_t account, const Currency& commodity);
 

@@ -74,18 +74,23 @@ bool receivesTransfer(const ListLookup& lookup, std::string_view filter,
 // The writers of the requested outputs, each handed every exported row.
 class RowWriters {
   public:
+    // carried: the books, when the OFX file opens each account at its balance carried
+    // forward.
     RowWriters(const ListDatabase& listDb, const ListLookup& lookup, const Currency& home,
                const TransactionDatabase& transDb, const ExportSettings& settings,
-               const ExportStreams& streams, const std::vector<QifAccountType>& types)
-        : streams_(streams) {
+               const ExportStreams& streams, const std::vector<QifAccountType>& types,
+               const Books* carried)
+        : streams_(streams), carried_(carried != nullptr) {
         if (streams.csv != nullptr && settings.csvHeader) writeCsvHeader(*streams.csv);
         if (streams.qif != nullptr) {
             qif_.emplace(*streams.qif, listDb, types, settings);
             qif_->writeQifPreamble();
         }
         // The OFX file is written at the end: its statements group the rows by account.
-        if (streams.ofx != nullptr)
+        if (streams.ofx != nullptr) {
             ofx_.emplace(lookup, home, transDb, settings.textEncoding, types, streams.zone);
+            if (carried != nullptr) ofx_->addCarriedBalances(*carried);
+        }
     }
 
     bool any() const { return streams_.csv != nullptr || qif_ || ofx_ || streams_.rowSeen; }
@@ -103,7 +108,8 @@ class RowWriters {
                 qif_->writeQifTransaction(row);
             if (streams_.qifVisible) streams_.qif->flush();
         }
-        if (ofx_) {
+        // A carried balance stands for the opening balances in the OFX file.
+        if (ofx_ && !(row.openingBalance && carried_)) {
             ofx_->add(row);
             if (receivingSide) ofx_->addReceivingSide(row);
         }
@@ -122,10 +128,15 @@ class RowWriters {
             if (out != nullptr) out->flush();
     }
 
+    std::optional<std::int32_t> zoneOutsideWorld() const {
+        return ofx_ ? ofx_->zoneOutsideWorld() : std::nullopt;
+    }
+
   private:
     const ExportStreams& streams_;
     std::optional<QifWriter> qif_;
     std::optional<OfxWriter> ofx_;
+    bool carried_ = false;
     std::string csvLine_;  // kept for its room
 };
 
@@ -207,7 +218,8 @@ void moveOutputIntoPlace(OpenedOutput& output, OutputOutcome& outcome) {
     if (!output.file.moveIntoPlace())
         outcome = failedOutcome(output.file.reason());
     else
-        outcome.notes = output.file.notes();
+        outcome.notes.insert(outcome.notes.end(), output.file.notes().begin(),
+                             output.file.notes().end());
 }
 
 }  // namespace
@@ -237,7 +249,14 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
 
     const ListLookup lookup(listDb);
     const Currency& home = homeCurrency(listDb);
-    RowWriters writers(listDb, lookup, home, transDb, rowSettings, streams, qifAccountTypes);
+    // With a first date, the books carry each account's balance to the day before it;
+    // the OFX file opens with them when the opening balances are asked for.
+    const bool carried =
+        streams.ofx != nullptr && settings.exportOpeningBalance && settings.fromDate > 1;
+    std::optional<Books> books;
+    if (journals || carried) books = buildBooks(listDb, transDb, rowSettings, qifAccountTypes);
+    RowWriters writers(listDb, lookup, home, transDb, rowSettings, streams, qifAccountTypes,
+                       carried ? &*books : nullptr);
     // One row serves every record, keeping its strings' room.
     ExportRow row;
     ExportSettings everyAccount = rowSettings;
@@ -267,14 +286,13 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
 
     writers.finish();
     if (journals) {
-        const Books books = buildBooks(listDb, transDb, rowSettings, qifAccountTypes);
-        result.journalTransactions = books.transactions.size();
+        result.journalTransactions = books->transactions.size();
         if (streams.journal != nullptr) {
-            writeJournal(*streams.journal, books, settings.textEncoding);
+            writeJournal(*streams.journal, *books, settings.textEncoding);
             streams.journal->flush();
         }
         if (streams.beancount != nullptr) {
-            writeBeancount(*streams.beancount, books, home, settings.textEncoding);
+            writeBeancount(*streams.beancount, *books, home, settings.textEncoding);
             streams.beancount->flush();
         }
         if (!streams.gnucashFile.empty()) {
@@ -287,6 +305,8 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
     result.csv = streamOutcome(streams.csv);
     result.qif = streamOutcome(streams.qif);
     result.ofx = streamOutcome(streams.ofx);
+    if (const std::optional<std::int32_t> outside = writers.zoneOutsideWorld())
+        result.ofx.notes.push_back(outsideWorldNote(*outside));
     result.journal = streamOutcome(streams.journal);
     result.beancount = streamOutcome(streams.beancount);
     return result;

@@ -25,6 +25,10 @@ constexpr std::size_t kCheckNumberLength = 12;
 constexpr std::size_t kMemoLength = 255;
 
 constexpr std::string_view kOpeningBalanceName = "Opening Balance";
+constexpr std::string_view kCarriedBalanceName = "Balance carried forward";
+// A carried balance's FITID: this, then its date (YYYYMMDD). A balance carried to
+// another day is another transaction.
+constexpr std::string_view kCarriedBalanceId = "CARRIED-";
 // The institution the sign-on names: the same for every file.
 constexpr std::string_view kOrganisationName = "ZYN";
 constexpr std::string_view kOrganisationId = "ZYN";
@@ -257,6 +261,14 @@ std::string OfxWriter::uniqueAccountId(std::string_view name) {
 
 OfxWriter::Statement& OfxWriter::statementFor(std::uint32_t accountKey, const Currency& currency,
                                               std::string_view qifName) {
+    // The type QIF gives the account: by its name there, the first account of a name
+    // deciding for every account that bears it.
+    return statementFor(accountKey, currency,
+                        positions_.typeOf(accountTypes_, qifName) == QifAccountType::CCard);
+}
+
+OfxWriter::Statement& OfxWriter::statementFor(std::uint32_t accountKey, const Currency& currency,
+                                              bool creditCard) {
     const auto [found, added] = statementIndex_.emplace(accountKey, statements_.size());
     if (!added) return statements_[found->second];
     Statement& statement = statements_.emplace_back();
@@ -264,9 +276,7 @@ OfxWriter::Statement& OfxWriter::statementFor(std::uint32_t accountKey, const Cu
     statement.accountId = accountIds_.at(accountKey);
     statement.currencyCode = ofxCurrencyCode(currency.codeText());
     statement.twoPlaces = currency.hasDecimals != 0;
-    // The type QIF gives the account: by its name there, the first account of a name
-    // deciding for every account that bears it.
-    statement.creditCard = positions_.typeOf(accountTypes_, qifName) == QifAccountType::CCard;
+    statement.creditCard = creditCard;
     return statement;
 }
 
@@ -321,7 +331,40 @@ void OfxWriter::addReceivingSide(const ExportRow& row) {
     addEntry(statement, entry);
 }
 
+void OfxWriter::addCarriedBalances(const Books& books) {
+    for (const BooksTransaction& carried : books.transactions) {
+        if (carried.kind != BooksEntryKind::CarriedBalance) continue;
+        // The account's posting comes first.
+        const BooksPosting& posting = carried.postings.front();
+        const BooksAccount& account = books.accounts[posting.account];
+        if (!sameCommodity(*posting.commodity, *account.currency)) continue;
+        Statement& statement =
+            statementFor(account.key, *account.currency, account.type == QifAccountType::CCard);
+        Entry entry;
+        entry.day = ofxDay(carried.day);
+        entry.amount = posting.amount;
+        entry.type = posting.amount.units < 0 ? "DEBIT" : "CREDIT";
+        entry.carriedBalance = true;
+        addEntry(statement, entry);
+    }
+}
+
 void OfxWriter::appendEntry(std::string& text, const Entry& entry) {
+    if (entry.carriedBalance) {
+        appendTag(text, "STMTTRN");
+        appendElement(text, "TRNTYPE", entry.type);
+        const std::string& date = dateText(entry.day);
+        appendElement(text, "DTPOSTED", date);
+        text.append("<TRNAMT>");
+        appendWrittenAmount(text, entry.amount);
+        text.append("\n<FITID>");
+        text.append(kCarriedBalanceId);
+        text.append(date, 0, 8);
+        text.push_back('\n');
+        appendElement(text, "NAME", kCarriedBalanceName);
+        appendTag(text, "/STMTTRN");
+        return;
+    }
     const Transaction& record = *entry.record;
     appendTag(text, "STMTTRN");
     appendElement(text, "TRNTYPE", entry.type);
@@ -400,7 +443,9 @@ const std::string& OfxWriter::dateText(std::int32_t day) {
         // Noon, so that a reader in the same zone finds the day whatever it does with
         // the hours.
         text.append("120000");
-        appendOfxZone(text, zone_(date));
+        const ZoneOffset zone = zone_(date);
+        if (zone.outsideWorld && !zoneOutsideWorld_) zoneOutsideWorld_ = zone.outsideWorld;
+        appendOfxZone(text, zone);
     }
     return found->second;
 }

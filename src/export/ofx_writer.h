@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -18,6 +19,8 @@
 #include "export/zone_offset.h"
 
 namespace zyn {
+
+struct Books;
 
 // The bank id of every bank statement: the file names no real bank.
 inline constexpr std::string_view kOfxBankId = "ZYNEXPORT";
@@ -52,8 +55,17 @@ class OfxWriter {
     // side the books hold in another currency than B's). Its id is the record's with
     // "-T" appended, the same whatever the filters.
     void addReceivingSide(const ExportRow& row);
+    // With a first date and the opening balances: each statement opens with its
+    // account's balance carried forward to the day before, as the books carry it (the
+    // opening balances and every transaction before that day), in place of the opening
+    // balances, which are then not added. A balance in another currency than the
+    // account's is left out, as it is of the ledger balance. Called before the rows.
+    void addCarriedBalances(const Books& books);
 
     void write(std::ostream& out);
+
+    // The offset outside the world's zones that UTC replaced in a date written, if any.
+    std::optional<std::int32_t> zoneOutsideWorld() const { return zoneOutsideWorld_; }
 
   private:
     // A transaction as the file will hold it; its texts are read from its record
@@ -65,7 +77,8 @@ class OfxWriter {
         WrittenAmount amount;
         std::uint32_t occurrence = 0;  // of its unique ID before it
         bool openingBalance = false;
-        bool receivingSide = false;  // of a transfer, in the statement of its account B
+        bool carriedBalance = false;  // record is null
+        bool receivingSide = false;   // of a transfer, in the statement of its account B
         // Another currency with a positive rate: the original currency is written.
         const Currency* currency = nullptr;
         double rate = 1.0;
@@ -84,6 +97,7 @@ class OfxWriter {
     // The statement of the account with the key, made on first use.
     Statement& statementFor(std::uint32_t accountKey, const Currency& currency,
                             std::string_view qifName);
+    Statement& statementFor(std::uint32_t accountKey, const Currency& currency, bool creditCard);
     void addEntry(Statement& statement, Entry entry);
     // The name as an ACCTID: cut to OFX's length, and given a suffix "~2", "~3"...
     // when an earlier account took it.
@@ -93,7 +107,8 @@ class OfxWriter {
     // Each statement's ledger balance, the handheld's balance of its account at the end
     // of its last day whatever the filters: the opening balance and every transaction
     // moving money into or out of the account dated up to that day (the receiving
-    // sides of transfers written in it included), each amount as it is written.
+    // sides of transfers written in it included), each amount as it is written. Without
+    // -c and -r, the amounts of a statement that opens with its carried balance sum to it.
     std::vector<std::string> ledgerBalances() const;
     // A day number as an OFX date: noon of that day in the export's zone.
     const std::string& dateText(std::int32_t day);
@@ -123,6 +138,7 @@ class OfxWriter {
     std::vector<Statement> statements_;
     std::unordered_map<std::uint32_t, std::size_t> statementIndex_;
     std::unordered_map<std::int32_t, std::string> dateTexts_;
+    std::optional<std::int32_t> zoneOutsideWorld_;
 };
 
 }  // namespace zyn

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #include "export/platform_files.h"
@@ -150,6 +151,37 @@ class Guarded {
     Guarded& operator=(const Guarded&) = delete;
 };
 
+// The C library's error number for a system error, as its own open gives it.
+int errnoOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return EEXIST;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_NETPATH:
+        case ERROR_BAD_NET_NAME:
+        case ERROR_FILENAME_EXCED_RANGE:
+            return ENOENT;
+        case ERROR_TOO_MANY_OPEN_FILES:
+            return EMFILE;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+        case ERROR_WRITE_PROTECT:
+        case ERROR_CANNOT_MAKE:
+        case ERROR_NETWORK_ACCESS_DENIED:
+        case ERROR_CURRENT_DIRECTORY:
+            return EACCES;
+        default:
+            return EINVAL;
+    }
+}
+
 void forgetTemporaryFile(const std::string& name) {
     for (TemporaryFile& slot : temporaryFiles)
         if (slot.name == name) slot = {};
@@ -162,7 +194,11 @@ BOOL WINAPI removeTemporaryFilesAndEnd(DWORD event) {
     EnterCriticalSection(&temporaryFilesGuard);
     for (const TemporaryFile& slot : temporaryFiles)
         if (!slot.path.empty()) DeleteFileW(slot.path.c_str());
-    ExitProcess(130);  // as a shell tells an interrupt: 128 + 2
+    // Ended at once, as a signal ends a program: ExitProcess would first have the C
+    // library flush standard output, which waits for ever on a pipe nobody reads.
+    // The files marked for deleting go with their last handles.
+    TerminateProcess(GetCurrentProcess(), 130);  // as a shell tells an interrupt: 128 + 2
+    return TRUE;
 }
 
 }  // namespace
@@ -217,10 +253,21 @@ std::FILE* createTemporaryFile(const std::string& name, int& error) {
         return nullptr;
     }
     const std::wstring path = longPath(name);
+    // Shared for deleting: Ctrl+C's handler removes the file while it is still open (the
+    // C library's own open shares no deleting, so the file would stay).
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = errnoOf(GetLastError());
+        return nullptr;
+    }
     const int descriptor =
-        _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+        _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
     if (descriptor < 0) {
         error = errno;
+        CloseHandle(handle);
+        DeleteFileW(path.c_str());
         return nullptr;
     }
     std::FILE* file = _fdopen(descriptor, "wb");

@@ -32,7 +32,8 @@ bool zoneAtNoonOf(const CalendarDate& date, std::int32_t year, ZoneOffset& zone)
     zone.minutes = static_cast<std::int32_t>(minutesOf(local) - minutesOf(*utc));
     // No place on earth is further from UTC: a zone that claims to be (TZ=XXX-25) is
     // no zone a reader knows, and its noon could fall on another day there.
-    if (zone.minutes < kWestmostZoneMinutes || zone.minutes > kEastmostZoneMinutes) zone = {};
+    if (zone.minutes < kWestmostZoneMinutes || zone.minutes > kEastmostZoneMinutes)
+        zone = {0, zone.minutes};
     return true;
 }
 
@@ -40,6 +41,16 @@ void appendNumber(std::string& out, std::int32_t value) {
     std::array<char, 16> digits{};
     const auto result = std::to_chars(digits.data(), digits.data() + digits.size(), value);
     out.append(digits.data(), result.ptr);
+}
+
+// "+25:00", "-12:00", "+5:30".
+void appendHoursAndMinutes(std::string& out, std::int32_t minutes) {
+    out.push_back(minutes < 0 ? '-' : '+');
+    minutes = std::abs(minutes);
+    appendNumber(out, minutes / 60);
+    out.push_back(':');
+    if (minutes % 60 < 10) out.push_back('0');
+    appendNumber(out, minutes % 60);
 }
 
 }  // namespace
@@ -54,7 +65,7 @@ ZoneOffset localZoneAtNoon(const CalendarDate& date) {
 }
 
 ZoneOffset utcZoneAtNoon(const CalendarDate&) {
-    return {0};
+    return {};
 }
 
 void appendOfxZone(std::string& out, const ZoneOffset& zone) {
@@ -68,6 +79,17 @@ void appendOfxZone(std::string& out, const ZoneOffset& zone) {
         appendNumber(out, hundredths);
     }
     out.push_back(']');
+}
+
+std::string outsideWorldNote(std::int32_t minutes) {
+    std::string note = "the time zone's offset ";
+    appendHoursAndMinutes(note, minutes);
+    note.append(" lies outside ");
+    appendHoursAndMinutes(note, kWestmostZoneMinutes);
+    note.append(" to ");
+    appendHoursAndMinutes(note, kEastmostZoneMinutes);
+    note.append("; OFX times are written in UTC");
+    return note;
 }
 
 }  // namespace zyn

@@ -5,6 +5,7 @@
 // its noon was meant in.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "export/value_format.h"
@@ -13,6 +14,9 @@ namespace zyn {
 
 struct ZoneOffset {
     std::int32_t minutes = 0;  // east of UTC
+    // The offset the system gave when it lay outside the world's zones, which UTC then
+    // replaced; nothing otherwise.
+    std::optional<std::int32_t> outsideWorld = std::nullopt;
 };
 
 // The zones of the world lie from 12 hours west of UTC to 14 hours east.
@@ -24,7 +28,7 @@ using ZoneAtNoon = ZoneOffset (*)(const CalendarDate& date);
 
 // The local time zone of the machine (the TZ variable where the system reads one), as
 // its calendar has it on that day; UTC for a day the system cannot place, and for an
-// offset outside the world's zones.
+// offset outside the world's zones (told in outsideWorld).
 ZoneOffset localZoneAtNoon(const CalendarDate& date);
 // UTC on every day.
 ZoneOffset utcZoneAtNoon(const CalendarDate& date);
@@ -33,5 +37,9 @@ ZoneOffset utcZoneAtNoon(const CalendarDate& date);
 // hours, a part hour as hundredths. The zone's name is left out: systems name one zone
 // differently, and the same zone must give the same bytes everywhere.
 void appendOfxZone(std::string& out, const ZoneOffset& zone);
+
+// The note for an offset outside the world's zones that UTC replaced: "the time zone's
+// offset +25:00 lies outside -12:00 to +14:00; OFX times are written in UTC".
+std::string outsideWorldNote(std::int32_t minutes);
 
 }  // namespace zyn

@@ -96,12 +96,15 @@ PageDownload PageBackup::download(const PageOptions& options, PageFile file) con
                 writeDamagedRecords(out, load_, used.transDb, chosen.settings.csvHeader);
         } else {
             ExportStreams streams;
-            (file == PageFile::Csv   ? streams.csv
-             : file == PageFile::Qif ? streams.qif
-                                     : streams.ofx) = &out;
-            download.records = runExportToStreams(used.listDb, used.transDb, chosen.settings,
-                                                  streams, chosen.qifTypes)
-                                   .rowsWritten;
+            (file == PageFile::Csv         ? streams.csv
+             : file == PageFile::Qif       ? streams.qif
+             : file == PageFile::Journal   ? streams.journal
+             : file == PageFile::Beancount ? streams.beancount
+                                           : streams.ofx) = &out;
+            const ExportResult result = runExportToStreams(
+                used.listDb, used.transDb, chosen.settings, streams, chosen.qifTypes);
+            const bool journals = file == PageFile::Journal || file == PageFile::Beancount;
+            download.records = journals ? result.journalTransactions : result.rowsWritten;
         }
         out.flush();
     }

@@ -36,8 +36,8 @@ struct RowPreview {
     std::size_t rowCount = 0;
 };
 
-// The files the page saves; the journals join them once the core writes them.
-enum class PageFile { Csv, Qif, Ofx, Damaged };
+// The files the page saves.
+enum class PageFile { Csv, Qif, Ofx, Journal, Beancount, Damaged };
 
 // A file for the user to save, with zynexport's bytes; empty content and the
 // problems when the choices cannot be taken.

@@ -115,10 +115,12 @@ val previewRows(const val& options, std::size_t rowLimit) {
 }
 
 val downloadFile(const val& options, const std::string& kind) {
-    const PageFile file = kind == "qif"       ? PageFile::Qif
-                          : kind == "ofx"     ? PageFile::Ofx
-                          : kind == "damaged" ? PageFile::Damaged
-                                              : PageFile::Csv;
+    const PageFile file = kind == "qif"         ? PageFile::Qif
+                          : kind == "ofx"       ? PageFile::Ofx
+                          : kind == "journal"   ? PageFile::Journal
+                          : kind == "beancount" ? PageFile::Beancount
+                          : kind == "damaged"   ? PageFile::Damaged
+                                                : PageFile::Csv;
     const PageDownload download = openedBackup().download(readOptions(options), file);
     val value = val::object();
     value.set("problems", textArray(download.problems));

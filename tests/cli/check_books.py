@@ -253,7 +253,8 @@ def beancount_python():
 
 
 def ofx_statements(text):
-    """[(account id, currency, sum of amounts, ledger balance, [ids])]."""
+    """[(account id, currency, sum of amounts, ledger balance, [ids],
+    {carried balance's date: amount})]."""
     statements = []
     for body in re.findall(r"<(?:CC)?STMTRS>(.*?)</(?:CC)?STMTRS>", text, re.S):
         account = html.unescape(re.search(r"<ACCTID>([^\r\n]*)", body).group(1))
@@ -261,7 +262,9 @@ def ofx_statements(text):
         amounts = [Decimal(value) for value in re.findall(r"<TRNAMT>([^\r\n]*)", body)]
         ids = re.findall(r"<FITID>([^\r\n]*)", body)
         balance = Decimal(re.search(r"<BALAMT>([^\r\n]*)", body).group(1))
-        statements.append((account, currency, sum(amounts, Decimal(0)), balance, ids))
+        carried = {day: Decimal(amount) for amount, day in re.findall(
+            r"<TRNAMT>([^\r\n]*)\r?\n<FITID>CARRIED-(\d{8})", body)}
+        statements.append((account, currency, sum(amounts, Decimal(0)), balance, ids, carried))
     return statements
 
 
@@ -270,12 +273,14 @@ def ofx_id(name):
     return re.sub(r"[\x00-\x1f\x7f]", " ", name).strip(" ")[:22].strip(" ")
 
 
-def check_ofx(label, folder, card, balances, *options):
+def check_ofx(label, folder, card, balances, *options, carried=None):
+    """carried: with -from, ("YYYYMMDD", the balances of that day, the day before -from):
+    each statement opens at its balance of that day, in place of the opening balances."""
     with tempfile.TemporaryDirectory() as work:
         path = os.path.join(work, "books.ofx")
         run(PROGRAM, "-l", folder, "-b", "-t", card, "ccard", *options, "--ofx", path)
         statements = ofx_statements(open(path, encoding="cp1252").read())
-    for account, currency, total, ledger, ids in statements:
+    for account, currency, total, ledger, ids, carried_found in statements:
         # A statement is in its account's currency; an amount the account received
         # in another one is not in it.
         amounts = next((a for name, a in balances.items() if ofx_id(name) == account), {})
@@ -285,6 +290,14 @@ def check_ofx(label, folder, card, balances, *options):
         check(ledger == expected,
               f"{label}: OFX {account} LEDGERBAL {ledger}, the handheld's is {expected}")
         check(len(ids) == len(set(ids)), f"{label}: OFX {account} repeats an id")
+        if carried:
+            day, earlier = carried
+            before = next((a for name, a in earlier.items() if ofx_id(name) == account), {})
+            wanted = {day: before[currency]} if before.get(currency) else {}
+            check(carried_found == wanted,
+                  f"{label}: OFX {account} carries {carried_found}, expected {wanted}")
+        else:
+            check(not carried_found, f"{label}: OFX {account} carries {carried_found}")
     return statements
 
 
@@ -335,6 +348,14 @@ def check_backup(label, folder, card):
               f"{label}: the journal from July opens at {opened}, expected {expected_june}")
 
     statements = check_ofx(label, folder, card, balances)
+    # From 07/01/2003: each statement opens at its balance of 30 June, so that its
+    # amounts still sum to its ledger balance; so does one account's.
+    june, _, _ = handheld_balances(folder, until=(2003, 6, 30))
+    for account in (None, "Savings"):
+        if account is None or account in balances:
+            chosen = ("-a", account) if account else ()
+            check_ofx(f"{label} -from July {' '.join(chosen)}", folder, card, balances,
+                      "-from", "07/01/2003", *chosen, carried=("20030630", june))
     everything = {account for account, *_ in statements}
     for account, amounts in balances.items():
         if ofx_id(account) in everything or not plain({account: amounts}):

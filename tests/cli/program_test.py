@@ -953,18 +953,31 @@ class ExportTest(ProgramTestCase):
 
     @unittest.skipIf(WINDOWS, "the Windows program takes its zone from the system's settings")
     def test_ofx_dates_name_only_zones_the_world_has(self):
-        cases = [("XXX-14", b"[+14]"), ("XXX+12", b"[-12]"), ("XXX-25", b"[+0]"),
-                 ("XXX+13", b"[+0]"), ("XXX-14:30", b"[+0]")]
-        for zone, shown in cases:
-            os.environ["TZ"] = zone
-            try:
-                code, out, _ = run(["-l", SAMPLE, "--ofx", "-"])
-            finally:
-                os.environ["TZ"] = "UTC"
-            self.assertEqual(code, 0, zone)
-            dates = [line for line in out.split(b"\r\n") if line.startswith(b"<DTPOSTED>")]
-            self.assertTrue(dates, zone)
-            self.assertTrue(all(line.endswith(b"120000" + shown) for line in dates), zone)
+        # Each row: the zone, the zone the dates name, and the note on the offset that
+        # UTC replaced (told once, quiet or not; the C library takes at most 24 hours).
+        note = "note: {}: the time zone's offset {} lies outside -12:00 to +14:00; " \
+               "OFX times are written in UTC"
+        cases = [("XXX-14", b"[+14]", None), ("XXX+12", b"[-12]", None),
+                 ("XXX-25", b"[+0]", "+24:00"), ("XXX+13", b"[+0]", "-13:00"),
+                 ("XXX-14:30", b"[+0]", "+14:30")]
+        for zone, shown, offset in cases:
+            for output, quiet in (("-", []), ("out.ofx", ["--quiet"])):
+                with self.subTest(zone=zone, output=output), tempfile.TemporaryDirectory() as folder:
+                    os.environ["TZ"] = zone
+                    try:
+                        code, out, errors = run(["-l", SAMPLE, "--ofx", output] + quiet, cwd=folder)
+                    finally:
+                        os.environ["TZ"] = "UTC"
+                    self.assertEqual(code, 0, errors)
+                    if output != "-":
+                        out = read(os.path.join(folder, output))
+                    dates = [line for line in out.split(b"\r\n") if line.startswith(b"<DTPOSTED>")]
+                    self.assertTrue(dates)
+                    self.assertTrue(all(line.endswith(b"120000" + shown) for line in dates))
+                    notes = [line for line in errors.splitlines() if "note: " in line]
+                    name = "standard output" if output == "-" else f'"{output}"'
+                    self.assertEqual(notes, [f"zynexport: {note.format(name, offset)}"]
+                                     if offset else [])
 
     def test_the_header_names_the_columns_before_the_golden_rows(self):
         code, out, _ = run(["-l", SAMPLE] + GOLDEN_OPTIONS + ["--header", "-o", "-"])
@@ -1738,6 +1751,47 @@ def opening_balance_count():
         if line.startswith("Opening balances: "):
             return int(line.split(": ")[1])
     raise AssertionError("no opening balances in the listing")
+
+
+CONSOLE_INTERRUPT = os.environ.get("ZYN_CONSOLE_INTERRUPT")
+
+
+@unittest.skipUnless(WINDOWS and CONSOLE_INTERRUPT, "Ctrl+C on a Windows console")
+class ConsoleInterruptTest(ProgramTestCase):
+    def test_ctrl_c_removes_the_temporary_file_and_exits_130(self):
+        # Standard output is a pipe nobody reads: the export waits on it with the CSV's
+        # temporary file made, and the helper presses Ctrl+C then. Wine gives the
+        # program a console only on a terminal.
+        import pty
+        import threading
+        folder = tempfile.mkdtemp(prefix="zynexport_ctrl_c_")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        large_backup(os.path.join(folder, "backup"))
+        old = b"old content\r\n"
+        with open(os.path.join(folder, "old.csv"), "wb") as file:
+            file.write(old)
+        program = "Z:" + os.path.abspath(PROGRAM).replace("/", "\\")
+        terminal, console = pty.openpty()
+        shown = []
+
+        def drain():
+            with contextlib.suppress(OSError):
+                while chunk := os.read(terminal, 4096):
+                    shown.append(chunk)
+        reader = threading.Thread(target=drain, daemon=True)
+        reader.start()
+        try:
+            completed = subprocess.run(
+                EMULATOR + [CONSOLE_INTERRUPT, program, "-l", "backup", "-o", "old.csv", "-q",
+                            "-"], cwd=folder, stdin=console, stdout=console, stderr=console,
+                timeout=300)
+        finally:
+            os.close(console)
+            reader.join(10)
+            os.close(terminal)
+        self.assertEqual(completed.returncode, 130, b"".join(shown))
+        self.assertEqual(read(os.path.join(folder, "old.csv")), old)
+        self.assertEqual(sorted(os.listdir(folder)), ["backup", "old.csv"])
 
 
 if __name__ == "__main__":

@@ -196,8 +196,13 @@ class PageTest(unittest.TestCase):
             self.choose("qif-type-5", "Cash")
             self.set_text("decimal-symbol", " ")
 
+        def carried_forward():
+            self.set_date("from", "2003-07-01")
+            self.check("opening-balances")
+
         cases = [
             (defaults, []),
+            (carried_forward, ["-from", "07/01/2003", "-b"]),
             (number_forms, ["-d", "day", "-y", "2", "-s", ".", "-h", "h", "-D", ",", "-b",
                             "--header", "--utf8"]),
             (one_account, ["-from", "03/01/2003", "-to", "09/30/2003", "-a", "Visa", "-c",
@@ -215,11 +220,13 @@ class PageTest(unittest.TestCase):
                 setting()
                 code, _, errors = run_program(
                     arguments + ["-o", os.path.join(out, "x.csv"), "-q", os.path.join(out, "x.qif"),
-                                 "--ofx", os.path.join(out, "x.ofx")], cwd=backup)
+                                 "--ofx", os.path.join(out, "x.ofx"),
+                                 "--journal", os.path.join(out, "x.journal"),
+                                 "--beancount", os.path.join(out, "x.beancount")], cwd=backup)
                 self.assertEqual(code, 0, errors)
                 rows = int(message_lines(errors)[0].split()[1])
                 self.assertIn(f"{rows} row", self.by_id("row-count").text)
-                for kind in ("csv", "qif", "ofx"):
+                for kind in ("csv", "qif", "ofx", "journal", "beancount"):
                     name, content = self.download_file(kind)
                     self.assertEqual(name, f"zynexport.{kind}")
                     with open(os.path.join(out, f"x.{kind}"), "rb") as file:

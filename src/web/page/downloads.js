@@ -5,6 +5,8 @@
     csv: (base) => `${base}.csv`,
     qif: (base) => `${base}.qif`,
     ofx: (base) => `${base}.ofx`,
+    journal: (base) => `${base}.journal`,
+    beancount: (base) => `${base}.beancount`,
     damaged: (base) => `${base}-damaged.csv`,
   };
 
