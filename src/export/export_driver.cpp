@@ -297,7 +297,7 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
         }
         if (!streams.gnucashFile.empty()) {
             const GnuCashWrite book =
-                writeGnuCashBook(streams.gnucashFile, books, home, settings.textEncoding);
+                writeGnuCashBook(streams.gnucashFile, *books, home, settings.textEncoding);
             result.gnucash = book.ok ? OutputOutcome{OutputStatus::Written, {}, {}, false}
                                      : failedOutcome(book.reason);
         }
