@@ -143,8 +143,14 @@ class Database {
   private:
     void noteFailure() {
         if (ok() || !reason_.empty()) return;
-        // The system's reason names the fault ("File too large"); SQLite's the step.
-        const int error = db_ != nullptr ? sqlite3_system_errno(db_) : 0;
+        // The system's reason names the fault ("File too large"); SQLite's the step. The
+        // file's own last error is kept by SQLite; the connection's is the C library's
+        // errno when SQLite asked, which a later call may have changed.
+        int error = 0;
+        if (db_ != nullptr) {
+            sqlite3_file_control(db_, "main", SQLITE_FCNTL_LAST_ERRNO, &error);
+            if (error == 0) error = sqlite3_system_errno(db_);
+        }
         reason_ = error != 0
                       ? systemErrorText(error)
                       : std::string(db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(status_));
