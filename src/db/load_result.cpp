@@ -77,6 +77,8 @@ std::string damageText(const DamagedRecord& record, bool several) {
         case RecordDamage::TextRanOn:
             return several ? "have a text that ran into the next record and was cut there"
                            : "has a text that ran into the next record and was cut there";
+        case RecordDamage::CopyOfRecord:
+            return std::string(several ? "are copies" : "is a copy") + " of record " + detail;
     }
     return {};
 }

@@ -51,6 +51,8 @@ enum class RecordDamage {
                       // its texts: kept with the texts it has
     TextRanOn,        // a text ran past the next entry's offset, where a sound record
                       // starts: cut there, and kept
+    CopyOfRecord,     // lost its end and repeats the fields of entry `detail`'s record:
+                      // a copy of it
 };
 
 // True for damage that leaves the record's entry without a record of its own: the

@@ -112,15 +112,29 @@ RecordRead<typename Layout::Record> readRecordAt(PalmDatabaseReader& reader, std
     return read;
 }
 
-// Whether a record that ends where bytes no record holds begin lost its end, and where:
-// in its texts when its last non-zero byte lies in them (its fields are whole), in its
-// fields otherwise.
+// Media hold a file in 512-byte sectors, and damage that writes other bytes over a
+// file (a sector repeated, a cluster of another file) writes whole sectors.
+inline constexpr std::size_t kSectorSize = 512;
+
+// Where a record that lost its end keeps its own bytes, and what it lost.
+struct LostEnd {
+    RecordDamage damage = RecordDamage::LostFixedEnd;
+    std::size_t ownEnd = 0;  // its bytes before this one are its own
+};
+
+// Whether a record that does not fill its place (bytes no record holds, or a record
+// that is no record of this backup, follow it) lost its end, and where: its own bytes
+// end at its last non-zero byte (a wiped end) and no later than the first sector
+// boundary inside it (bytes written over it from elsewhere start there). Its fields
+// are whole when its own bytes reach into its texts.
 template <typename Record>
-RecordDamage lostEnd(const RecordRead<Record>& read, std::size_t begin,
-                     const unsigned char* bytes) {
+LostEnd lostEnd(const RecordRead<Record>& read, std::size_t begin, const unsigned char* bytes) {
     std::size_t last = read.end;
     while (last > begin && bytes[last - 1] == 0) --last;
-    return last > begin + read.fixedSize ? RecordDamage::LostTextsEnd : RecordDamage::LostFixedEnd;
+    const std::size_t boundary = (begin / kSectorSize + 1) * kSectorSize;
+    const bool fieldsWhole = last > begin + read.fixedSize && boundary >= begin + read.fixedSize;
+    return {fieldsWhole ? RecordDamage::LostTextsEnd : RecordDamage::LostFixedEnd,
+            std::min(last, boundary)};
 }
 
 // A file laid out as the desktop software writes it (the entries in file order from the
@@ -277,20 +291,34 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
         gapBegins.push_back(size - verdict.bytesAfterRecords);
     }
     const auto endDamage = [&gapBegins, bytes](const RecordRead<Record>& read,
-                                               std::size_t begin) -> std::optional<RecordDamage> {
+                                               std::size_t begin) -> std::optional<LostEnd> {
         if (!std::binary_search(gapBegins.begin(), gapBegins.end(), read.end)) return std::nullopt;
         return lostEnd(read, begin, bytes);
     };
-    for (std::size_t i = 0; i < findings.size(); ++i) {
+    // An entry's record that lost its end: named, and kept with the texts it holds up to
+    // where its own bytes end.
+    const auto markLostEnd = [&](std::size_t i, const LostEnd& lost) {
         EntryFinding& finding = findings[i];
-        if (finding.damage && !recordKeptDespite(*finding.damage)) continue;
-        if (finding.damage == RecordDamage::TextsCutShort || verdict.foundInPlace[i]) continue;
+        finding.damage = lost.damage;
+        finding.detail = 0;
+        if (lost.damage != RecordDamage::LostTextsEnd) return;
+        RecordRead<Record>& read =
+            finding.walkRecord ? walkReads[*finding.walkRecord] : *ownReads[i];
+        reader.limitTexts(lost.ownEnd + 1);
+        read.record = Layout::read(reader, finding.offset).record;
+        reader.limitTexts(0);
+    };
+    const auto takenWhole = [&](std::size_t i) {
+        const EntryFinding& finding = findings[i];
+        if (finding.damage && !recordKeptDespite(*finding.damage)) return false;
+        return finding.damage != RecordDamage::TextsCutShort && !verdict.foundInPlace[i];
+    };
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+        if (!takenWhole(i)) continue;
+        const EntryFinding& finding = findings[i];
         const RecordRead<Record>& read =
             finding.walkRecord ? walkReads[*finding.walkRecord] : *ownReads[i];
-        if (const auto lost = endDamage(read, finding.offset)) {
-            finding.damage = lost;
-            finding.detail = 0;
-        }
+        if (const auto lost = endDamage(read, finding.offset)) markLostEnd(i, *lost);
     }
 
     // A record the walk found that is a copy of one already taken (a sector written
@@ -301,22 +329,53 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
     const bool anyFoundInPlace =
         std::any_of(verdict.foundInPlace.begin(), verdict.foundInPlace.end(),
                     [](const std::optional<std::size_t>& found) { return found.has_value(); });
-    if (!verdict.rescued.empty() || anyFoundInPlace) {
-        // Records compare by their fields where those tell them apart: a sector repeated
-        // over part of a record leaves another's fields before the rest of its texts.
-        const auto recordBytes = [bytes](std::size_t begin, const RecordRead<Record>& read) {
-            return std::string_view(reinterpret_cast<const char*>(bytes) + begin,
-                                    read.fieldsIdentify ? read.fixedSize : read.end - begin);
+    const auto lostItsEnd = [&findings](std::size_t i) {
+        return findings[i].damage == RecordDamage::LostTextsEnd ||
+               findings[i].damage == RecordDamage::LostFixedEnd;
+    };
+    // Records compare by their fields where those tell them apart: a sector repeated
+    // over part of a record leaves another's fields before the rest of its texts.
+    const auto recordBytes = [bytes](std::size_t begin, const RecordRead<Record>& read) {
+        return std::string_view(reinterpret_cast<const char*>(bytes) + begin,
+                                read.fieldsIdentify ? read.fixedSize : read.end - begin);
+    };
+    std::unordered_map<std::string_view, DoubtfulRecord> taken;
+    bool anyLostEnd = false;
+    for (std::size_t i = 0; i < findings.size() && !anyLostEnd; ++i) anyLostEnd = lostItsEnd(i);
+    if (!verdict.rescued.empty() || anyFoundInPlace || anyLostEnd) {
+        // A sector repeated over the data area may end inside a record the walk finds
+        // there: its bytes up to the sector's end repeat a taken record's start. The
+        // records taken, by their first bytes.
+        constexpr std::size_t kStartCompared = 16;
+        std::unordered_multimap<std::string_view, std::pair<std::string_view, DoubtfulRecord>>
+            starts;
+        const auto take = [&](std::string_view compared, const DoubtfulRecord& doubt) {
+            const auto [at, added] = taken.emplace(compared, doubt);
+            if (added && compared.size() >= kStartCompared) {
+                starts.emplace(compared.substr(0, kStartCompared), std::pair(compared, doubt));
+            }
+            return std::pair(at, added);
         };
-        std::unordered_map<std::string_view, DoubtfulRecord> taken;
+        const auto repeatedStart = [&](std::size_t begin,
+                                       std::string_view compared) -> std::optional<DoubtfulRecord> {
+            const std::size_t repeated = (begin / kSectorSize + 1) * kSectorSize - begin;
+            if (repeated < kStartCompared || repeated >= compared.size()) return std::nullopt;
+            const auto [first, last] = starts.equal_range(compared.substr(0, kStartCompared));
+            for (auto it = first; it != last; ++it) {
+                if (it->second.first.starts_with(compared.substr(0, repeated))) {
+                    return it->second.second;
+                }
+            }
+            return std::nullopt;
+        };
         for (std::size_t i = 0; i < findings.size(); ++i) {
             const EntryFinding& finding = findings[i];
             if (!finding.damage || (recordKeptDespite(*finding.damage) &&
                                     *finding.damage != RecordDamage::TextsCutShort)) {
                 const RecordRead<Record>& read =
                     finding.walkRecord ? walkReads[*finding.walkRecord] : *ownReads[i];
-                taken.emplace(recordBytes(finding.offset, read),
-                              DoubtfulRecord{0, 0, FoundRecordDoubt::CopyOfEntry, i + 1});
+                take(recordBytes(finding.offset, read),
+                     DoubtfulRecord{0, 0, FoundRecordDoubt::CopyOfEntry, i + 1});
             }
         }
         bool dropped = false;
@@ -325,9 +384,8 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
             const std::size_t record = *verdict.foundInPlace[i];
             const WalkRecordSpan& span = walk[record];
             if (walkReads[record].checked &&
-                taken
-                    .emplace(recordBytes(span.begin, walkReads[record]),
-                             DoubtfulRecord{0, 0, FoundRecordDoubt::CopyOfEntry, i + 1})
+                take(recordBytes(span.begin, walkReads[record]),
+                     DoubtfulRecord{0, 0, FoundRecordDoubt::CopyOfEntry, i + 1})
                     .second) {
                 continue;
             }
@@ -347,10 +405,71 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
         std::sort(found.begin(), found.end());
         for (const std::size_t record : found) {
             const WalkRecordSpan& span = walk[record];
+            const std::string_view compared = recordBytes(span.begin, walkReads[record]);
+            if (const auto copy = repeatedStart(span.begin, compared)) {
+                doubts[record] = copy;
+                continue;
+            }
             const auto [at, added] =
-                taken.emplace(recordBytes(span.begin, walkReads[record]),
-                              DoubtfulRecord{0, 0, FoundRecordDoubt::CopyOfFound, span.begin});
+                take(compared, DoubtfulRecord{0, 0, FoundRecordDoubt::CopyOfFound, span.begin});
             if (!added) doubts[record] = at->second;
+        }
+    }
+
+    // Nor does a record fill its place when a record the walk found without an entry
+    // that is no record of this backup follows it before the next entry's place, and
+    // its bytes from a sector boundary inside it on (or all its bytes) were written over:
+    // they repeat the bytes before the copy's original (a sector repeated), or are
+    // followed by a record of a kind kept unexamined, which bytes out of step easily
+    // mimic.
+    std::vector<std::pair<std::size_t, std::size_t>> doubtfulBegins;  // begin, walk record
+    for (const WalkVerdict::Rescue& rescue : verdict.rescued) {
+        const std::size_t w = rescue.walkRecord;
+        if (doubts[w] || !walkReads[w].checked) doubtfulBegins.emplace_back(walk[w].begin, w);
+    }
+    std::sort(doubtfulBegins.begin(), doubtfulBegins.end());
+    const auto writtenOver = [&](std::size_t begin, std::size_t end) {
+        // From the boundary on, or all of it when the repeated stretch holds it whole.
+        const std::size_t boundary = std::min((begin / kSectorSize + 1) * kSectorSize, end);
+        const auto follower = std::lower_bound(doubtfulBegins.begin(), doubtfulBegins.end(),
+                                               std::pair<std::size_t, std::size_t>(end, 0));
+        if (follower == doubtfulBegins.end() || follower->first != end) return false;
+        const std::optional<DoubtfulRecord>& doubt = doubts[follower->second];
+        if (!doubt) return boundary < end;
+        std::size_t original = 0;
+        if (doubt->doubt == FoundRecordDoubt::CopyOfEntry) {
+            original = findings[doubt->detail - 1].offset;
+        } else if (doubt->doubt == FoundRecordDoubt::CopyOfFound) {
+            original = doubt->detail;
+        } else {
+            return false;
+        }
+        const std::size_t shift = end - original;
+        const std::size_t from = boundary < end ? boundary : begin;
+        return original < end && from >= shift &&
+               std::equal(bytes + from, bytes + end, bytes + from - shift);
+    };
+    for (std::size_t i = 0; i < findings.size() && !doubtfulBegins.empty(); ++i) {
+        if (!takenWhole(i)) continue;
+        const EntryFinding& finding = findings[i];
+        const RecordRead<Record>& read =
+            finding.walkRecord ? walkReads[*finding.walkRecord] : *ownReads[i];
+        if (read.end != nextStart(finding.offset) && writtenOver(finding.offset, read.end)) {
+            markLostEnd(i, lostEnd(read, finding.offset, bytes));
+        }
+    }
+    // An entry's record that lost its end and repeats the fields of an earlier entry's
+    // record is that record's copy (a sector repeated at the place of another).
+    for (std::size_t i = 0; i < findings.size(); ++i) {
+        if (!lostItsEnd(i)) continue;
+        EntryFinding& finding = findings[i];
+        const RecordRead<Record>& read =
+            finding.walkRecord ? walkReads[*finding.walkRecord] : *ownReads[i];
+        const auto copy = taken.find(recordBytes(finding.offset, read));
+        if (copy != taken.end() && copy->second.doubt == FoundRecordDoubt::CopyOfEntry &&
+            copy->second.detail < i + 1) {
+            finding.damage = RecordDamage::CopyOfRecord;
+            finding.detail = copy->second.detail;
         }
     }
 
@@ -363,8 +482,8 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
              ++nextRescue) {
             const std::size_t record = verdict.rescued[nextRescue].walkRecord;
             const std::size_t begin = walk[record].begin;
-            if (!doubts[record] &&
-                endDamage(walkReads[record], begin) == RecordDamage::LostFixedEnd) {
+            const std::optional<LostEnd> lost = endDamage(walkReads[record], begin);
+            if (!doubts[record] && lost && lost->damage == RecordDamage::LostFixedEnd) {
                 doubts[record] = DoubtfulRecord{0, 0, FoundRecordDoubt::LostFixedEnd, 0};
             }
             if (doubts[record]) {

@@ -55,6 +55,19 @@ bool plausibleAmount(double amount) {
     return std::fabs(amount) < kLargestAmount;
 }
 
+// The bytes of a transaction's date, time and kind.
+constexpr std::size_t kDateTimeKindSize = 8;
+
+// A transaction's fixed part wiped: all zero bytes, or zero bytes from its start up to
+// a sector boundary inside it past its kind, where a zeroed sector ended: its date is
+// then no date, and its kind reads 0.
+bool wipedFront(const unsigned char* bytes, std::size_t offset, std::size_t fixedSize) {
+    const std::size_t boundary = (offset / kSectorSize + 1) * kSectorSize;
+    std::size_t end = std::min(offset + fixedSize, boundary);
+    if (end < offset + kDateTimeKindSize) end = offset + fixedSize;
+    return std::all_of(bytes + offset, bytes + end, [](unsigned char byte) { return byte == 0; });
+}
+
 // Why a whole record is not one the export may write; kind 0 is kept unexamined. An
 // opening balance is checked as a transaction is: damage that makes its date or amount
 // impossible leaves the rest of it in doubt too.
@@ -86,9 +99,7 @@ struct TransactionLayout {
         read.fixedSize = kTransactionFixedSize;
         if (read.fixedWhole) {
             const Transaction& record = read.record;
-            read.blank = std::all_of(reader.bytes().data.get() + offset,
-                                     reader.bytes().data.get() + offset + kTransactionFixedSize,
-                                     [](unsigned char byte) { return byte == 0; });
+            read.blank = wipedFront(reader.bytes().data.get(), offset, kTransactionFixedSize);
             reader.readText(read.record.payee, kPayeeCapacity);
             reader.readText(read.record.number, kNumberCapacity);
             reader.readText(read.record.memo, kMemoCapacity);

@@ -582,6 +582,39 @@ class DamagedBackupTest(ProgramTestCase):
         ("record count 65,535", TRANS, lambda data: data[:76] + b"\xff\xff" + data[78:], ALL,
          4, "65470 of 65535 records are left out (records 66 to 65535 are not in the record "
          "list); " + HOLDS_ALL),
+        ("a 512-byte sector repeated over the next, from inside record 16's fields", TRANS,
+         repeat_sector(1536, 2048), without(16, 17, 18, 19, 20, 21, 22), 4,
+         "7 of 65 records are left out (record 16 may have lost the end of its fields; record "
+         "17 is of unknown kind 8272; record 18 is of unknown kind 257; record 19 is of unknown "
+         "kind 21097; record 20 is of unknown kind 2314; record 21 is of unknown kind 29301; "
+         "record 22 is of unknown kind 28448); bytes 2098 to 2104, 2162 to 2174, 2233 to 2257, "
+         "2324 to 2351, 2429 to 2430, 2487 to 2504 and 2580 to 2595 belong to no record; the "
+         "export holds 53 transactions and 5 opening balances"),
+        ("a sector written again two sectors on, over record 29's fields", TRANS,
+         repeat_sector(2048, 3072), without(29, 30, 31, 32, 33, 34, 35), 4,
+         "7 of 65 records are left out (record 29 may have lost the end of its fields; record "
+         "30 is a copy of record 17; records 31 to 35 point into the middle of a record); 5 "
+         "records found without an entry are left out: at byte 3199 (a copy of record 18), "
+         "byte 3282 (a copy of record 19), byte 3376 (a copy of record 20), byte 3455 (a copy "
+         "of record 21) and byte 3529 (a copy of record 22); bytes 3094 to 3128 and 3587 to "
+         "3637 belong to no record; the export holds 53 transactions and 5 opening balances"),
+        ("a 4 KB cluster of another backup over records 3 to 54", TRANS,
+         foreign_cluster(1024, 4096), [1, 2] + list(range(55, 66)), 4,
+         "50 of 65 records are left out (record 3 is of unknown kind 57394; record 4 is of "
+         "unknown kind 224; records 5 to 7 are zero bytes where their fields should be; record "
+         "9 is of unknown kind 25966; record 10 is of unknown kind 20336; record 11 is of "
+         "unknown kind 8258; record 12 may have lost the end of its fields; record 13 is of "
+         "unknown kind 25445; 40 more records); record 8 may have lost the end of its texts; "
+         "36 records found without an entry are left out: at byte 2247 (its account key names "
+         "no account of this backup), byte 2316 (its account key names no account of this "
+         "backup), byte 2390 (its account key names no account of this backup), byte 2484 (its "
+         "account key names no account of this backup), byte 2574 (its account key names no "
+         "account of this backup), byte 2653 (its account key names no account of this "
+         "backup), byte 2723 (its account key names no account of this backup), byte 2806 (its "
+         "account key names no account of this backup) and 28 more; bytes 1076 to 1088, 1147 "
+         "to 1159, 1216 to 1230, 1287 to 1323, 1380 to 1402, 1467 to 1472, 1532 to 1541, 1610 "
+         "to 1619 and 8 more belong to no record; the export holds 11 transactions and 2 "
+         "opening balances"),
         ("a list record of kind 9", LIST, in_record(3, 1, 9), ALL, 4,
          "1 of 23 records is left out (record 4 is of unknown kind 9); the export holds 5 "
          "accounts, 2 currencies, 14 categories and 1 name entry"),

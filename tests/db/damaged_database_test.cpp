@@ -353,6 +353,52 @@ TEST(DamagedFiles, AZeroedRecordIsDamageNeverARecordOfKindZero) {
               (std::vector<DamagedRecord>{{2, RecordDamage::ZeroedFixedPart}}));
 }
 
+TEST(DamagedFiles, ARecordWipedOrWrittenOverFromASectorInsideItsFieldsIsLeftOutAndNamed) {
+    // Record "B" starts 20 bytes before the first sector boundary after the data start;
+    // "A" fills the bytes up to it with its memo.
+    const std::size_t dataStart = threeTransactions().dataStart();
+    const std::size_t recordSize = transactionSize();
+    const std::size_t boundary = (dataStart / 512 + 1) * 512;
+    Transaction first = transaction("A");
+    const std::string memo(boundary - 20 - dataStart - recordSize, 'm');
+    first.memo = test::keptText(memo);
+    const Bytes original = test::transactionDatabase()
+                               .record(test::encodeRecord(first))
+                               .record(test::encodeRecord(transaction("B")))
+                               .record(test::encodeRecord(transaction("C")))
+                               .build();
+    const std::size_t second = boundary - 20;
+    // The bytes of B from the boundary on replaced by A's start, as a sector repeated.
+    Bytes repeated = original;
+    std::copy(original.begin() + static_cast<std::ptrdiff_t>(dataStart),
+              original.begin() + static_cast<std::ptrdiff_t>(dataStart + recordSize - 20),
+              repeated.begin() + static_cast<std::ptrdiff_t>(boundary));
+    Bytes wipedFront = original;
+    std::fill(wipedFront.begin() + static_cast<std::ptrdiff_t>(second),
+              wipedFront.begin() + static_cast<std::ptrdiff_t>(boundary), 0);
+    const struct {
+        const char* name;
+        Bytes file;
+        RecordDamage damage;
+    } cases[] = {
+        {"its first bytes zero up to the boundary: kind 0 read from a wiped front", wipedFront,
+         RecordDamage::ZeroedFixedPart},
+        {"its bytes from the boundary on repeat another record's", repeated,
+         RecordDamage::LostFixedEnd},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransactionDatabase db;
+        const LoadResult result = db.loadFromBytes(c.file);
+        ASSERT_TRUE(result.ok());
+        EXPECT_EQ(payees(db), (std::vector<std::string>{"A", "C"}));
+        EXPECT_TRUE(db.typeZeroRecords.empty());
+        EXPECT_EQ(test::damageOf(result), (std::vector<DamagedRecord>{{2, c.damage}}));
+        ASSERT_EQ(db.leftOutRecords.size(), 1u);
+        EXPECT_EQ(db.leftOutRecords.front().offset, second);
+    }
+}
+
 TEST(DamagedFiles, RecordsFoundWithoutAnEntryAreExportedOnlyWhenPlausibleForThisBackup) {
     // A copy of record 2 and a record of its own lie after the listed ones. Records
     // compare by their fields, so each is dated a day of its own.
