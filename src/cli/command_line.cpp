@@ -9,6 +9,7 @@
 #include "export/quoted.h"
 #include "export/strict_date.h"
 #include "options/option_grammar.h"
+#include "options/option_table.h"
 
 namespace zyn {
 
@@ -19,8 +20,34 @@ struct ArgumentWalk {
     std::vector<std::string> optionTokens;  // for the option language
     std::optional<std::string> fromText;
     std::optional<std::string> toText;
-    std::vector<std::string> optionsGiven;  // the options that may be given once
+    std::vector<OptionId> optionsGiven;  // the options that may be given once
 };
+
+// "day or month", "-o, -q and --ofx": a list as a sentence names it.
+std::string sentenceList(const std::vector<std::string_view>& list, std::string_view conjunction) {
+    std::string text;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) text += i + 1 == list.size() ? " " + std::string(conjunction) + " " : ", ";
+        text += list[i];
+    }
+    return text;
+}
+
+// The values an option takes, as alternatives.
+std::string alternatives(const OptionRow& row) {
+    std::vector<std::string_view> values;
+    forEachWord(row.values, [&](std::string_view value) { values.push_back(value); });
+    return sentenceList(values, "or");
+}
+
+// The options that name an output file, in the table's order.
+std::vector<std::string_view> outputOptionNames() {
+    std::vector<std::string_view> names;
+    for (const OptionRow& row : optionTable()) {
+        if (row.argument == OptionArgument::File) names.push_back(row.name);
+    }
+    return names;
+}
 
 std::string describePassedOver(const PassedOverOption& item) {
     using Reason = PassedOverOption::Reason;
@@ -46,10 +73,11 @@ std::string describePassedOver(const PassedOverOption& item) {
             return "option " + item.option + " needs an argument" +
                    (item.option == "-h" ? " (for help, use --help)" : "");
         case Reason::IgnoredValue:
-            if (item.option == "-d") {
-                return "-d takes day or month, not " + quoted(item.argument);
+            if (const OptionRow* row = findOption(item.option)) {
+                return item.option + " takes " + alternatives(*row) + ", not " +
+                       quoted(item.argument);
             }
-            return "-y takes 2 or 4, not " + quoted(item.argument);
+            break;
         case Reason::InvalidDate:
             break;  // the dates are read here, strictly
     }
@@ -65,28 +93,87 @@ void checkSymbol(const std::string& option, const std::string& value,
     }
 }
 
-// The options without an argument that may be given once, like every other option;
-// help and version end the run whatever else is given.
-bool isOnceFlag(std::string_view argument) {
-    return argument == "--list" || argument == "--utf8" || argument == "--header" ||
-           argument == "--quiet" || argument == "-b" || argument == "-c" || argument == "-r";
+// What an option lacks when its argument is missing or empty.
+std::string argumentNeeded(const OptionRow& row) {
+    switch (row.argument) {
+        case OptionArgument::File:
+            return "a file name";
+        case OptionArgument::Symbol:
+            return "a character";
+        case OptionArgument::AccountAndType:
+            return "an account name and a type";
+        default:
+            return "an argument";
+    }
 }
 
-// The program's own options that name an output file.
-bool isOwnFileOption(std::string_view argument) {
-    return argument == "--ofx" || argument == "--journal" || argument == "--beancount" ||
-           argument == "--damaged";
+// False, with the error told, when an option that may be given once comes again.
+bool takeOnce(const OptionRow& row, const std::string& spelling, ArgumentWalk& walk,
+              CommandLineParse& parse) {
+    if (row.repeatable) return true;
+    if (std::find(walk.optionsGiven.begin(), walk.optionsGiven.end(), row.id) !=
+        walk.optionsGiven.end()) {
+        parse.errors.push_back("option " + spelling + " is given more than once");
+        return false;
+    }
+    walk.optionsGiven.push_back(row.id);
+    return true;
 }
 
-bool isHelpOption(std::string_view argument) {
-    return argument == "--help" || argument == "-?" || argument == "?";
+// The output file an option names.
+std::string* outputPath(OptionId id, CommandLineChoices& choices) {
+    switch (id) {
+        case OptionId::OfxOutput:
+            return &choices.ofxOutputPath;
+        case OptionId::JournalOutput:
+            return &choices.journalOutputPath;
+        case OptionId::BeancountOutput:
+            return &choices.beancountOutputPath;
+        case OptionId::DamagedOutput:
+            return &choices.damagedOutputPath;
+        default:
+            return nullptr;  // -o and -q: the option language sets them
+    }
+}
+
+// An option without an argument; the option language's go to it.
+void takeFlag(const OptionRow& row, const std::string& spelling, ArgumentWalk& walk,
+              CommandLineParse& parse) {
+    if (!takeOnce(row, spelling, walk, parse)) return;
+    CommandLineChoices& choices = parse.choices;
+    switch (row.id) {
+        case OptionId::Help:
+            choices.showHelp = true;
+            break;
+        case OptionId::Version:
+            choices.showVersion = true;
+            break;
+        case OptionId::ListBackup:
+            choices.listBackup = true;
+            break;
+        case OptionId::Utf8:
+            choices.utf8 = true;
+            break;
+        case OptionId::Quiet:
+            choices.quiet = true;
+            break;
+        case OptionId::CsvHeader:
+            choices.settings.csvHeader = true;
+            break;
+        case OptionId::OpeningBalances:
+            choices.settings.exportOpeningBalance = true;
+            break;
+        default:
+            walk.optionTokens.push_back(spelling);
+            break;
+    }
 }
 
 // -t NAME TYPE at position i; false when the arguments end before the type.
-bool takeTypeChoice(const std::vector<std::string>& arguments, std::size_t& i,
+bool takeTypeChoice(const OptionRow& row, const std::vector<std::string>& arguments, std::size_t& i,
                     CommandLineParse& parse) {
     if (i + 2 >= arguments.size()) {
-        parse.errors.push_back("option -t needs an account name and a type");
+        parse.errors.push_back("option " + arguments[i] + " needs " + argumentNeeded(row));
         return false;
     }
     AccountTypeChoice choice{arguments[i + 1], QifAccountType::Bank};
@@ -95,38 +182,28 @@ bool takeTypeChoice(const std::vector<std::string>& arguments, std::size_t& i,
     if (parseQifAccountType(typeName, choice.type)) {
         parse.choices.accountTypes.push_back(std::move(choice));
     } else {
-        parse.errors.push_back("-t takes the type bank, ccard or cash, not " + quoted(typeName));
+        parse.errors.push_back(arguments[i - 2] + " takes the type " + alternatives(row) +
+                               ", not " + quoted(typeName));
     }
     return true;
 }
 
 // An option with its argument, the option language's or one of the program's own
 // output options; each is given once at most.
-void takeLanguageOption(const std::string& option, const std::string& value, ArgumentWalk& walk,
-                        CommandLineParse& parse) {
-    if (std::find(walk.optionsGiven.begin(), walk.optionsGiven.end(), option) !=
-        walk.optionsGiven.end()) {
-        parse.errors.push_back("option " + option + " is given more than once");
-        return;
+void takeOptionWithArgument(const OptionRow& row, const std::string& option,
+                            const std::string& value, ArgumentWalk& walk, CommandLineParse& parse) {
+    if (!takeOnce(row, option, walk, parse)) return;
+    if (row.argument == OptionArgument::File && value.empty()) {
+        parse.errors.push_back("option " + option + " needs " + argumentNeeded(row));
     }
-    walk.optionsGiven.push_back(option);
-    if ((option == "-o" || option == "-q" || isOwnFileOption(option)) && value.empty()) {
-        parse.errors.push_back("option " + option + " needs a file name");
-    }
-    if (option == "-D" || option == "-s" || option == "-h") {
+    if (row.argument == OptionArgument::Symbol) {
         checkSymbol(option, value, parse.errors);
     }
-    if (option == "--ofx") {
-        parse.choices.ofxOutputPath = value;
-    } else if (option == "--journal") {
-        parse.choices.journalOutputPath = value;
-    } else if (option == "--beancount") {
-        parse.choices.beancountOutputPath = value;
-    } else if (option == "--damaged") {
-        parse.choices.damagedOutputPath = value;
-    } else if (option == "-from") {
+    if (std::string* path = outputPath(row.id, parse.choices)) {
+        *path = value;
+    } else if (row.id == OptionId::FromDate) {
         walk.fromText = value;
-    } else if (option == "-to") {
+    } else if (row.id == OptionId::ToDate) {
         walk.toText = value;
     } else {
         walk.optionTokens.push_back(option);
@@ -139,44 +216,27 @@ void takeLanguageOption(const std::string& option, const std::string& value, Arg
 // of the program's options stays an argument. The dates are kept aside: they are read
 // once the final -d is known.
 ArgumentWalk walkArguments(const std::vector<std::string>& arguments, CommandLineParse& parse) {
-    CommandLineChoices& choices = parse.choices;
     ArgumentWalk walk;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (isOnceFlag(argument)) {
-            if (std::find(walk.optionsGiven.begin(), walk.optionsGiven.end(), argument) !=
-                walk.optionsGiven.end()) {
-                parse.errors.push_back("option " + argument + " is given more than once");
-                continue;
-            }
-            walk.optionsGiven.push_back(argument);
-        }
-        if (argument == "--find") {
-            parse.errors.push_back(
-                "--find comes first and takes folders only: zynexport --find [FOLDER...]");
-        } else if (isHelpOption(argument)) {
-            choices.showHelp = true;
-        } else if (argument == "--version") {
-            choices.showVersion = true;
-        } else if (argument == "--list") {
-            choices.listBackup = true;
-        } else if (argument == "--utf8") {
-            choices.utf8 = true;
-        } else if (argument == "--quiet") {
-            choices.quiet = true;
-        } else if (argument == "--header") {
-            choices.settings.csvHeader = true;
-        } else if (argument == "-b") {
-            choices.settings.exportOpeningBalance = true;
-        } else if (argument == "-t") {
-            if (!takeTypeChoice(arguments, i, parse)) break;
-        } else if (isOwnFileOption(argument) && i + 1 == arguments.size()) {
-            parse.errors.push_back("option " + argument + " needs a file name");
-        } else if ((!isOwnFileOption(argument) && !optionTakesArgument(argument)) ||
-                   i + 1 == arguments.size()) {
+        const OptionRow* row = findOption(argument);
+        if (row == nullptr) {
             walk.optionTokens.push_back(argument);  // the option language tells what is wrong
+        } else if (row->argument == OptionArgument::None) {
+            takeFlag(*row, argument, walk, parse);
+        } else if (row->argument == OptionArgument::Folders) {
+            parse.errors.push_back(argument + " comes first and takes folders only: zynexport " +
+                                   argument + " [FOLDER...]");
+        } else if (row->argument == OptionArgument::AccountAndType) {
+            if (!takeTypeChoice(*row, arguments, i, parse)) break;
+        } else if (i + 1 == arguments.size()) {
+            if (row->optionsFile) {
+                walk.optionTokens.push_back(argument);  // the option language tells it
+            } else {
+                parse.errors.push_back("option " + argument + " needs " + argumentNeeded(*row));
+            }
         } else {
-            takeLanguageOption(argument, arguments[i + 1], walk, parse);
+            takeOptionWithArgument(*row, argument, arguments[i + 1], walk, parse);
             ++i;
         }
     }
@@ -264,9 +324,8 @@ std::vector<std::string> checkOutputChoices(CommandLineChoices& choices) {
         }
     }
     if (toStdout > 1) {
-        errors.push_back(
-            "only one of -o, -q, --ofx, --journal, --beancount and --damaged can write to "
-            "standard output");
+        errors.push_back("only one of " + sentenceList(outputOptionNames(), "and") +
+                         " can write to standard output");
     }
     if (choices.listBackup && toStdout > 0) {
         errors.push_back("--list cannot share standard output with an export");
@@ -342,9 +401,11 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
     const std::vector<std::string> outputErrors = checkOutputChoices(choices);
     parse.errors.insert(parse.errors.end(), outputErrors.begin(), outputErrors.end());
     if (!somethingToDo(choices) && parse.errors.empty()) {
-        parse.errors.push_back(
-            "nothing to do: give -o, -q, --ofx, --journal, --beancount, --damaged, --list or "
-            "--find (see --help)");
+        std::vector<std::string_view> ways = outputOptionNames();
+        ways.push_back(optionRow(OptionId::ListBackup).name);
+        ways.push_back(optionRow(OptionId::FindBackups).name);
+        parse.errors.push_back("nothing to do: give " + sentenceList(ways, "or") + " (see " +
+                               std::string(optionRow(OptionId::Help).name) + ")");
     }
     return parse;
 }
