@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "db/backup_folder.h"
@@ -270,6 +271,102 @@ void readDates(const ArgumentWalk& walk, CommandLineParse& parse) {
     }
 }
 
+// An output the command line names, with its option.
+struct Output {
+    std::string_view option;
+    std::string& path;
+    OutputFormat format;
+    bool toStdout() const { return path == kStandardOutputName; }
+};
+
+using OutputList = std::array<Output, 6>;
+
+// Every output of the choices, in the option table's order.
+OutputList outputsOf(CommandLineChoices& choices) {
+    const auto option = [](OptionId id) { return optionRow(id).name; };
+    return {
+        {{option(OptionId::CsvOutput), choices.csvOutputPath, OutputFormat::Csv},
+         {option(OptionId::QifOutput), choices.qifOutputPath, OutputFormat::Qif},
+         {option(OptionId::OfxOutput), choices.ofxOutputPath, OutputFormat::Ofx},
+         {option(OptionId::JournalOutput), choices.journalOutputPath, OutputFormat::Journal},
+         {option(OptionId::BeancountOutput), choices.beancountOutputPath, OutputFormat::Beancount},
+         {option(OptionId::DamagedOutput), choices.damagedOutputPath, OutputFormat::Csv}}};
+}
+
+// Gives each output file its extension; false, with the errors told, when an output
+// names a folder.
+bool nameOutputFiles(const OutputList& outputs, std::vector<std::string>& errors) {
+    bool folderNamed = false;
+    for (const Output& output : outputs) {
+        if (output.toStdout() || output.path.empty()) continue;
+        if (namesAFolder(output.path)) {
+            errors.push_back(std::string(output.option) + " " + quoted(output.path) +
+                             " names a folder, not a file");
+            folderNamed = true;
+        } else {
+            fixOutputFileName(output.path, output.format);
+        }
+    }
+    return !folderNamed;
+}
+
+// Standard output takes one writer: one output, or the listing.
+void checkStandardOutputShared(const OutputList& outputs, bool listBackup,
+                               std::vector<std::string>& errors) {
+    const auto toStdout = std::count_if(outputs.begin(), outputs.end(),
+                                        [](const Output& output) { return output.toStdout(); });
+    if (toStdout > 1) {
+        errors.push_back("only one of " + sentenceList(outputOptionNames(), "and") +
+                         " can write to standard output");
+    }
+    if (listBackup && toStdout > 0) {
+        errors.push_back("--list cannot share standard output with an export");
+    }
+}
+
+// While something writes to standard output, standard output may lead neither into a
+// backup database nor to a file another output writes.
+void checkWhereStandardOutputLeads(const OutputList& outputs, const CommandLineChoices& choices,
+                                   std::vector<std::string>& errors) {
+    const Output* stdoutWriter = nullptr;
+    for (const Output& output : outputs) {
+        if (output.toStdout()) stdoutWriter = &output;
+    }
+    if (stdoutWriter == nullptr && !choices.listBackup) return;
+    const std::string writer =
+        stdoutWriter != nullptr ? std::string(stdoutWriter->option) : "--list";
+    // As cat refuses to read its own output: writing would damage the backup.
+    if (const std::optional<std::string> backupFile =
+            backupFileAtStandardOutput(choices.backupFolder)) {
+        errors.push_back("standard output is the backup file " + quoted(*backupFile) + ", where " +
+                         writer + " would write");
+    }
+    for (const Output& output : outputs) {
+        if (!output.toStdout() && !output.path.empty() && isStandardOutput(output.path)) {
+            errors.push_back(std::string(output.option) + " " + quoted(output.path) +
+                             " is standard output, where " + writer + " writes");
+        }
+    }
+}
+
+// No output file may be another one or a backup database; the first clash is told.
+void checkFileRoles(const OutputList& outputs, const std::string& backupFolder,
+                    std::vector<std::string>& errors) {
+    std::vector<std::string> files;
+    for (const Output& output : outputs) {
+        files.push_back(output.toStdout() ? std::string() : output.path);
+    }
+    const std::optional<FileRoleConflict> conflict = findFileRoleConflict(files, backupFolder);
+    if (!conflict) return;
+    const std::string option(outputs[conflict->output].option);
+    if (conflict->otherOutput) {
+        errors.push_back(std::string(outputs[*conflict->otherOutput].option) + " and " + option +
+                         " name the same file " + quoted(files[conflict->output]));
+    } else {
+        errors.push_back(option + " names the backup database " + quoted(conflict->backupFile));
+    }
+}
+
 bool somethingToDo(const CommandLineChoices& choices) {
     return !choices.csvOutputPath.empty() || !choices.qifOutputPath.empty() ||
            !choices.ofxOutputPath.empty() || !choices.journalOutputPath.empty() ||
@@ -298,77 +395,14 @@ bool parseQifAccountType(std::string_view text, QifAccountType& type) {
 
 std::vector<std::string> checkOutputChoices(CommandLineChoices& choices) {
     std::vector<std::string> errors;
-    struct Output {
-        const char* option;
-        std::string& path;
-        std::string_view extension;
-        bool toStdout() const { return path == kStandardOutputName; }
-    };
-    const Output outputs[] = {{"-o", choices.csvOutputPath, ".csv"},
-                              {"-q", choices.qifOutputPath, ".qif"},
-                              {"--ofx", choices.ofxOutputPath, ".ofx"},
-                              {"--journal", choices.journalOutputPath, ".journal"},
-                              {"--beancount", choices.beancountOutputPath, ".beancount"},
-                              {"--damaged", choices.damagedOutputPath, ".csv"}};
-    std::size_t toStdout = 0;
-    bool folderNamed = false;
-    for (const Output& output : outputs) {
-        if (output.toStdout()) {
-            ++toStdout;
-        } else if (!output.path.empty() && namesAFolder(output.path)) {
-            errors.push_back(std::string(output.option) + " " + quoted(output.path) +
-                             " names a folder, not a file");
-            folderNamed = true;
-        } else if (!output.path.empty()) {
-            fixOutputFileName(output.path, output.extension);
-        }
-    }
-    if (toStdout > 1) {
-        errors.push_back("only one of " + sentenceList(outputOptionNames(), "and") +
-                         " can write to standard output");
-    }
-    if (choices.listBackup && toStdout > 0) {
-        errors.push_back("--list cannot share standard output with an export");
-    }
-
+    const OutputList outputs = outputsOf(choices);
+    const bool folderNamed = !nameOutputFiles(outputs, errors);
+    checkStandardOutputShared(outputs, choices.listBackup, errors);
     // One file, one role: no output may be another one, standard output while
     // something else writes there, or a backup database.
     if (folderNamed) return errors;
-    const Output* stdoutWriter = nullptr;
-    for (const Output& output : outputs) {
-        if (output.toStdout()) stdoutWriter = &output;
-    }
-    if (stdoutWriter != nullptr || choices.listBackup) {
-        const std::string writer = stdoutWriter != nullptr ? stdoutWriter->option : "--list";
-        // As cat refuses to read its own output: writing would damage the backup.
-        if (const std::optional<std::string> backupFile =
-                backupFileAtStandardOutput(choices.backupFolder)) {
-            errors.push_back("standard output is the backup file " + quoted(*backupFile) +
-                             ", where " + writer + " would write");
-        }
-        for (const Output& output : outputs) {
-            if (!output.toStdout() && !output.path.empty() && isStandardOutput(output.path)) {
-                errors.push_back(std::string(output.option) + " " + quoted(output.path) +
-                                 " is standard output, where " + writer + " writes");
-            }
-        }
-    }
-    std::vector<std::string> files;
-    for (const Output& output : outputs) {
-        files.push_back(output.toStdout() ? std::string() : output.path);
-    }
-    if (const std::optional<FileRoleConflict> conflict =
-            findFileRoleConflict(files, choices.backupFolder)) {
-        const char* option = outputs[conflict->output].option;
-        if (conflict->otherOutput) {
-            errors.push_back(std::string(outputs[*conflict->otherOutput].option) + " and " +
-                             option + " name the same file " + quoted(files[conflict->output]));
-        } else {
-            errors.push_back(std::string(option) + " names the backup database " +
-                             quoted(conflict->backupFile));
-        }
-    }
-
+    checkWhereStandardOutputLeads(outputs, choices, errors);
+    checkFileRoles(outputs, choices.backupFolder, errors);
     return errors;
 }
 

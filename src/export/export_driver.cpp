@@ -1,6 +1,5 @@
 #include "export/export_driver.h"
 
-#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -9,7 +8,6 @@
 #include "export/csv_writer.h"
 #include "export/currency_choice.h"
 #include "export/export_row.h"
-#include "export/file_roles.h"
 #include "export/journal_writer.h"
 #include "export/list_lookup.h"
 #include "export/ofx_writer.h"
@@ -149,12 +147,12 @@ struct OpenedOutput {
 
 // Opens the target: a stream as it is, a file (its name fixed first) through a
 // replacing file. A failure is kept for the outcome.
-void openOutput(ExportTarget& target, std::string_view extension, OpenedOutput& output) {
+void openOutput(ExportTarget& target, OutputFormat format, OpenedOutput& output) {
     if (target.stream != nullptr) {
         output.stream = target.stream;
         output.visible = target.visibleWhileWritten;
     } else if (!target.path.empty()) {
-        fixOutputFileName(target.path, extension);
+        fixOutputFileName(target.path, format);
         if (output.file.open(target.path)) {
             output.stream = &output.file.stream();
             // A device or a pipe is written in place, where its reader sees each line.
@@ -188,13 +186,25 @@ void moveOutputIntoPlace(OpenedOutput& output, OutputOutcome& outcome) {
 
 }  // namespace
 
-void fixOutputFileName(std::string& name, std::string_view extension) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(filePath(name), error);
-    if (descriptorNamed(name) || isDeviceName(name) ||
-        (std::filesystem::exists(status) &&
-         (!std::filesystem::is_regular_file(status) || isStandardOutput(name))))
-        return;
+std::string_view outputExtension(OutputFormat format) {
+    switch (format) {
+        case OutputFormat::Csv:
+            return ".csv";
+        case OutputFormat::Qif:
+            return ".qif";
+        case OutputFormat::Ofx:
+            return ".ofx";
+        case OutputFormat::Journal:
+            return ".journal";
+        case OutputFormat::Beancount:
+            return ".beancount";
+    }
+    return {};
+}
+
+void fixOutputFileName(std::string& name, OutputFormat format) {
+    if (keepsItsName(name)) return;
+    const std::string_view extension = outputExtension(format);
     const std::size_t dot = name.rfind('.');
     if (name.ends_with(extension)) return;
     if (dot == std::string::npos || name.size() < 4 || dot != name.size() - 4)
@@ -264,13 +274,13 @@ ExportResult runExport(const ListDatabase& listDb, const TransactionDatabase& tr
     OpenedOutput csv;
     OpenedOutput qif;
     OpenedOutput ofx;
-    openOutput(targets.csv, ".csv", csv);
-    openOutput(targets.qif, ".qif", qif);
-    openOutput(targets.ofx, ".ofx", ofx);
+    openOutput(targets.csv, OutputFormat::Csv, csv);
+    openOutput(targets.qif, OutputFormat::Qif, qif);
+    openOutput(targets.ofx, OutputFormat::Ofx, ofx);
     OpenedOutput journal;
     OpenedOutput beancount;
-    openOutput(targets.journal, ".journal", journal);
-    openOutput(targets.beancount, ".beancount", beancount);
+    openOutput(targets.journal, OutputFormat::Journal, journal);
+    openOutput(targets.beancount, OutputFormat::Beancount, beancount);
 
     ExportStreams streams;
     streams.csv = csv.stream;
