@@ -121,20 +121,26 @@ bool takeOnce(const OptionRow& row, const std::string& spelling, ArgumentWalk& w
     return true;
 }
 
-// The output file an option names.
-std::string* outputPath(OptionId id, CommandLineChoices& choices) {
-    switch (id) {
-        case OptionId::OfxOutput:
-            return &choices.ofxOutputPath;
-        case OptionId::JournalOutput:
-            return &choices.journalOutputPath;
-        case OptionId::BeancountOutput:
-            return &choices.beancountOutputPath;
-        case OptionId::DamagedOutput:
-            return &choices.damagedOutputPath;
-        default:
-            return nullptr;  // -o and -q: the option language sets them
-    }
+// An output the command line names, with its option.
+struct Output {
+    std::string_view option;
+    std::string& path;
+    OutputFormat format;
+    bool toStdout() const { return path == kStandardOutputName; }
+};
+
+using OutputList = std::array<Output, 6>;
+
+// Every output of the choices, in the option table's order.
+OutputList outputsOf(CommandLineChoices& choices) {
+    const auto option = [](OptionId id) { return optionRow(id).name; };
+    return {
+        {{option(OptionId::CsvOutput), choices.csvOutputPath, OutputFormat::Csv},
+         {option(OptionId::QifOutput), choices.qifOutputPath, OutputFormat::Qif},
+         {option(OptionId::OfxOutput), choices.ofxOutputPath, OutputFormat::Ofx},
+         {option(OptionId::JournalOutput), choices.journalOutputPath, OutputFormat::Journal},
+         {option(OptionId::BeancountOutput), choices.beancountOutputPath, OutputFormat::Beancount},
+         {option(OptionId::DamagedOutput), choices.damagedOutputPath, OutputFormat::Csv}}};
 }
 
 // An option without an argument; the option language's go to it.
@@ -200,8 +206,10 @@ void takeOptionWithArgument(const OptionRow& row, const std::string& option,
     if (row.argument == OptionArgument::Symbol) {
         checkSymbol(option, value, parse.errors);
     }
-    if (std::string* path = outputPath(row.id, parse.choices)) {
-        *path = value;
+    if (row.argument == OptionArgument::File && !row.optionsFile) {
+        for (const Output& output : outputsOf(parse.choices)) {
+            if (output.option == row.name) output.path = value;
+        }
     } else if (row.id == OptionId::FromDate) {
         walk.fromText = value;
     } else if (row.id == OptionId::ToDate) {
@@ -269,28 +277,6 @@ void readDates(const ArgumentWalk& walk, CommandLineParse& parse) {
         parse.errors.push_back("-from " + quoted(*walk.fromText) + " comes after -to " +
                                quoted(*walk.toText) + ": no date is in that range");
     }
-}
-
-// An output the command line names, with its option.
-struct Output {
-    std::string_view option;
-    std::string& path;
-    OutputFormat format;
-    bool toStdout() const { return path == kStandardOutputName; }
-};
-
-using OutputList = std::array<Output, 6>;
-
-// Every output of the choices, in the option table's order.
-OutputList outputsOf(CommandLineChoices& choices) {
-    const auto option = [](OptionId id) { return optionRow(id).name; };
-    return {
-        {{option(OptionId::CsvOutput), choices.csvOutputPath, OutputFormat::Csv},
-         {option(OptionId::QifOutput), choices.qifOutputPath, OutputFormat::Qif},
-         {option(OptionId::OfxOutput), choices.ofxOutputPath, OutputFormat::Ofx},
-         {option(OptionId::JournalOutput), choices.journalOutputPath, OutputFormat::Journal},
-         {option(OptionId::BeancountOutput), choices.beancountOutputPath, OutputFormat::Beancount},
-         {option(OptionId::DamagedOutput), choices.damagedOutputPath, OutputFormat::Csv}}};
 }
 
 // Gives each output file its extension; false, with the errors told, when an output
