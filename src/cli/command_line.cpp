@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "db/backup_folder.h"
@@ -10,6 +11,7 @@
 #include "export/quoted.h"
 #include "export/strict_date.h"
 #include "options/option_grammar.h"
+#include "options/option_table.h"
 
 namespace zyn {
 
@@ -20,8 +22,38 @@ struct ArgumentWalk {
     std::vector<std::string> optionTokens;  // for the option language
     std::optional<std::string> fromText;
     std::optional<std::string> toText;
-    std::vector<std::string> optionsGiven;  // the options that may be given once
+    std::vector<OptionId> optionsGiven;  // the options that may be given once
 };
+
+// "day or month", "-o, -q and --ofx": a list as a sentence names it.
+std::string sentenceList(const std::vector<std::string_view>& list, std::string_view conjunction) {
+    std::string text;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i > 0) text += i + 1 == list.size() ? " " + std::string(conjunction) + " " : ", ";
+        text += list[i];
+    }
+    return text;
+}
+
+// The values an option takes, as alternatives.
+std::string alternatives(const OptionRow& row) {
+    std::vector<std::string_view> values;
+    forEachWord(row.values, [&](std::string_view value) { values.push_back(value); });
+    return sentenceList(values, "or");
+}
+
+// The options that name an output file, in the table's order.
+// The options that write a file, in the table's order; with `standardOutputToo` false,
+// only those that may also write to standard output ("-").
+std::vector<std::string_view> outputOptionNames(bool standardOutputToo = true) {
+    std::vector<std::string_view> names;
+    for (const OptionRow& row : optionTable()) {
+        if (row.argument != OptionArgument::File) continue;
+        if (!standardOutputToo && row.id == OptionId::GnucashOutput) continue;
+        names.push_back(row.name);
+    }
+    return names;
+}
 
 std::string describePassedOver(const PassedOverOption& item) {
     using Reason = PassedOverOption::Reason;
@@ -47,10 +79,11 @@ std::string describePassedOver(const PassedOverOption& item) {
             return "option " + item.option + " needs an argument" +
                    (item.option == "-h" ? " (for help, use --help)" : "");
         case Reason::IgnoredValue:
-            if (item.option == "-d") {
-                return "-d takes day or month, not " + quoted(item.argument);
+            if (const OptionRow* row = findOption(item.option)) {
+                return item.option + " takes " + alternatives(*row) + ", not " +
+                       quoted(item.argument);
             }
-            return "-y takes 2 or 4, not " + quoted(item.argument);
+            break;
         case Reason::InvalidDate:
             break;  // the dates are read here, strictly
     }
@@ -66,28 +99,94 @@ void checkSymbol(const std::string& option, const std::string& value,
     }
 }
 
-// The options without an argument that may be given once, like every other option;
-// help and version end the run whatever else is given.
-bool isOnceFlag(std::string_view argument) {
-    return argument == "--list" || argument == "--utf8" || argument == "--header" ||
-           argument == "--quiet" || argument == "-b" || argument == "-c" || argument == "-r";
+// What an option lacks when its argument is missing or empty.
+std::string argumentNeeded(const OptionRow& row) {
+    switch (row.argument) {
+        case OptionArgument::File:
+            return "a file name";
+        case OptionArgument::Symbol:
+            return "a character";
+        case OptionArgument::AccountAndType:
+            return "an account name and a type";
+        default:
+            return "an argument";
+    }
 }
 
-// The program's own options that name an output file.
-bool isOwnFileOption(std::string_view argument) {
-    return argument == "--ofx" || argument == "--journal" || argument == "--beancount" ||
-           argument == "--gnucash" || argument == "--damaged";
+// False, with the error told, when an option that may be given once comes again.
+bool takeOnce(const OptionRow& row, const std::string& spelling, ArgumentWalk& walk,
+              CommandLineParse& parse) {
+    if (row.repeatable) return true;
+    if (std::find(walk.optionsGiven.begin(), walk.optionsGiven.end(), row.id) !=
+        walk.optionsGiven.end()) {
+        parse.errors.push_back("option " + spelling + " is given more than once");
+        return false;
+    }
+    walk.optionsGiven.push_back(row.id);
+    return true;
 }
 
-bool isHelpOption(std::string_view argument) {
-    return argument == "--help" || argument == "-?" || argument == "?";
+// An output the command line names, with its option.
+struct Output {
+    std::string_view option;
+    std::string& path;
+    OutputFormat format;
+    bool toStdout() const { return path == kStandardOutputName; }
+};
+
+using OutputList = std::array<Output, 7>;
+
+// Every output of the choices, in the option table's order.
+OutputList outputsOf(CommandLineChoices& choices) {
+    const auto option = [](OptionId id) { return optionRow(id).name; };
+    return {
+        {{option(OptionId::CsvOutput), choices.csvOutputPath, OutputFormat::Csv},
+         {option(OptionId::QifOutput), choices.qifOutputPath, OutputFormat::Qif},
+         {option(OptionId::OfxOutput), choices.ofxOutputPath, OutputFormat::Ofx},
+         {option(OptionId::JournalOutput), choices.journalOutputPath, OutputFormat::Journal},
+         {option(OptionId::BeancountOutput), choices.beancountOutputPath, OutputFormat::Beancount},
+         {option(OptionId::GnucashOutput), choices.gnucashOutputPath, OutputFormat::Gnucash},
+         {option(OptionId::DamagedOutput), choices.damagedOutputPath, OutputFormat::Csv}}};
+}
+
+// An option without an argument; the option language's go to it.
+void takeFlag(const OptionRow& row, const std::string& spelling, ArgumentWalk& walk,
+              CommandLineParse& parse) {
+    if (!takeOnce(row, spelling, walk, parse)) return;
+    CommandLineChoices& choices = parse.choices;
+    switch (row.id) {
+        case OptionId::Help:
+            choices.showHelp = true;
+            break;
+        case OptionId::Version:
+            choices.showVersion = true;
+            break;
+        case OptionId::ListBackup:
+            choices.listBackup = true;
+            break;
+        case OptionId::Utf8:
+            choices.utf8 = true;
+            break;
+        case OptionId::Quiet:
+            choices.quiet = true;
+            break;
+        case OptionId::CsvHeader:
+            choices.settings.csvHeader = true;
+            break;
+        case OptionId::OpeningBalances:
+            choices.settings.exportOpeningBalance = true;
+            break;
+        default:
+            walk.optionTokens.push_back(spelling);
+            break;
+    }
 }
 
 // -t NAME TYPE at position i; false when the arguments end before the type.
-bool takeTypeChoice(const std::vector<std::string>& arguments, std::size_t& i,
+bool takeTypeChoice(const OptionRow& row, const std::vector<std::string>& arguments, std::size_t& i,
                     CommandLineParse& parse) {
     if (i + 2 >= arguments.size()) {
-        parse.errors.push_back("option -t needs an account name and a type");
+        parse.errors.push_back("option " + arguments[i] + " needs " + argumentNeeded(row));
         return false;
     }
     AccountTypeChoice choice{arguments[i + 1], QifAccountType::Bank};
@@ -96,40 +195,30 @@ bool takeTypeChoice(const std::vector<std::string>& arguments, std::size_t& i,
     if (parseQifAccountType(typeName, choice.type)) {
         parse.choices.accountTypes.push_back(std::move(choice));
     } else {
-        parse.errors.push_back("-t takes the type bank, ccard or cash, not " + quoted(typeName));
+        parse.errors.push_back(arguments[i - 2] + " takes the type " + alternatives(row) +
+                               ", not " + quoted(typeName));
     }
     return true;
 }
 
 // An option with its argument, the option language's or one of the program's own
 // output options; each is given once at most.
-void takeLanguageOption(const std::string& option, const std::string& value, ArgumentWalk& walk,
-                        CommandLineParse& parse) {
-    if (std::find(walk.optionsGiven.begin(), walk.optionsGiven.end(), option) !=
-        walk.optionsGiven.end()) {
-        parse.errors.push_back("option " + option + " is given more than once");
-        return;
+void takeOptionWithArgument(const OptionRow& row, const std::string& option,
+                            const std::string& value, ArgumentWalk& walk, CommandLineParse& parse) {
+    if (!takeOnce(row, option, walk, parse)) return;
+    if (row.argument == OptionArgument::File && value.empty()) {
+        parse.errors.push_back("option " + option + " needs " + argumentNeeded(row));
     }
-    walk.optionsGiven.push_back(option);
-    if ((option == "-o" || option == "-q" || isOwnFileOption(option)) && value.empty()) {
-        parse.errors.push_back("option " + option + " needs a file name");
-    }
-    if (option == "-D" || option == "-s" || option == "-h") {
+    if (row.argument == OptionArgument::Symbol) {
         checkSymbol(option, value, parse.errors);
     }
-    if (option == "--ofx") {
-        parse.choices.ofxOutputPath = value;
-    } else if (option == "--journal") {
-        parse.choices.journalOutputPath = value;
-    } else if (option == "--beancount") {
-        parse.choices.beancountOutputPath = value;
-    } else if (option == "--gnucash") {
-        parse.choices.gnucashOutputPath = value;
-    } else if (option == "--damaged") {
-        parse.choices.damagedOutputPath = value;
-    } else if (option == "-from") {
+    if (row.argument == OptionArgument::File && !row.optionsFile) {
+        for (const Output& output : outputsOf(parse.choices)) {
+            if (output.option == row.name) output.path = value;
+        }
+    } else if (row.id == OptionId::FromDate) {
         walk.fromText = value;
-    } else if (option == "-to") {
+    } else if (row.id == OptionId::ToDate) {
         walk.toText = value;
     } else {
         walk.optionTokens.push_back(option);
@@ -142,44 +231,27 @@ void takeLanguageOption(const std::string& option, const std::string& value, Arg
 // of the program's options stays an argument. The dates are kept aside: they are read
 // once the final -d is known.
 ArgumentWalk walkArguments(const std::vector<std::string>& arguments, CommandLineParse& parse) {
-    CommandLineChoices& choices = parse.choices;
     ArgumentWalk walk;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (isOnceFlag(argument)) {
-            if (std::find(walk.optionsGiven.begin(), walk.optionsGiven.end(), argument) !=
-                walk.optionsGiven.end()) {
-                parse.errors.push_back("option " + argument + " is given more than once");
-                continue;
-            }
-            walk.optionsGiven.push_back(argument);
-        }
-        if (argument == "--find") {
-            parse.errors.push_back(
-                "--find comes first and takes folders only: zynexport --find [FOLDER...]");
-        } else if (isHelpOption(argument)) {
-            choices.showHelp = true;
-        } else if (argument == "--version") {
-            choices.showVersion = true;
-        } else if (argument == "--list") {
-            choices.listBackup = true;
-        } else if (argument == "--utf8") {
-            choices.utf8 = true;
-        } else if (argument == "--quiet") {
-            choices.quiet = true;
-        } else if (argument == "--header") {
-            choices.settings.csvHeader = true;
-        } else if (argument == "-b") {
-            choices.settings.exportOpeningBalance = true;
-        } else if (argument == "-t") {
-            if (!takeTypeChoice(arguments, i, parse)) break;
-        } else if (isOwnFileOption(argument) && i + 1 == arguments.size()) {
-            parse.errors.push_back("option " + argument + " needs a file name");
-        } else if ((!isOwnFileOption(argument) && !optionTakesArgument(argument)) ||
-                   i + 1 == arguments.size()) {
+        const OptionRow* row = findOption(argument);
+        if (row == nullptr) {
             walk.optionTokens.push_back(argument);  // the option language tells what is wrong
+        } else if (row->argument == OptionArgument::None) {
+            takeFlag(*row, argument, walk, parse);
+        } else if (row->argument == OptionArgument::Folders) {
+            parse.errors.push_back(argument + " comes first and takes folders only: zynexport " +
+                                   argument + " [FOLDER...]");
+        } else if (row->argument == OptionArgument::AccountAndType) {
+            if (!takeTypeChoice(*row, arguments, i, parse)) break;
+        } else if (i + 1 == arguments.size()) {
+            if (row->optionsFile) {
+                walk.optionTokens.push_back(argument);  // the option language tells it
+            } else {
+                parse.errors.push_back("option " + argument + " needs " + argumentNeeded(*row));
+            }
         } else {
-            takeLanguageOption(argument, arguments[i + 1], walk, parse);
+            takeOptionWithArgument(*row, argument, arguments[i + 1], walk, parse);
             ++i;
         }
     }
@@ -213,6 +285,96 @@ void readDates(const ArgumentWalk& walk, CommandLineParse& parse) {
     }
 }
 
+// Gives each output file its extension; false, with the errors told, when an output
+// names a folder.
+bool nameOutputFiles(const OutputList& outputs, std::vector<std::string>& errors) {
+    bool folderNamed = false;
+    for (const Output& output : outputs) {
+        if (output.toStdout() || output.path.empty()) continue;
+        if (namesAFolder(output.path)) {
+            errors.push_back(std::string(output.option) + " " + quoted(output.path) +
+                             " names a folder, not a file");
+            folderNamed = true;
+        } else {
+            fixOutputFileName(output.path, output.format);
+        }
+    }
+    return !folderNamed;
+}
+
+// A GnuCash book is a file of its own, written through a library this build may lack.
+void checkBookOutput(const CommandLineChoices& choices, std::vector<std::string>& errors) {
+    if (choices.gnucashOutputPath.empty()) return;
+    if (!gnucashBooksWritten()) {
+        errors.push_back(
+            "--gnucash is not available in this build: it is written through the SQLite "
+            "library, which this build lacks (zynexport for Linux writes GnuCash books)");
+    } else if (choices.gnucashOutputPath == kStandardOutputName) {
+        errors.push_back("--gnucash writes a file: a GnuCash book cannot go to standard output");
+    }
+}
+
+// True for an output that writes to standard output; a book never does (refused above).
+bool writesStandardOutput(const Output& output) {
+    return output.toStdout() && output.format != OutputFormat::Gnucash;
+}
+
+// Standard output takes one writer: one output, or the listing.
+void checkStandardOutputShared(const OutputList& outputs, bool listBackup,
+                               std::vector<std::string>& errors) {
+    const auto toStdout = std::count_if(outputs.begin(), outputs.end(), writesStandardOutput);
+    if (toStdout > 1) {
+        errors.push_back("only one of " + sentenceList(outputOptionNames(false), "and") +
+                         " can write to standard output");
+    }
+    if (listBackup && toStdout > 0) {
+        errors.push_back("--list cannot share standard output with an export");
+    }
+}
+
+// While something writes to standard output, standard output may lead neither into a
+// backup database nor to a file another output writes.
+void checkWhereStandardOutputLeads(const OutputList& outputs, const CommandLineChoices& choices,
+                                   std::vector<std::string>& errors) {
+    const Output* stdoutWriter = nullptr;
+    for (const Output& output : outputs) {
+        if (writesStandardOutput(output)) stdoutWriter = &output;
+    }
+    if (stdoutWriter == nullptr && !choices.listBackup) return;
+    const std::string writer =
+        stdoutWriter != nullptr ? std::string(stdoutWriter->option) : "--list";
+    // As cat refuses to read its own output: writing would damage the backup.
+    if (const std::optional<std::string> backupFile =
+            backupFileAtStandardOutput(choices.backupFolder)) {
+        errors.push_back("standard output is the backup file " + quoted(*backupFile) + ", where " +
+                         writer + " would write");
+    }
+    for (const Output& output : outputs) {
+        if (!output.toStdout() && !output.path.empty() && isStandardOutput(output.path)) {
+            errors.push_back(std::string(output.option) + " " + quoted(output.path) +
+                             " is standard output, where " + writer + " writes");
+        }
+    }
+}
+
+// No output file may be another one or a backup database; the first clash is told.
+void checkFileRoles(const OutputList& outputs, const std::string& backupFolder,
+                    std::vector<std::string>& errors) {
+    std::vector<std::string> files;
+    for (const Output& output : outputs) {
+        files.push_back(output.toStdout() ? std::string() : output.path);
+    }
+    const std::optional<FileRoleConflict> conflict = findFileRoleConflict(files, backupFolder);
+    if (!conflict) return;
+    const std::string option(outputs[conflict->output].option);
+    if (conflict->otherOutput) {
+        errors.push_back(std::string(outputs[*conflict->otherOutput].option) + " and " + option +
+                         " name the same file " + quoted(files[conflict->output]));
+    } else {
+        errors.push_back(option + " names the backup database " + quoted(conflict->backupFile));
+    }
+}
+
 bool somethingToDo(const CommandLineChoices& choices) {
     return !choices.csvOutputPath.empty() || !choices.qifOutputPath.empty() ||
            !choices.ofxOutputPath.empty() || !choices.journalOutputPath.empty() ||
@@ -242,89 +404,15 @@ bool parseQifAccountType(std::string_view text, QifAccountType& type) {
 
 std::vector<std::string> checkOutputChoices(CommandLineChoices& choices) {
     std::vector<std::string> errors;
-    struct Output {
-        const char* option;
-        std::string& path;
-        std::string_view extension;
-        bool toStdout() const { return path == kStandardOutputName; }
-    };
-    const Output outputs[] = {{"-o", choices.csvOutputPath, ".csv"},
-                              {"-q", choices.qifOutputPath, ".qif"},
-                              {"--ofx", choices.ofxOutputPath, ".ofx"},
-                              {"--journal", choices.journalOutputPath, ".journal"},
-                              {"--beancount", choices.beancountOutputPath, ".beancount"},
-                              {"--gnucash", choices.gnucashOutputPath, ".gnucash"},
-                              {"--damaged", choices.damagedOutputPath, ".csv"}};
-    std::size_t toStdout = 0;
-    bool folderNamed = false;
-    if (!choices.gnucashOutputPath.empty() && !kGnuCashBooksWritten) {
-        errors.push_back(
-            "--gnucash is not available in this build: it is written through the SQLite "
-            "library, which this build lacks (zynexport for Linux writes GnuCash books)");
-    }
-    for (const Output& output : outputs) {
-        if (output.toStdout() && &output.path == &choices.gnucashOutputPath &&
-            kGnuCashBooksWritten) {
-            errors.push_back(
-                "--gnucash writes a file: a GnuCash book cannot go to standard "
-                "output");
-        } else if (output.toStdout()) {
-            ++toStdout;
-        } else if (!output.path.empty() && namesAFolder(output.path)) {
-            errors.push_back(std::string(output.option) + " " + quoted(output.path) +
-                             " names a folder, not a file");
-            folderNamed = true;
-        } else if (!output.path.empty()) {
-            fixOutputFileName(output.path, output.extension);
-        }
-    }
-    if (toStdout > 1) {
-        errors.push_back(
-            "only one of -o, -q, --ofx, --journal, --beancount and --damaged can write to "
-            "standard output");
-    }
-    if (choices.listBackup && toStdout > 0) {
-        errors.push_back("--list cannot share standard output with an export");
-    }
-
+    const OutputList outputs = outputsOf(choices);
+    checkBookOutput(choices, errors);
+    const bool folderNamed = !nameOutputFiles(outputs, errors);
+    checkStandardOutputShared(outputs, choices.listBackup, errors);
     // One file, one role: no output may be another one, standard output while
     // something else writes there, or a backup database.
     if (folderNamed) return errors;
-    const Output* stdoutWriter = nullptr;
-    for (const Output& output : outputs) {
-        if (output.toStdout()) stdoutWriter = &output;
-    }
-    if (stdoutWriter != nullptr || choices.listBackup) {
-        const std::string writer = stdoutWriter != nullptr ? stdoutWriter->option : "--list";
-        // As cat refuses to read its own output: writing would damage the backup.
-        if (const std::optional<std::string> backupFile =
-                backupFileAtStandardOutput(choices.backupFolder)) {
-            errors.push_back("standard output is the backup file " + quoted(*backupFile) +
-                             ", where " + writer + " would write");
-        }
-        for (const Output& output : outputs) {
-            if (!output.toStdout() && !output.path.empty() && isStandardOutput(output.path)) {
-                errors.push_back(std::string(output.option) + " " + quoted(output.path) +
-                                 " is standard output, where " + writer + " writes");
-            }
-        }
-    }
-    std::vector<std::string> files;
-    for (const Output& output : outputs) {
-        files.push_back(output.toStdout() ? std::string() : output.path);
-    }
-    if (const std::optional<FileRoleConflict> conflict =
-            findFileRoleConflict(files, choices.backupFolder)) {
-        const char* option = outputs[conflict->output].option;
-        if (conflict->otherOutput) {
-            errors.push_back(std::string(outputs[*conflict->otherOutput].option) + " and " +
-                             option + " name the same file " + quoted(files[conflict->output]));
-        } else {
-            errors.push_back(std::string(option) + " names the backup database " +
-                             quoted(conflict->backupFile));
-        }
-    }
-
+    checkWhereStandardOutputLeads(outputs, choices, errors);
+    checkFileRoles(outputs, choices.backupFolder, errors);
     return errors;
 }
 
@@ -357,9 +445,11 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& arguments) {
     const std::vector<std::string> outputErrors = checkOutputChoices(choices);
     parse.errors.insert(parse.errors.end(), outputErrors.begin(), outputErrors.end());
     if (!somethingToDo(choices) && parse.errors.empty()) {
-        parse.errors.push_back(
-            "nothing to do: give -o, -q, --ofx, --journal, --beancount, --gnucash, --damaged, "
-            "--list or --find (see --help)");
+        std::vector<std::string_view> ways = outputOptionNames();
+        ways.push_back(optionRow(OptionId::ListBackup).name);
+        ways.push_back(optionRow(OptionId::FindBackups).name);
+        parse.errors.push_back("nothing to do: give " + sentenceList(ways, "or") + " (see " +
+                               std::string(optionRow(OptionId::Help).name) + ")");
     }
     return parse;
 }

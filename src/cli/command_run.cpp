@@ -1,6 +1,7 @@
 #include "cli/command_run.h"
 
 #include <cerrno>
+#include <optional>
 #include <sstream>
 
 #include "cli/account_names.h"
@@ -204,16 +205,10 @@ int writeExports(const CommandLineChoices& choices, const ListDatabase& listDb,
                                                                             : kExitOutputFailed;
 }
 
-}  // namespace
-
-void printMessage(std::ostream& errors, std::string_view message) {
-    errors << "zynexport: " + terminalText(message) + "\n" << std::flush;
-}
-
-int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams streams,
-                   bool argumentsInCp1252) {
-    CommandLineParse parse = parseCommandLine(arguments);
-    CommandLineChoices& choices = parse.choices;
+// What the command line asks that needs no backup: the help, the version, the
+// errors' report, the search for backups. Nothing when the backup is to be read.
+std::optional<int> answerWithoutBackup(const CommandLineParse& parse, ConsoleStreams streams) {
+    const CommandLineChoices& choices = parse.choices;
     if (choices.showHelp) {
         streams.text << commandLineUsage();
         return textWritten(streams) ? kExitSuccess : kExitOutputFailed;
@@ -233,32 +228,27 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
             return kExitBackupUnusable;
         return textWritten(streams) ? kExitSuccess : kExitOutputFailed;
     }
+    return std::nullopt;
+}
 
-    // The listing and the messages show the folder ending in a separator.
-    std::string folder = choices.backupFolder;
-    appendFolderSeparator(folder);
-    ListDatabase listDb;
-    TransactionDatabase transDb;
-    const BackupLoad load = loadBackup(folder, listDb, transDb);
-    const BackupLoadReport report = backupLoadReport(folder, load, ReportFrame::CommandLine);
-    if (!load.ok()) {
-        for (const std::string& message : report.errors) {
-            printMessage(streams.errors, message);
-        }
-        if (choices.backupFolder.empty() && bothBackupFilesMissing(load)) {
-            printMessage(streams.errors,
-                         "give the backup's folder with -l FOLDER; zynexport --find looks for it");
-        }
-        return kExitBackupUnusable;
+// Why the backup cannot be read, and, when the current folder has none, where to look.
+void tellLoadFailure(const CommandLineChoices& choices, const BackupLoad& load,
+                     const BackupLoadReport& report, ConsoleStreams streams) {
+    for (const std::string& message : report.errors) {
+        printMessage(streams.errors, message);
     }
-    if (choices.utf8) {
-        convertTexts(choices, argumentsInCp1252, listDb, transDb);
+    if (choices.backupFolder.empty() && bothBackupFilesMissing(load)) {
+        printMessage(streams.errors,
+                     "give the backup's folder with -l FOLDER; zynexport --find looks for it");
     }
-    std::vector<QifAccountType> types;
-    if (!accountNamesExist(choices, argumentsInCp1252, listDb, types, streams.errors)) {
-        return kExitBadCommandLine;
-    }
+}
 
+// The listing, the exports and the --damaged file, each that is asked for; the exit
+// code tells whether every one was written.
+int writeOutputs(const CommandLineChoices& choices, const std::string& folder,
+                 const BackupLoad& load, const ListDatabase& listDb,
+                 const TransactionDatabase& transDb, std::vector<QifAccountType>& types,
+                 ConsoleStreams streams) {
     int exitCode = kExitSuccess;
     if (choices.listBackup) {
         // The backup's texts may hold control characters: escaped as in messages.
@@ -277,6 +267,41 @@ int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams str
         writeDamaged(choices, load, transDb, streams) != kExitSuccess) {
         exitCode = kExitOutputFailed;
     }
+    return exitCode;
+}
+
+}  // namespace
+
+void printMessage(std::ostream& errors, std::string_view message) {
+    errors << "zynexport: " + terminalText(message) + "\n" << std::flush;
+}
+
+int runCommandLine(const std::vector<std::string>& arguments, ConsoleStreams streams,
+                   bool argumentsInCp1252) {
+    CommandLineParse parse = parseCommandLine(arguments);
+    if (const std::optional<int> answered = answerWithoutBackup(parse, streams)) return *answered;
+    CommandLineChoices& choices = parse.choices;
+
+    // The listing and the messages show the folder ending in a separator.
+    std::string folder = choices.backupFolder;
+    appendFolderSeparator(folder);
+    ListDatabase listDb;
+    TransactionDatabase transDb;
+    const BackupLoad load = loadBackup(folder, listDb, transDb);
+    const BackupLoadReport report = backupLoadReport(folder, load, ReportFrame::CommandLine);
+    if (!load.ok()) {
+        tellLoadFailure(choices, load, report, streams);
+        return kExitBackupUnusable;
+    }
+    if (choices.utf8) {
+        convertTexts(choices, argumentsInCp1252, listDb, transDb);
+    }
+    std::vector<QifAccountType> types;
+    if (!accountNamesExist(choices, argumentsInCp1252, listDb, types, streams.errors)) {
+        return kExitBadCommandLine;
+    }
+
+    const int exitCode = writeOutputs(choices, folder, load, listDb, transDb, types, streams);
     // What the damage cost is told once the listing and the exports are done, whatever
     // became of them; an output that failed is the worse news.
     for (const std::string& warning : report.warnings) {

@@ -1,6 +1,5 @@
 #include "export/export_driver.h"
 
-#include <filesystem>
 #include <optional>
 #include <utility>
 
@@ -163,8 +162,8 @@ struct OpenedOutput {
 // its name. A book that GnuCash holds open is refused before anything is made.
 void openBook(ExportTarget& target, OpenedOutput& output) {
     if (target.path.empty()) return;
-    fixOutputFileName(target.path, ".gnucash");
-    if (!kGnuCashBooksWritten) {
+    fixOutputFileName(target.path, OutputFormat::Gnucash);
+    if (!gnucashBooksWritten()) {
         output.openFailure = failedOutcome("GnuCash books are not written by this build");
         return;
     }
@@ -182,12 +181,12 @@ void openBook(ExportTarget& target, OpenedOutput& output) {
 
 // Opens the target: a stream as it is, a file (its name fixed first) through a
 // replacing file. A failure is kept for the outcome.
-void openOutput(ExportTarget& target, std::string_view extension, OpenedOutput& output) {
+void openOutput(ExportTarget& target, OutputFormat format, OpenedOutput& output) {
     if (target.stream != nullptr) {
         output.stream = target.stream;
         output.visible = target.visibleWhileWritten;
     } else if (!target.path.empty()) {
-        fixOutputFileName(target.path, extension);
+        fixOutputFileName(target.path, format);
         if (output.file.open(target.path)) {
             output.stream = &output.file.stream();
             // A device or a pipe is written in place, where its reader sees each line.
@@ -224,13 +223,27 @@ void moveOutputIntoPlace(OpenedOutput& output, OutputOutcome& outcome) {
 
 }  // namespace
 
-void fixOutputFileName(std::string& name, std::string_view extension) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(filePath(name), error);
-    if (descriptorNamed(name) || isDeviceName(name) ||
-        (std::filesystem::exists(status) &&
-         (!std::filesystem::is_regular_file(status) || isStandardOutput(name))))
-        return;
+std::string_view outputExtension(OutputFormat format) {
+    switch (format) {
+        case OutputFormat::Csv:
+            return ".csv";
+        case OutputFormat::Qif:
+            return ".qif";
+        case OutputFormat::Ofx:
+            return ".ofx";
+        case OutputFormat::Journal:
+            return ".journal";
+        case OutputFormat::Beancount:
+            return ".beancount";
+        case OutputFormat::Gnucash:
+            return ".gnucash";
+    }
+    return {};
+}
+
+void fixOutputFileName(std::string& name, OutputFormat format) {
+    if (keepsItsName(name)) return;
+    const std::string_view extension = outputExtension(format);
     const std::size_t dot = name.rfind('.');
     if (name.ends_with(extension)) return;
     if (dot == std::string::npos || name.size() < 4 || dot != name.size() - 4)
@@ -319,13 +332,13 @@ ExportResult runExport(const ListDatabase& listDb, const TransactionDatabase& tr
     OpenedOutput csv;
     OpenedOutput qif;
     OpenedOutput ofx;
-    openOutput(targets.csv, ".csv", csv);
-    openOutput(targets.qif, ".qif", qif);
-    openOutput(targets.ofx, ".ofx", ofx);
+    openOutput(targets.csv, OutputFormat::Csv, csv);
+    openOutput(targets.qif, OutputFormat::Qif, qif);
+    openOutput(targets.ofx, OutputFormat::Ofx, ofx);
     OpenedOutput journal;
     OpenedOutput beancount;
-    openOutput(targets.journal, ".journal", journal);
-    openOutput(targets.beancount, ".beancount", beancount);
+    openOutput(targets.journal, OutputFormat::Journal, journal);
+    openOutput(targets.beancount, OutputFormat::Beancount, beancount);
     OpenedOutput gnucash;
     openBook(targets.gnucash, gnucash);
 

@@ -65,11 +65,18 @@ struct ExportResult {
     }
 };
 
-// Appends the extension (".csv", ".qif", ".ofx", ".journal", ".beancount", ".gnucash") unless the
-// name already ends in a dot and three characters or in the extension itself, or names something
-// that exists and is no regular file (a device, a pipe, a folder), is where standard output
-// goes or names an open descriptor (`/dev/fd/3`): that is written, or refused, as named.
-void fixOutputFileName(std::string& name, std::string_view extension);
+// The files an export writes; the --damaged list is a CSV file too.
+enum class OutputFormat { Csv, Qif, Ofx, Journal, Beancount, Gnucash };
+
+// ".csv", ".qif", ".ofx", ".journal", ".beancount", ".gnucash".
+std::string_view outputExtension(OutputFormat format);
+
+// The name an output file is written under: the format's extension is appended unless
+// the name already ends in a dot and three characters or in the extension itself, or
+// is one that the opening keeps (keepsItsName: a device, a pipe, a folder, where
+// standard output goes, an open descriptor such as `/dev/fd/3`). The export applies it
+// where it opens its outputs; the front ends apply it to check their outputs first.
+void fixOutputFileName(std::string& name, OutputFormat format);
 
 // Streams that the caller has opened, null for an output not requested; the streams
 // are expected to turn line feeds into CR LF.
@@ -125,9 +132,10 @@ struct ExportTargets {
     ExportTarget gnucash;
 };
 
-// The export of both programs: fixes the file names (written back into the targets),
-// writes every output that can be written, and tells each output's outcome. A file
-// that cannot be written keeps its old content and does not stop the other outputs.
+// The export of both programs: fixes the file names (fixOutputFileName, written back
+// into the targets), writes every output that can be written, and tells each output's
+// outcome. A file that cannot be written keeps its old content and does not stop the
+// other outputs.
 ExportResult runExport(const ListDatabase& listDb, const TransactionDatabase& transDb,
                        const ExportSettings& settings, ExportTargets& targets,
                        std::vector<QifAccountType>& qifAccountTypes);

@@ -18,7 +18,9 @@
 
 namespace zyn {
 
-const bool kGnuCashBooksWritten = true;
+bool gnucashBooksWritten() {
+    return true;
+}
 
 namespace {
 

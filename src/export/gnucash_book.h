@@ -40,7 +40,7 @@ namespace zyn {
 
 // False in a build without SQLite (the Windows programs, the page): there the book
 // is never written.
-extern const bool kGnuCashBooksWritten;
+bool gnucashBooksWritten();
 
 struct GnuCashWrite {
     bool ok = false;

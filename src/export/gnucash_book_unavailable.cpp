@@ -4,7 +4,9 @@
 
 namespace zyn {
 
-const bool kGnuCashBooksWritten = false;
+bool gnucashBooksWritten() {
+    return false;
+}
 
 GnuCashWrite writeGnuCashBook(const std::string&, const Books&, const Currency&, TextEncoding) {
     return {false, "GnuCash books are not written by this build"};

@@ -93,6 +93,28 @@ std::string closedDescriptorText(int descriptor) {
 
 }  // namespace
 
+OutputPlace outputPlace(const std::string& target, std::error_code& error) {
+    error.clear();
+    if (descriptorNamed(target)) return OutputPlace::Descriptor;
+    if (isDeviceName(target)) return OutputPlace::Device;
+    const fs::file_status status = fs::status(filePath(target), error);
+    if (error && status.type() != fs::file_type::not_found) return OutputPlace::Unknown;
+    error.clear();
+    if (fs::is_directory(status)) return OutputPlace::Folder;
+    if (!fs::exists(status)) return OutputPlace::NewFile;
+    if (fs::is_socket(status)) return OutputPlace::Socket;
+    if (isStandardOutput(target)) return OutputPlace::StandardOutput;
+    if (!fs::is_regular_file(status)) return OutputPlace::Stream;
+    return OutputPlace::ExistingFile;
+}
+
+bool keepsItsName(const std::string& target) {
+    std::error_code error;
+    const OutputPlace place = outputPlace(target, error);
+    return place != OutputPlace::ExistingFile && place != OutputPlace::NewFile &&
+           place != OutputPlace::Unknown;
+}
+
 bool ReplacingFile::open(const std::string& target) {
     return openAs(target, false);
 }
@@ -112,22 +134,27 @@ bool ReplacingFile::openAs(const std::string& target, bool byName) {
     replaces_ = false;
     target_ = target;
 
-    const std::string inPlaceRefusal =
-        "a file of its own is needed, not a device, a pipe or "
-        "standard output";
-    if (byName && (descriptorNamed(target) || isDeviceName(target))) return fail(inPlaceRefusal);
-    if (const std::optional<int> descriptor = descriptorNamed(target)) {
+    std::error_code error;
+    const OutputPlace place = outputPlace(target, error);
+    // A library that writes its file by name needs a file of its own to write.
+    const bool inPlace = place == OutputPlace::Descriptor || place == OutputPlace::Device ||
+                         place == OutputPlace::Socket || place == OutputPlace::StandardOutput ||
+                         place == OutputPlace::Stream;
+    if (byName && inPlace)
+        return fail("a file of its own is needed, not a device, a pipe or standard output");
+    if (place == OutputPlace::Descriptor) {
         // Written where the descriptor leads; one closed at start leads nowhere.
-        if (standardDescriptorClosed(*descriptor)) return fail(closedDescriptorText(*descriptor));
-        int error = 0;
-        file_ = openDescriptorCopy(*descriptor, error);
-        if (file_ == nullptr) return fail(systemErrorText(error));
+        const int descriptor = *descriptorNamed(target);
+        if (standardDescriptorClosed(descriptor)) return fail(closedDescriptorText(descriptor));
+        int openError = 0;
+        file_ = openDescriptorCopy(descriptor, openError);
+        if (file_ == nullptr) return fail(systemErrorText(openError));
         std::setvbuf(file_, nullptr, _IONBF, 0);
         sink_.attach(file_);
         return true;
     }
 
-    if (isDeviceName(target)) {  // Windows' NUL, CON…: the device, whatever the folder
+    if (place == OutputPlace::Device) {  // Windows' NUL, CON…: the device, whatever the folder
         errno = 0;
         file_ = std::fopen(target.c_str(), "wb");
         if (file_ == nullptr) return fail(systemErrorText(errno != 0 ? errno : EACCES));
@@ -136,25 +163,20 @@ bool ReplacingFile::openAs(const std::string& target, bool byName) {
         return true;
     }
 
-    std::error_code error;
-    const fs::file_status status = fs::status(filePath(target), error);
-    if (error && status.type() != fs::file_type::not_found) return fail(error.message());
-    if (fs::is_directory(status))
+    if (place == OutputPlace::Unknown) return fail(error.message());
+    if (place == OutputPlace::Folder)
         return fail(std::make_error_code(std::errc::is_a_directory).message());
-    const bool exists = fs::exists(status);
-    // A name for where standard output goes (`-o out.txt > out.txt`) is written there
-    // after what it holds, as the shell's redirection asks, not replaced behind it.
-    const bool standardOutput = exists && isStandardOutput(target);
-    const bool inPlace = exists && (!fs::is_regular_file(status) || standardOutput);
-    if (byName && inPlace) return fail(inPlaceRefusal);
+    const bool exists = place != OutputPlace::NewFile;
 
-    if (inPlace && fs::is_socket(status)) {  // whoever listens there reads the export
+    if (place == OutputPlace::Socket) {  // whoever listens there reads the export
         int socketError = 0;
         file_ = openSocket(target, socketError);
         if (file_ == nullptr) return fail(systemErrorText(socketError));
-    } else if (inPlace) {  // a device, a pipe, standard output
+    } else if (place == OutputPlace::StandardOutput || place == OutputPlace::Stream) {
+        // A device, a pipe; the file standard output goes to is written after what it
+        // holds, not replaced behind the shell's redirection.
         errno = 0;
-        file_ = std::fopen(target.c_str(), standardOutput ? "ab" : "wb");
+        file_ = std::fopen(target.c_str(), place == OutputPlace::StandardOutput ? "ab" : "wb");
         if (file_ == nullptr) return fail(systemErrorText(errno != 0 ? errno : EACCES));
     } else {
         if (exists) {

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <streambuf>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "export/crlf_stream.h"
@@ -29,6 +30,26 @@ class StdioFileBuf : public std::streambuf {
     std::FILE* file_;
     int error_ = 0;
 };
+
+// What an output's name leads to, as ReplacingFile::open takes it.
+enum class OutputPlace {
+    Descriptor,      // a name for an open descriptor (/dev/stdout, /dev/fd/3): written there
+    Device,          // a device name whatever the folder (Windows' NUL, CON): written there
+    Unknown,         // the system cannot tell (no search permission): refused with its reason
+    Folder,          // refused
+    Socket,          // an existing socket: whoever listens there reads the export
+    StandardOutput,  // where standard output goes: appended to, as the shell's redirection asks
+    Stream,          // an existing device or pipe: written in place
+    ExistingFile,    // replaced when the new content is complete
+    NewFile,         // made when the content is complete
+};
+
+// Where an output of the name goes; error holds the system's reason for Unknown.
+OutputPlace outputPlace(const std::string& target, std::error_code& error);
+
+// True for the names that are written, or refused, as named: everything but a
+// regular file (the extension rule of fixOutputFileName is for files alone).
+bool keepsItsName(const std::string& target);
 
 // An export file that replaces its target only when it is complete. The bytes go
 // to a new file beside the target (same folder, so the move is one step) with every

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "export/value_format.h"
+#include "options/option_table.h"
 
 namespace zyn {
 
@@ -20,96 +21,76 @@ struct OptionState {
     std::string toText;
 };
 
+// Sets the flag's target.
+void setFlag(OptionId id, ExportSettings& settings) {
+    switch (id) {
+        case OptionId::ClearedOnly:
+            settings.clearedOnly = true;
+            break;
+        case OptionId::ReconciledOnly:
+            settings.reconciledOnly = true;
+            break;
+        default:
+            break;  // the options file reads no other flag
+    }
+}
+
 // Sets the option's target from its argument; false when the argument is not one of
-// the option's listed values (nothing is set then).
-using ArgumentSetter = bool (*)(OptionState& state, const std::string& argument);
+// the option's values (nothing is set then).
+bool setFromArgument(const OptionRow& row, const std::string& argument, OptionState& state) {
+    if (row.argument == OptionArgument::Choice && !isOptionValue(row, argument)) return false;
+    ExportSettings& settings = state.targets.settings;
+    switch (row.id) {
+        case OptionId::FromDate:
+            state.fromText = argument;
+            break;
+        case OptionId::ToDate:
+            state.toText = argument;
+            break;
+        case OptionId::Account:
+            settings.accountName = argument;
+            break;
+        case OptionId::DecimalSymbol:
+            settings.decimalSymbol = firstCharacter(argument);
+            break;
+        case OptionId::DateOrder:
+            settings.monthFirst = argument == "month";
+            break;
+        case OptionId::YearDigits:
+            settings.twoDigitYear = argument == "2";
+            break;
+        case OptionId::DateSeparator:
+            settings.dateSeparator = firstCharacter(argument);
+            break;
+        case OptionId::TimeSeparator:
+            settings.timeSeparator = firstCharacter(argument);
+            break;
+        case OptionId::CsvOutput:
+            state.targets.csvOutputPath = argument;
+            break;
+        case OptionId::QifOutput:
+            state.targets.qifOutputPath = argument;
+            break;
+        case OptionId::BackupFolder:
+            state.targets.backupFolder = argument;
+            break;
+        default:
+            break;  // the options file reads no other option with an argument
+    }
+    return true;
+}
 
-struct ArgumentOption {
-    std::string_view name;
-    ArgumentSetter set;
-};
-
-struct FlagOption {
-    std::string_view name;
-    bool ExportSettings::*flag;
-};
-
-constexpr FlagOption kFlagOptions[] = {
-    {"-c", &ExportSettings::clearedOnly},
-    {"-r", &ExportSettings::reconciledOnly},
-};
-
-constexpr ArgumentOption kArgumentOptions[] = {
-    {"-from",
-     [](OptionState& state, const std::string& argument) {
-         state.fromText = argument;
-         return true;
-     }},
-    {"-to",
-     [](OptionState& state, const std::string& argument) {
-         state.toText = argument;
-         return true;
-     }},
-    {"-a",
-     [](OptionState& state, const std::string& argument) {
-         state.targets.settings.accountName = argument;
-         return true;
-     }},
-    {"-D",
-     [](OptionState& state, const std::string& argument) {
-         state.targets.settings.decimalSymbol = firstCharacter(argument);
-         return true;
-     }},
-    {"-d",
-     [](OptionState& state, const std::string& argument) {
-         if (argument != "day" && argument != "month") return false;
-         state.targets.settings.monthFirst = argument == "month";
-         return true;
-     }},
-    {"-y",
-     [](OptionState& state, const std::string& argument) {
-         if (argument != "2" && argument != "4") return false;
-         state.targets.settings.twoDigitYear = argument == "2";
-         return true;
-     }},
-    {"-s",
-     [](OptionState& state, const std::string& argument) {
-         state.targets.settings.dateSeparator = firstCharacter(argument);
-         return true;
-     }},
-    {"-h",
-     [](OptionState& state, const std::string& argument) {
-         state.targets.settings.timeSeparator = firstCharacter(argument);
-         return true;
-     }},
-    {"-o",
-     [](OptionState& state, const std::string& argument) {
-         state.targets.csvOutputPath = argument;
-         return true;
-     }},
-    {"-q",
-     [](OptionState& state, const std::string& argument) {
-         state.targets.qifOutputPath = argument;
-         return true;
-     }},
-    {"-l",
-     [](OptionState& state, const std::string& argument) {
-         state.targets.backupFolder = argument;
-         return true;
-     }},
-};
-
-template <typename Option, std::size_t count>
-const Option* findOption(const Option (&options)[count], std::string_view name) {
-    for (const Option& option : options)
-        if (option.name == name) return &option;
-    return nullptr;
+// The row of an option the options file reads; null for any other token.
+const OptionRow* languageOption(std::string_view token) {
+    const OptionRow* row = findOption(token);
+    return row != nullptr && row->optionsFile ? row : nullptr;
 }
 
 }  // namespace
 
 bool optionTakesArgument(std::string_view token) {
-    return findOption(kArgumentOptions, token) != nullptr;
+    const OptionRow* row = languageOption(token);
+    return row != nullptr && row->argument != OptionArgument::None;
 }
 
 std::vector<PassedOverOption> applyOptionTokens(const std::vector<std::string>& tokens,
@@ -120,13 +101,13 @@ std::vector<PassedOverOption> applyOptionTokens(const std::vector<std::string>& 
 
     for (std::size_t i = 0; i < tokens.size(); ++i) {
         const std::string& option = tokens[i];
-        if (const FlagOption* flag = findOption(kFlagOptions, option)) {
-            targets.settings.*(flag->flag) = true;
+        const OptionRow* row = languageOption(option);
+        if (row == nullptr) {
+            passedOver.push_back({Reason::UnknownToken, option, {}});
             continue;
         }
-        const ArgumentOption* valued = findOption(kArgumentOptions, option);
-        if (valued == nullptr) {
-            passedOver.push_back({Reason::UnknownToken, option, {}});
+        if (row->argument == OptionArgument::None) {
+            setFlag(row->id, targets.settings);
             continue;
         }
         if (i + 1 == tokens.size()) {
@@ -134,7 +115,7 @@ std::vector<PassedOverOption> applyOptionTokens(const std::vector<std::string>& 
             continue;
         }
         const std::string& argument = tokens[++i];
-        if (!valued->set(state, argument))
+        if (!setFromArgument(*row, argument, state))
             passedOver.push_back({Reason::IgnoredValue, option, argument});
     }
 

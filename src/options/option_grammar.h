@@ -1,7 +1,8 @@
 #pragma once
 
-// The option language's grammar: which options there are, which take an argument,
-// and what each sets. Both programs read their options through it.
+// The option language's grammar: what each option of the options file sets (the
+// options themselves are rows of option_table.h). Both programs read their options
+// through it.
 
 #include <string>
 #include <string_view>
@@ -33,7 +34,7 @@ struct PassedOverOption {
     std::string argument;  // the argument, for IgnoredValue and InvalidDate
 };
 
-// True for the options that take an argument ("-from", "-to", "-a", ...).
+// True for the options of the options file that take an argument ("-from", "-a", ...).
 bool optionTakesArgument(std::string_view token);
 
 // Sets the targets from the tokens; the date texts are converted after the last

@@ -192,7 +192,7 @@ ExportOutcome runExportButton(ExportContext& context, ExportPrompts& prompts, bo
         return ExportOutcome::NoFileName;
     }
 
-    fixOutputFileName(outputPath, qif ? ".qif" : ".csv");
+    fixOutputFileName(outputPath, qif ? OutputFormat::Qif : OutputFormat::Csv);
     // A backup database is never written over: the export fails as any unwritable file.
     if (const std::optional<FileRoleConflict> conflict =
             findFileRoleConflict({outputPath}, context.backupFolder)) {

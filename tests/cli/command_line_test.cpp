@@ -197,8 +197,8 @@ TEST(ParseCommandLine, TakesAGnuCashBookAsAFileOfItsOwn) {
     for (const auto& c : cases) {
         const CommandLineParse parse = parseCommandLine(c.arguments);
         std::vector<std::string> errors = c.errors;
-        if (!kGnuCashBooksWritten && !c.path.empty()) errors = {unavailable};
-        if (!kGnuCashBooksWritten && c.path == "x.dat") errors.push_back(c.errors.front());
+        if (!gnucashBooksWritten() && !c.path.empty()) errors = {unavailable};
+        if (!gnucashBooksWritten() && c.path == "x.dat") errors.push_back(c.errors.front());
         EXPECT_EQ(parse.errors, errors) << joined(c.arguments);
         EXPECT_EQ(parse.choices.gnucashOutputPath, c.path) << joined(c.arguments);
     }

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""Checks the manual page and the bash completion against the program itself:
-every option that `zynexport --help` prints must be in both, so an option added
-to the program without them fails here.
+"""Checks the manual page and the bash completion, both written from the option
+table at build time, against the program itself: every option that `zynexport
+--help` prints must be in both, the completion must offer what each option takes,
+and the hand-written synopsis must name every option.
 
 Usage: manual_and_completion_test.py PROGRAM MANUAL_PAGE COMPLETION_FILE SAMPLE_BACKUP
 """
@@ -24,16 +25,24 @@ def help_text():
                           check=True).stdout
 
 
+def help_columns():
+    """The option column (18 characters, or a line of its own) of each line of the
+    help's option lists that starts with "  -": its comma-separated names, each
+    with what follows it."""
+    return [(line[:18] if line[17:18] == " " else line).strip().split(", ")
+            for line in help_text().splitlines()
+            if re.match(r"  \S", line) and line.strip().startswith("-")]
+
+
 def help_options():
-    """The options of the help's option lists: the first word of each
-    comma-separated name in the column that starts a line with "  -"."""
-    options = []
-    for line in help_text().splitlines():
-        if not re.match(r"  \S", line) or not line.strip().startswith("-"):
-            continue
-        column = re.split(r"\s{2,}", line.strip())[0]
-        options += [name.split()[0] for name in column.split(", ")]
-    return options
+    """The options of the help's option lists: the first word of each name."""
+    return [name.split()[0] for column in help_columns() for name in column]
+
+
+def help_file_options():
+    """The options the help shows taking a FILE."""
+    return [name.split()[0] for column in help_columns() for name in column
+            if name.split()[1:] == ["FILE"]]
 
 
 def help_exit_codes():
@@ -69,6 +78,12 @@ class ManualPage(unittest.TestCase):
         self.assertIn("--version", options)
         missing = [option for option in options if not mentions(text, option)]
         self.assertEqual(missing, [], "options that --help prints and the manual page lacks")
+
+    def test_synopsis_names_every_option_of_the_help(self):
+        _, text, _ = rendered_manual()
+        synopsis = text.split("\nSYNOPSIS\n", 1)[1].split("\nDESCRIPTION\n", 1)[0]
+        missing = [option for option in help_options() if not mentions(synopsis, option)]
+        self.assertEqual(missing, [], "options that --help prints and the synopsis lacks")
 
     def test_describes_every_exit_code_of_the_help(self):
         _, text, _ = rendered_manual()
@@ -125,6 +140,15 @@ class BashCompletion(unittest.TestCase):
         missing = [option for option in options if option not in offered]
         self.assertEqual(missing, [], "options that --help prints and the completion lacks")
         self.assertEqual(complete("zynexport --u", self.folder), ["--utf8"])
+
+    def test_offers_files_after_every_option_that_names_a_file(self):
+        options = help_file_options()
+        self.assertIn("-o", options)
+        for option in options:
+            with self.subTest(option=option):
+                self.assertEqual(complete(f"zynexport {option} ", self.folder),
+                                 ["backup", "money.qif", "rows.csv"])
+                self.assertEqual(complete(f"zynexport {option} r", self.folder), ["rows.csv"])
 
     def test_offers_the_values_and_files_an_option_takes(self):
         cases = [

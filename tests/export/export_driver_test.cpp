@@ -25,22 +25,30 @@ using test::kTravel;
 TEST(FixOutputFileName, AppendsTheExtensionUnlessTheNameEndsInDotAndThreeCharacters) {
     const struct {
         const char* name;
+        OutputFormat format;
         const char* expected;
     } cases[] = {
-        {"report", "report.csv"},
-        {"report.txt", "report.txt"},
-        {"report.csv", "report.csv"},
-        {"a.b", "a.b.csv"},
-        {"name.", "name..csv"},
-        {"name.text", "name.text.csv"},
-        {"C:\\my.data\\out", "C:\\my.data\\out.csv"},
-        {".abc", ".abc"},
-        {"", ".csv"},
-        {"abc", "abc.csv"},
+        {"report", OutputFormat::Csv, "report.csv"},
+        {"report.txt", OutputFormat::Csv, "report.txt"},
+        {"report.csv", OutputFormat::Csv, "report.csv"},
+        {"a.b", OutputFormat::Csv, "a.b.csv"},
+        {"name.", OutputFormat::Csv, "name..csv"},
+        {"name.text", OutputFormat::Csv, "name.text.csv"},
+        {"C:\\my.data\\out", OutputFormat::Csv, "C:\\my.data\\out.csv"},
+        {".abc", OutputFormat::Csv, ".abc"},
+        {"", OutputFormat::Csv, ".csv"},
+        {"abc", OutputFormat::Csv, "abc.csv"},
+        {"money", OutputFormat::Qif, "money.qif"},
+        {"money", OutputFormat::Ofx, "money.ofx"},
+        {"books", OutputFormat::Journal, "books.journal"},
+        {"books.journal", OutputFormat::Journal, "books.journal"},
+        {"books.dat", OutputFormat::Journal, "books.dat"},
+        {"books", OutputFormat::Beancount, "books.beancount"},
+        {"books.beancount", OutputFormat::Beancount, "books.beancount"},
     };
     for (const auto& c : cases) {
         std::string name = c.name;
-        fixOutputFileName(name, ".csv");
+        fixOutputFileName(name, c.format);
         EXPECT_EQ(name, c.expected) << c.name;
     }
 }

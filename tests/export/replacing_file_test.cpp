@@ -82,6 +82,34 @@ TEST(ReplacingFile, TellsWhyATargetCannotBeWritten) {
 }
 
 #ifndef _WIN32
+TEST(OutputPlace, TellsWhatANameLeadsToAndWhichNamesTheExtensionRuleLeaves) {
+    const test::TempFolder folder;
+    const std::string existing = folder.write("old.csv", {'x'});
+    fs::create_directory(folder.file("sub"));
+    struct Case {
+        std::string name;
+        OutputPlace place;
+        bool keepsName;
+    };
+    std::vector<Case> cases = {
+        {existing, OutputPlace::ExistingFile, false},
+        {folder.file("new"), OutputPlace::NewFile, false},
+        {folder.file("sub"), OutputPlace::Folder, true},
+    };
+#ifndef _WIN32
+    cases.push_back({"/dev/null", OutputPlace::Stream, true});
+    cases.push_back({"/dev/fd/2", OutputPlace::Descriptor, true});
+#else
+    cases.push_back({"NUL", OutputPlace::Device, true});
+#endif
+    for (const Case& c : cases) {
+        std::error_code error;
+        EXPECT_EQ(outputPlace(c.name, error), c.place) << c.name;
+        EXPECT_FALSE(error) << c.name;
+        EXPECT_EQ(keepsItsName(c.name), c.keepsName) << c.name;
+    }
+}
+
 TEST(ReplacingFile, WritesADeviceInPlaceAndTellsWhyItIsFull) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
     ReplacingFile file;

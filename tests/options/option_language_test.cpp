@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "options/option_grammar.h"
+#include "options/option_table.h"
 #include "options/option_tokens.h"
 #include "options/options_file_text.h"
 #include "support/option_outcome.h"
@@ -194,8 +195,38 @@ TEST(OptionTakesArgument, HoldsForTheOptionsWithAnArgumentOnly) {
          {"-from", "-to", "-a", "-D", "-d", "-y", "-s", "-h", "-o", "-q", "-l"}) {
         EXPECT_TRUE(optionTakesArgument(option)) << option;
     }
-    for (const char* token : {"-c", "-r", "", "-", "-A", "-f", "-from ", "from", "-b"}) {
+    // zynexport's own options are no words of the options file.
+    for (const char* token : {"-c", "-r", "", "-", "-A", "-f", "-from ", "from", "-b", "--ofx",
+                              "--damaged", "-t", "--find", "--help", "?"}) {
         EXPECT_FALSE(optionTakesArgument(token)) << token;
+    }
+}
+
+TEST(ApplyOptionTokens, PassesOverZynexportsOwnOptionsAsUnknownWords) {
+    std::vector<PassedOverOption> passedOver;
+    const Outcome outcome =
+        applyOptions({"--ofx", "x.ofx", "-b", "-t", "Visa", "ccard", "--list", "-?"}, &passedOver);
+    EXPECT_EQ(outcome, Outcome{});
+    ASSERT_EQ(passedOver.size(), 8u);
+    for (const PassedOverOption& item : passedOver) {
+        EXPECT_EQ(item.reason, PassedOverOption::Reason::UnknownToken) << item.option;
+    }
+}
+
+TEST(ApplyOptionTokens, EveryOptionOfTheOptionsFileSetsWhatItNames) {
+    for (const OptionRow& row : optionTable()) {
+        if (!row.optionsFile) continue;
+        std::vector<std::string> tokens{std::string(row.name)};
+        if (row.argument == OptionArgument::Choice) {
+            tokens.emplace_back(row.values.substr(0, row.values.find(' ')));
+        } else if (row.argument == OptionArgument::Date) {
+            tokens.emplace_back("01/02/2003");
+        } else if (row.argument != OptionArgument::None) {
+            tokens.emplace_back("x");
+        }
+        std::vector<PassedOverOption> passedOver;
+        EXPECT_NE(applyOptions(tokens, &passedOver), Outcome{}) << row.name;
+        EXPECT_TRUE(passedOver.empty()) << row.name;
     }
 }
 
