@@ -81,7 +81,7 @@ struct ExportStreams {
     std::ostream* beancount = nullptr;
     // The file the GnuCash book is written to, by its name (empty: no book); the
     // caller has made it, empty, and moves it into place.
-    std::string gnucashFile;
+    std::string gnucashFile{};
     // Outputs whose lines can be seen while they are written (standard output, a pipe,
     // a device): each row is flushed there once it is written, so that an export that
     // stops early leaves whole lines. Other outputs are written in large blocks.
