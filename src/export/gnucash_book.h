@@ -28,8 +28,8 @@
 //
 // GUIDs are random, as GnuCash makes them (the transactions' and the splits' each drawn
 // together and written in ascending order, which SQLite indexes fastest); everything
-// else is the same for the same books. The book is written into one transaction of SQLite's, without a rollback
-// journal: a file that fails is thrown away whole.
+// else is the same for the same books. The book is written into one transaction of
+// SQLite's, without a rollback journal: a file that fails is thrown away whole.
 
 #include <optional>
 #include <string>
