@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <map>
@@ -28,6 +30,8 @@ namespace {
 constexpr std::int64_t kSlotString = 4;
 constexpr std::int64_t kSlotDate = 10;
 
+using Guid = std::array<char, 32>;
+
 // GUIDs as GnuCash makes them: 128 random bits as 32 lowercase hexadecimal digits.
 // The generator is seeded from the system's random source; GUIDs need to be unique,
 // not secret.
@@ -41,16 +45,30 @@ class GuidSource {
     }
 
     std::string next() {
-        std::string text(32, '0');
-        for (std::size_t half = 0; half < 2; ++half) {
-            std::uint64_t bits = engine_();
-            for (std::size_t digit = 0; digit < 16; ++digit, bits >>= 4)
-                text[half * 16 + digit] = "0123456789abcdef"[bits & 15];
-        }
-        return text;
+        const Guid guid = draw();
+        return std::string(guid.data(), guid.size());
+    }
+
+    // As many GUIDs, in ascending order: a table's rows written in the order of their
+    // primary key go into its index at its end, not all over it.
+    std::vector<Guid> ascending(std::size_t count) {
+        std::vector<Guid> guids(count);
+        for (Guid& guid : guids) guid = draw();
+        std::sort(guids.begin(), guids.end());
+        return guids;
     }
 
   private:
+    Guid draw() {
+        Guid guid{};
+        for (std::size_t half = 0; half < 2; ++half) {
+            std::uint64_t bits = engine_();
+            for (std::size_t digit = 0; digit < 16; ++digit, bits >>= 4)
+                guid[half * 16 + digit] = "0123456789abcdef"[bits & 15];
+        }
+        return guid;
+    }
+
     std::mt19937_64 engine_;
 };
 
@@ -379,9 +397,15 @@ class BookWriter {
             "INSERT INTO slots(obj_guid, name, slot_type, int64_val, string_val, double_val, "
             "timespec_val, guid_val, numeric_val_num, numeric_val_denom, gdate_val) "
             "VALUES(?1, ?2, ?3, 0, ?4, 0.0, NULL, NULL, 0, 1, ?5)");
-        for (const BooksTransaction& entry : books_.transactions) {
+        std::size_t postings = 0;
+        for (const BooksTransaction& entry : books_.transactions) postings += entry.postings.size();
+        const std::vector<Guid> transactionGuids = guids_.ascending(books_.transactions.size());
+        const std::vector<Guid> splitGuids = guids_.ascending(postings);
+        std::size_t split = 0;
+        for (std::size_t t = 0; t < books_.transactions.size(); ++t) {
             if (!db_.ok()) return;
-            const std::string guid = guids_.next();
+            const BooksTransaction& entry = books_.transactions[t];
+            const std::string_view guid(transactionGuids[t].data(), transactionGuids[t].size());
             const std::string day = journalDate(entry.day);
             const std::string posted = day + " 10:59:00";
             std::string compactDay;
@@ -404,8 +428,9 @@ class BookWriter {
                 const BooksPosting& posting = entry.postings[i];
                 // The record's flags are its own account's.
                 const char splitState = i == 0 ? state : 'n';
-                db_.insert(insertSplit, {guids_.next(), guid, accountOf(posting),
-                                         std::string_view(&splitState, 1),
+                const Guid& splitGuid = splitGuids[split++];
+                db_.insert(insertSplit, {std::string_view(splitGuid.data(), splitGuid.size()), guid,
+                                         accountOf(posting), std::string_view(&splitState, 1),
                                          splitState == 'y' ? Value(posted) : Value(nullptr),
                                          posting.value.units, denominator(posting.value),
                                          posting.amount.units, denominator(posting.amount)});
