@@ -43,7 +43,7 @@ else()
   install(FILES README.md docs/hledger.rules ${debian}/copyright ${debian}/changelog.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES docs/importing.md docs/main-dialog.png docs/qif-dialog.png
-                docs/export-done.png docs/folder-browser.png docs/page.png
+                docs/export-done.png docs/folder-browser.png docs/page.png docs/gnucash.png
           DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
   # A stripped program still holds the compiler's notes in .comment and .note;
@@ -72,8 +72,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "the transactions as a quoted CSV file for spreadsheets, as a QIF file for"
   "finance programs, as an OFX file for GnuCash, KMyMoney and the like, as"
   "double-entry books for hledger, ledger and beancount or as a GnuCash book"
-  "that GnuCash opens as it is, filtered by date range, account and cleared or reconciled state. Released"
-  "under the MIT License.")
+  "that GnuCash opens as it is, filtered by date range, account and cleared or"
+  "reconciled state. Released under the MIT License.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 

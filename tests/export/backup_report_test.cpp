@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "db/backup_folder.h"
+#include "export/quoted.h"
+
 namespace zyn {
 namespace {
 
@@ -98,13 +101,14 @@ TEST(BackupLoadReport, EachPlaceFramesTheSameFindingsItsOwnWay) {
         std::vector<std::string> warnings;
     } cases[] = {
         {ReportFrame::CommandLine,
-         {"cannot read \"bk/ZYNListDB.pdb\": " + denied},
+         {"cannot read " + zyn::quoted(backupFilePath("bk", kListDatabaseFileName)) + ": " +
+          denied},
          {"warning: " + damage}},
         {ReportFrame::WindowsLoad, {}, {damage + "."}},
         {ReportFrame::WindowsExport, {"ZYNListDB.pdb: " + denied}, {damage + "."}},
     };
     for (const auto& c : cases) {
-        const BackupLoadReport report = backupLoadReport("bk/", load, c.frame);
+        const BackupLoadReport report = backupLoadReport("bk", load, c.frame);
         EXPECT_EQ(report.errors, c.errors) << static_cast<int>(c.frame);
         EXPECT_EQ(report.warnings, c.warnings) << static_cast<int>(c.frame);
     }
