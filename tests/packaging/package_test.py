@@ -50,6 +50,7 @@ UNIX_FILES = {
     f"{DOC}/docs/export-done.png",
     f"{DOC}/docs/folder-browser.png",
     f"{DOC}/docs/page.png",
+    f"{DOC}/docs/gnucash.png",
 }
 # What the Windows installation and the zip hold.
 WINDOWS_FILES = {"ZYNExportWin.exe", "zynexport.exe", "README.txt", "LICENSE.txt"}
