@@ -14,7 +14,7 @@ namespace zyn {
 struct WholeFile {
     LoadStatus status = LoadStatus::CannotRead;
     int systemError = 0;  // for CannotRead: the system's error number, when it gave one
-    std::unique_ptr<unsigned char[]> content;
+    std::shared_ptr<unsigned char[]> content;
     std::size_t size = 0;
 };
 

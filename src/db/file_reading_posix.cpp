@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "db/file_reading.h"
+#include "db/large_room.h"
 
 namespace zyn {
 
@@ -25,10 +26,10 @@ WholeFile readWholeFile(const std::string& path, std::size_t maximum) {
     } else if (static_cast<std::uintmax_t>(status.st_size) > maximum) {
         file.status = LoadStatus::TooLarge;
     } else {
-        // One read into memory of the file's exact size: no growth, no copy. A file that
+        // One read into room for the file's size: no growth, no copy. A file that
         // shrank meanwhile gives what it still holds.
         const auto size = static_cast<std::size_t>(status.st_size);
-        file.content.reset(new unsigned char[size]);
+        file.content = largeRoom(size);
         std::size_t done = 0;
         while (done < size) {
             const ssize_t read = ::read(descriptor, file.content.get() + done, size - done);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "db/database_start.h"
+#include "db/large_room.h"
 #include "db/record_walk.h"
 
 namespace zyn {
@@ -168,9 +169,11 @@ LoadResult TransactionDatabase::decode(PalmDatabaseReader& reader, TransactionDa
     }
 
     // Nearly every record of a real file is an ordinary transaction: room for all of
-    // them is taken at once, so the sequence neither grows nor is copied. Room that
-    // records of other types leave unused is never written, so it is never given pages.
+    // them is taken at once, so the sequence neither grows nor is copied, and it is
+    // filled in one go, so large pages serve it best.
     database.transactions.reserve(start.entries.size());
+    preferLargePages(database.transactions.data(),
+                     database.transactions.capacity() * sizeof(Transaction));
     // The records' texts refer into these bytes: the database holds them before any
     // record is read.
     database.fileBytes_ = reader.bytes();
