@@ -93,6 +93,12 @@ class RowWriters {
     }
 
     bool any() const { return streams_.csv != nullptr || qif_ || ofx_ || streams_.rowSeen; }
+    // Whether the next row is read with its texts: the OFX file reads the record and
+    // the row's facts alone.
+    bool readTexts() const {
+        return streams_.csv != nullptr || qif_ ||
+               (streams_.rowSeen && rowsSeen_ < streams_.rowsSeenWithTexts);
+    }
 
     // receivingSide: the row is a transfer into an account the filter selects.
     void write(const ExportRow& row, bool receivingSide) {
@@ -112,7 +118,10 @@ class RowWriters {
             ofx_->add(row);
             if (receivingSide) ofx_->addReceivingSide(row);
         }
-        if (streams_.rowSeen) streams_.rowSeen(row);
+        if (streams_.rowSeen) {
+            streams_.rowSeen(row);
+            ++rowsSeen_;
+        }
     }
 
     // A transfer whose own account the account filter leaves out while its account B
@@ -133,6 +142,7 @@ class RowWriters {
 
   private:
     const ExportStreams& streams_;
+    std::size_t rowsSeen_ = 0;
     std::optional<QifWriter> qif_;
     std::optional<OfxWriter> ofx_;
     bool carried_ = false;
@@ -275,12 +285,13 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
     ExportSettings everyAccount = rowSettings;
     everyAccount.accountName = "All";
     const auto exportRecord = [&](const Transaction& record, std::size_t position) {
+        const RowTexts texts = writers.readTexts() ? RowTexts::Every : RowTexts::SummaryOnly;
         if (!buildExportRow(lookup, home, kUnfiledCategoryText, rowSettings, record, position,
-                            row)) {
+                            texts, row)) {
             if (writers.wantsReceivingSides() &&
                 receivesTransfer(lookup, settings.accountName, record) &&
                 buildExportRow(lookup, home, kUnfiledCategoryText, everyAccount, record, position,
-                               row))
+                               texts, row))
                 writers.writeReceivingSide(row);
             return;
         }

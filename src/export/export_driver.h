@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -99,6 +100,9 @@ struct ExportStreams {
     // Shown every exported row once the writers have it, as a preview or a chart
     // needs the rows; a row counts as written when this is set, whatever the streams.
     std::function<void(const ExportRow&)> rowSeen = nullptr;
+    // The rows shown first that carry all their texts; later ones carry only those the
+    // summary reads (the date, the account and its currency) unless a writer needs more.
+    std::size_t rowsSeenWithTexts = std::numeric_limits<std::size_t>::max();
 };
 
 // The QIF account types also tell which accounts the OFX file gives credit-card

@@ -109,15 +109,21 @@ void fillRowFacts(const ExportSettings& settings, const Transaction& transaction
     row.rateValue = storedRate(transaction);
 }
 
-// Every text but the account's, which the filter has already set.
-void fillRowTexts(const ExportSettings& settings, const Transaction& transaction,
-                  const RowRecords& records, ExportRow& row) {
+// The texts the export's summary reads beside the account's, which the filter has
+// already set.
+void fillSummaryTexts(const ExportSettings& settings, const Transaction& transaction,
+                      const RowRecords& records, ExportRow& row) {
+    row.date.clear();
+    appendDate(row.date, writtenDate(settings, transaction), settings);
+    row.accountCurrency.assign(records.accountCurrency->codeText());
+}
+
+// The texts only the writers read.
+void fillWrittenTexts(const ExportSettings& settings, const Transaction& transaction,
+                      const RowRecords& records, ExportRow& row) {
     row.transferAccount.assign(records.transferAccount);
     row.category.assign(records.category);
 
-    const RecordDate date = writtenDate(settings, transaction);
-    row.date.clear();
-    appendDate(row.date, date, settings);
     row.time.clear();
     appendTime(row.time, transactionTime(transaction), settings);
 
@@ -133,7 +139,6 @@ void fillRowTexts(const ExportSettings& settings, const Transaction& transaction
     row.accountAmount.clear();
     appendAmount(row.accountAmount, transaction.accountAmount, *records.accountCurrency,
                  settings.decimalSymbol);
-    row.accountCurrency.assign(records.accountCurrency->codeText());
 
     row.number.assign(transaction.number);
     assignFlag(row.tax, transaction.isTax, "Tax");
@@ -154,13 +159,15 @@ const Currency& accountCurrency(const ListLookup& lookup, const Currency& homeCu
 
 bool buildExportRow(const ListLookup& lookup, const Currency& defaultCurrency,
                     std::string_view unfiledCategoryText, const ExportSettings& settings,
-                    const Transaction& transaction, std::size_t position, ExportRow& row) {
+                    const Transaction& transaction, std::size_t position, RowTexts texts,
+                    ExportRow& row) {
     const Account* account = findAccount(lookup, transaction.accountId);
     row.account.assign(accountNameFor(lookup, transaction.accountId, account));
     if (!passesAccountFilter(lookup, settings, transaction, row.account)) return false;
     const RowRecords records =
         findRowRecords(lookup, defaultCurrency, unfiledCategoryText, transaction, account);
-    fillRowTexts(settings, transaction, records, row);
+    fillSummaryTexts(settings, transaction, records, row);
+    if (texts == RowTexts::Every) fillWrittenTexts(settings, transaction, records, row);
     fillRowFacts(settings, transaction, records, row);
     row.recordPosition = position;
     return true;

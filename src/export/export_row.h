@@ -70,12 +70,18 @@ class ListLookup;
 const Currency& accountCurrency(const ListLookup& lookup, const Currency& homeCurrency,
                                 std::uint32_t accountKey);
 
+// Which texts a row is built with: all 17, or, when no writer takes the row, only those
+// the export's summary reads (the date, the account and its currency), the others left
+// as they were.
+enum class RowTexts { Every, SummaryOnly };
+
 // Fills the row from the record at `position` of its sequence; false when the account
 // filter rejects the transaction (the row is then incomplete and must not be written).
-// Every text of the row is rewritten, so one row can serve a whole export and keep its
+// Every text asked for is rewritten, so one row can serve a whole export and keep its
 // strings' room.
 bool buildExportRow(const ListLookup& lookup, const Currency& defaultCurrency,
                     std::string_view unfiledCategoryText, const ExportSettings& settings,
-                    const Transaction& transaction, std::size_t position, ExportRow& row);
+                    const Transaction& transaction, std::size_t position, RowTexts texts,
+                    ExportRow& row);
 
 }  // namespace zyn

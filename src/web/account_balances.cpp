@@ -20,6 +20,7 @@ std::vector<BalanceLine> accountBalances(const ListDatabase& listDb,
     std::vector<bool> opening;             // per row seen: an opening balance
     std::vector<std::size_t> lineOfPoint;  // per row seen: its line
     ExportStreams streams;
+    streams.rowsSeenWithTexts = 0;  // the summary's texts are all the lines read
     streams.rowSeen = [&](const ExportRow& row) {
         if (row.day == 0 || !row.signedAccountAmount) return;
         auto found = lineOf.find(row.account);

@@ -69,6 +69,7 @@ RowPreview PageBackup::preview(const PageOptions& options, std::size_t rowLimit)
     if (!preview.problems.empty()) return preview;
     preview.columns.assign(kCsvColumns.begin(), kCsvColumns.end());
     ExportStreams streams;
+    streams.rowsSeenWithTexts = rowLimit;
     streams.rowSeen = [&](const ExportRow& row) {
         if (preview.rows.size() < rowLimit) {
             preview.rows.push_back(rowFields(row));

@@ -183,6 +183,36 @@ TEST(RunExport, DatesOpeningBalancesBeforeTheFirstTransaction) {
     }
 }
 
+TEST(RunExportToStreams, RowsSeenPastTheirLimitCarryTheSummarysTextsAndAllAreCounted) {
+    TransactionDatabase transDb;
+    for (const char* payee : {"Anna", "Bert", "Cleo"}) {
+        Transaction t = test::makeTransaction(3, static_cast<std::uint8_t>(payee[0] - 'A' + 1),
+                                              2003, payee[0] == 'B' ? kTravel : kChecking, 1);
+        t.payee = payee;
+        transDb.transactions.push_back(t);
+    }
+    for (const std::size_t limit : {std::size_t{0}, std::size_t{2}, std::size_t{3}}) {
+        ExportStreams streams;
+        streams.rowsSeenWithTexts = limit;
+        std::vector<std::string> seen;
+        streams.rowSeen = [&](const ExportRow& row) {
+            const std::string summary = row.date + " " + row.account + " " + row.accountCurrency;
+            seen.push_back(seen.size() < limit ? summary + " " + row.payee : summary);
+        };
+        std::vector<QifAccountType> types;
+        const ExportResult result = runExportToStreams(test::smallListDatabase(), transDb,
+                                                       ExportSettings{}, streams, types);
+        EXPECT_EQ(result.rowsWritten, 3u) << limit;
+        const std::vector<std::string> all = {"03/01/2003 Checking USD Anna",
+                                              "03/02/2003 Travel EUR Bert",
+                                              "03/03/2003 Checking USD Cleo"};
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const std::string expected = i < limit ? all[i] : all[i].substr(0, all[i].rfind(' '));
+            EXPECT_EQ(seen.at(i), expected) << limit;
+        }
+    }
+}
+
 TEST(RunExport, KeepsTheOpeningBalanceDateForTheNextExport) {
     const ListDatabase db = test::smallListDatabase();
     TransactionDatabase first;

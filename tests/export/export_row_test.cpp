@@ -34,7 +34,7 @@ struct RowBuild {
 RowBuild build(const ListDatabase& db, const ExportSettings& settings, const Transaction& t) {
     RowBuild result;
     result.passed = buildExportRow(ListLookup(db), homeCurrency(), kUnfiledCategoryText, settings,
-                                   t, 0, result.row);
+                                   t, 0, RowTexts::Every, result.row);
     return result;
 }
 
@@ -102,9 +102,9 @@ TEST(BuildExportRow, RewritesEveryColumnOfARowUsedBefore) {
     const ListLookup lookup(db);
     ExportRow reused;
     ASSERT_TRUE(buildExportRow(lookup, homeCurrency(), kUnfiledCategoryText, ExportSettings{}, full,
-                               0, reused));
+                               0, RowTexts::Every, reused));
     ASSERT_TRUE(buildExportRow(lookup, homeCurrency(), kUnfiledCategoryText, ExportSettings{},
-                               plain, 1, reused));
+                               plain, 1, RowTexts::Every, reused));
     std::string line;
     std::ostringstream reusedLine;
     writeCsvRow(reusedLine, reused, line);
