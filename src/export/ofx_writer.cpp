@@ -59,7 +59,11 @@ std::size_t undefinedCharacterLength(std::string_view rest, TextEncoding encodin
 // The text with each undefined character a blank, as control characters are; the text
 // itself when it has none, else a view of `room`.
 std::string_view blankUndefined(std::string_view text, TextEncoding encoding, std::string& room) {
-    std::size_t at = 0;
+    // Every undefined character starts with a byte above 0x7F.
+    std::size_t at = static_cast<std::size_t>(
+        std::find_if(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) > 0x7F; }) -
+        text.begin());
     while (at < text.size() && undefinedCharacterLength(text.substr(at), encoding) == 0) ++at;
     if (at == text.size()) return text;
     room.assign(text.substr(0, at));
@@ -168,12 +172,29 @@ std::string ofxRate(double rate) {
     return text;
 }
 
+// The type an amount's sign gives.
+OfxTransactionType signType(std::int64_t units) {
+    return units < 0 ? OfxTransactionType::Debit : OfxTransactionType::Credit;
+}
+
 // The type of a transaction: a transfer, or what the sign of its written amount says;
 // an amount of zero keeps the record's own word.
-std::string_view transactionType(const ExportRow& row, const WrittenAmount& amount) {
-    if (row.transfer) return "XFER";
-    if (amount.units != 0) return amount.units < 0 ? "DEBIT" : "CREDIT";
-    return row.record->isDebit != 0 ? "DEBIT" : "CREDIT";
+OfxTransactionType transactionType(const ExportRow& row, const WrittenAmount& amount) {
+    if (row.transfer) return OfxTransactionType::Transfer;
+    if (amount.units != 0) return signType(amount.units);
+    return row.record->isDebit != 0 ? OfxTransactionType::Debit : OfxTransactionType::Credit;
+}
+
+std::string_view typeText(OfxTransactionType type) {
+    switch (type) {
+        case OfxTransactionType::Credit:
+            return "CREDIT";
+        case OfxTransactionType::Debit:
+            return "DEBIT";
+        case OfxTransactionType::Transfer:
+            return "XFER";
+    }
+    return {};
 }
 
 // Pieces of the file are handed on in blocks of about this size.
@@ -184,15 +205,32 @@ void writeBlock(std::ostream& out, std::string& text) {
     text.clear();
 }
 
-// The counts of each unique ID before each record of the sequence, carried on from
-// the sequences counted before.
-std::vector<std::uint32_t> countOccurrences(
-    const std::vector<Transaction>& records,
-    std::unordered_map<std::uint32_t, std::uint32_t>& seen) {
-    std::vector<std::uint32_t> occurrences;
-    occurrences.reserve(records.size());
-    for (const Transaction& record : records) occurrences.push_back(seen[record.uniqueId]++);
-    return occurrences;
+// The counts of each unique ID before each record, the opening balances counted first:
+// the records sorted by ID, each keeping its place in order, count within their ID. Both
+// stay empty when no ID repeats, as in a sound backup: every count is then 0.
+void countOccurrences(const TransactionDatabase& transDb, std::vector<std::uint32_t>& balances,
+                      std::vector<std::uint32_t>& transactions) {
+    const std::size_t balanceCount = transDb.openingBalances.size();
+    std::vector<std::uint64_t> idAndPlace;
+    idAndPlace.reserve(balanceCount + transDb.transactions.size());
+    for (const auto* records : {&transDb.openingBalances, &transDb.transactions}) {
+        for (const Transaction& record : *records)
+            idAndPlace.push_back(std::uint64_t{record.uniqueId} << 32 | idAndPlace.size());
+    }
+    std::sort(idAndPlace.begin(), idAndPlace.end());
+    const auto sameId = [](std::uint64_t a, std::uint64_t b) { return a >> 32 == b >> 32; };
+    if (std::adjacent_find(idAndPlace.begin(), idAndPlace.end(), sameId) == idAndPlace.end())
+        return;
+    balances.assign(balanceCount, 0);
+    transactions.assign(transDb.transactions.size(), 0);
+    for (std::size_t i = 1; i < idAndPlace.size(); ++i) {
+        if (!sameId(idAndPlace[i - 1], idAndPlace[i])) continue;
+        const auto previous = static_cast<std::size_t>(idAndPlace[i - 1] & 0xFFFFFFFFu);
+        const auto place = static_cast<std::size_t>(idAndPlace[i] & 0xFFFFFFFFu);
+        const std::uint32_t before =
+            previous < balanceCount ? balances[previous] : transactions[previous - balanceCount];
+        (place < balanceCount ? balances[place] : transactions[place - balanceCount]) = before + 1;
+    }
 }
 
 }  // namespace
@@ -225,9 +263,18 @@ OfxWriter::OfxWriter(const ListLookup& lookup, const Currency& homeCurrency,
       accountTypes_(accountTypes),
       positions_(lookup.listDb()),
       zone_(zone) {
-    std::unordered_map<std::uint32_t, std::uint32_t> seen;
-    balanceOccurrences_ = countOccurrences(transDb.openingBalances, seen);
-    transactionOccurrences_ = countOccurrences(transDb.transactions, seen);
+    countOccurrences(transDb, balanceOccurrences_, transactionOccurrences_);
+    // The most entries each account's statement can get: a row of each of its records,
+    // the receiving side of each transfer into it and a carried balance. A statement
+    // takes that room at once, so that it never grows by copying; room a filter leaves
+    // unused is never written, so it is never given pages.
+    for (const auto* records : {&transDb.openingBalances, &transDb.transactions}) {
+        for (const Transaction& record : *records) {
+            ++entryRoom_[record.accountId];
+            if (record.transferAccountId != record.accountId)
+                ++entryRoom_[record.transferAccountId];
+        }
+    }
 
     // Every account's id is fixed up front, in the order of the list and then of the
     // records, so that filters never change which account gets a suffix. Key 0 always
@@ -277,6 +324,8 @@ OfxWriter::Statement& OfxWriter::statementFor(std::uint32_t accountKey, const Cu
     statement.currencyCode = ofxCurrencyCode(currency.codeText());
     statement.twoPlaces = currency.hasDecimals != 0;
     statement.creditCard = creditCard;
+    const auto room = entryRoom_.find(accountKey);
+    statement.entries.reserve((room != entryRoom_.end() ? room->second : 0) + 1);
     return statement;
 }
 
@@ -325,7 +374,7 @@ void OfxWriter::addReceivingSide(const ExportRow& row) {
     entry.record = row.record;
     entry.day = ofxDay(row.day);
     entry.amount = side->amount;
-    entry.type = "XFER";
+    entry.type = OfxTransactionType::Transfer;
     entry.occurrence = occurrenceOf(row);
     entry.receivingSide = true;
     addEntry(statement, entry);
@@ -343,7 +392,7 @@ void OfxWriter::addCarriedBalances(const Books& books) {
         Entry entry;
         entry.day = ofxDay(carried.day);
         entry.amount = posting.amount;
-        entry.type = posting.amount.units < 0 ? "DEBIT" : "CREDIT";
+        entry.type = signType(posting.amount.units);
         entry.carriedBalance = true;
         addEntry(statement, entry);
     }
@@ -352,7 +401,7 @@ void OfxWriter::addCarriedBalances(const Books& books) {
 void OfxWriter::appendEntry(std::string& text, const Entry& entry) {
     if (entry.carriedBalance) {
         appendTag(text, "STMTTRN");
-        appendElement(text, "TRNTYPE", entry.type);
+        appendElement(text, "TRNTYPE", typeText(entry.type));
         const std::string& date = dateText(entry.day);
         appendElement(text, "DTPOSTED", date);
         text.append("<TRNAMT>");
@@ -367,7 +416,7 @@ void OfxWriter::appendEntry(std::string& text, const Entry& entry) {
     }
     const Transaction& record = *entry.record;
     appendTag(text, "STMTTRN");
-    appendElement(text, "TRNTYPE", entry.type);
+    appendElement(text, "TRNTYPE", typeText(entry.type));
     appendElement(text, "DTPOSTED", dateText(entry.day));
     text.append("<TRNAMT>");
     appendWrittenAmount(text, entry.amount);

@@ -34,6 +34,9 @@ std::string ofxCurrencyCode(std::string_view code);
 std::string_view cutToCharacters(std::string_view text, std::size_t maxCharacters,
                                  TextEncoding encoding);
 
+// A transaction's TRNTYPE.
+enum class OfxTransactionType : std::uint8_t { Credit, Debit, Transfer };
+
 // Collects the rows of one export and writes them as an OFX 1.0.2 file in its SGML
 // form: a sign-on response and one statement per exported account, credit cards
 // apart from bank accounts. Statements group their rows by account, so the file is
@@ -70,18 +73,19 @@ class OfxWriter {
   private:
     // A transaction as the file will hold it; its texts are read from its record
     // when the file is written.
+    // A large export holds one for every row: the fields are ordered to leave no gaps.
     struct Entry {
         const Transaction* record = nullptr;
-        std::int32_t day = 1;  // day number of DTPOSTED
-        std::string_view type;
         WrittenAmount amount;
-        std::uint32_t occurrence = 0;  // of its unique ID before it
-        bool openingBalance = false;
-        bool carriedBalance = false;  // record is null
-        bool receivingSide = false;   // of a transfer, in the statement of its account B
         // Another currency with a positive rate: the original currency is written.
         const Currency* currency = nullptr;
         double rate = 1.0;
+        std::int32_t day = 1;          // day number of DTPOSTED
+        std::uint32_t occurrence = 0;  // of its unique ID before it
+        OfxTransactionType type = OfxTransactionType::Credit;
+        bool openingBalance = false;
+        bool carriedBalance = false;  // record is null
+        bool receivingSide = false;   // of a transfer, in the statement of its account B
     };
     struct Statement {
         std::uint32_t accountKey = 0;
@@ -126,7 +130,8 @@ class OfxWriter {
     ZoneAtNoon zone_;
     // How often each record's unique ID occurred before it: 0 for the first record with
     // an ID, 1 for the second... Counted over the whole database, the opening balances
-    // first, so a repeated ID gets the same suffix in every export.
+    // first, so a repeated ID gets the same suffix in every export. Empty when no ID
+    // repeats.
     std::vector<std::uint32_t> balanceOccurrences_;
     std::vector<std::uint32_t> transactionOccurrences_;
     // The ACCTID of every account key the database uses, fixed up front: those of the
@@ -136,6 +141,8 @@ class OfxWriter {
     std::unordered_set<std::string> takenAccountIds_;
     std::unordered_map<std::string, std::uint32_t> nextSuffix_;  // per cut name
     std::vector<Statement> statements_;
+    // Per account key, the most entries its statement can get.
+    std::unordered_map<std::uint32_t, std::size_t> entryRoom_;
     std::unordered_map<std::uint32_t, std::size_t> statementIndex_;
     std::unordered_map<std::int32_t, std::string> dateTexts_;
     std::optional<std::int32_t> zoneOutsideWorld_;

@@ -73,7 +73,7 @@ struct OfxRun {
         ExportRow row;
         const auto add = [&](const Transaction& record, std::size_t position) {
             if (!buildExportRow(lookup, home, kUnfiledCategoryText, settings, record, position,
-                                row))
+                                RowTexts::Every, row))
                 return;
             writer.add(row);
             if (row.transfer) writer.addReceivingSide(row);
@@ -282,6 +282,20 @@ TEST(OfxWriter, WritesTypeAmountAndIdOfEachTransaction) {
                      // A debit of a negative amount adds to the account.
                      "<TRNTYPE>CREDIT <DTPOSTED>20030303120000[+0] <TRNAMT>20.00 <FITID>00E003 "
                      "<NAME>Refund"}));
+}
+
+TEST(OfxWriter, NumbersEachRepeatOfAnIdInRecordOrderWhateverTheFilterPicks) {
+    OfxRun run;
+    run.addBalance(kChecking, 10.0).uniqueId = 0x000A01;
+    run.add(3, 1, kChecking, 1.0).uniqueId = 0x000A02;
+    run.add(3, 2, kChecking, 2.0).uniqueId = 0x000A01;
+    run.add(3, 3, kChecking, 3.0).uniqueId = 0x000A02;
+    run.add(3, 4, kChecking, 4.0).uniqueId = 0x000A01;
+    run.add(3, 5, kChecking, 5.0).uniqueId = 0x000A03;
+
+    EXPECT_EQ(values(run.write({}, true), "FITID"),
+              (Texts{"000A01", "000A02", "000A01-2", "000A02-2", "000A01-3", "000A03"}));
+    EXPECT_EQ(values(run.write({3, 4}), "FITID"), (Texts{"000A01-3", "000A03"}));
 }
 
 TEST(OfxWriter, WritesTextsEscapedCutAndOnOneLine) {
