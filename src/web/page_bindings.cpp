@@ -34,6 +34,18 @@ val lineArray(const std::vector<std::vector<std::string>>& lines) {
     return array;
 }
 
+// A JavaScript array of the numbers, copied out of the module's memory at once.
+template <typename Number>
+val numberArray(const std::vector<Number>& numbers) {
+    return val::global("Array").call<val>(
+        "from", val(emscripten::typed_memory_view(numbers.size(), numbers.data())));
+}
+
+// The texts of `joined`, one a line, as an array (none when `none`).
+val lineTexts(const std::string& joined, bool none) {
+    return none ? val::array() : val(joined).call<val>("split", std::string("\n"));
+}
+
 PickedDate pickedDate(const val& date) {
     if (date.isNull() || date.isUndefined()) return {};
     return {date["year"].as<std::int32_t>(), date["month"].as<std::int32_t>(),
@@ -137,24 +149,29 @@ val balanceLines() {
     val lines = val::array();
     for (const BalanceLine& line :
          accountBalances(backup.listDatabase(), backup.transactionDatabase())) {
-        val days = val::array();
-        val balances = val::array();
-        val dates = val::array();
-        val texts = val::array();
+        // Each of the four goes over to the page in one piece, not one call per point.
+        std::vector<std::int32_t> days;
+        std::vector<double> balances;
+        std::string dates;
+        std::string texts;
         for (const BalancePoint& point : line.points) {
-            days.call<void>("push", point.day);
-            balances.call<void>("push", static_cast<double>(point.units));
-            dates.call<void>("push", isoDate(point.day));
-            texts.call<void>("push", balanceText(point.units, line.twoPlaces));
+            days.push_back(point.day);
+            balances.push_back(static_cast<double>(point.units));
+            if (!dates.empty()) {
+                dates.push_back('\n');
+                texts.push_back('\n');
+            }
+            dates.append(isoDate(point.day));
+            texts.append(balanceText(point.units, line.twoPlaces));
         }
         val value = val::object();
         value.set("account", cp1252ToUtf8(line.account));
         value.set("currency", cp1252ToUtf8(line.currency));
         value.set("twoPlaces", line.twoPlaces);
-        value.set("days", days);
-        value.set("balances", balances);
-        value.set("dates", dates);
-        value.set("balanceTexts", texts);
+        value.set("days", numberArray(days));
+        value.set("balances", numberArray(balances));
+        value.set("dates", lineTexts(dates, line.points.empty()));
+        value.set("balanceTexts", lineTexts(texts, line.points.empty()));
         lines.call<void>("push", value);
     }
     return lines;
