@@ -210,10 +210,10 @@ void writeBlock(std::ostream& out, std::string& text) {
 // stay empty when no ID repeats, as in a sound backup: every count is then 0.
 void countOccurrences(const TransactionDatabase& transDb, std::vector<std::uint32_t>& balances,
                       std::vector<std::uint32_t>& transactions) {
-    const std::size_t balanceCount = transDb.openingBalances.size();
+    const std::size_t balanceCount = transDb.openingBalances().size();
     std::vector<std::uint64_t> idAndPlace;
-    idAndPlace.reserve(balanceCount + transDb.transactions.size());
-    for (const auto* records : {&transDb.openingBalances, &transDb.transactions}) {
+    idAndPlace.reserve(balanceCount + transDb.transactions().size());
+    for (const auto* records : {&transDb.openingBalances(), &transDb.transactions()}) {
         for (const Transaction& record : *records)
             idAndPlace.push_back(std::uint64_t{record.uniqueId} << 32 | idAndPlace.size());
     }
@@ -222,7 +222,7 @@ void countOccurrences(const TransactionDatabase& transDb, std::vector<std::uint3
     if (std::adjacent_find(idAndPlace.begin(), idAndPlace.end(), sameId) == idAndPlace.end())
         return;
     balances.assign(balanceCount, 0);
-    transactions.assign(transDb.transactions.size(), 0);
+    transactions.assign(transDb.transactions().size(), 0);
     for (std::size_t i = 1; i < idAndPlace.size(); ++i) {
         if (!sameId(idAndPlace[i - 1], idAndPlace[i])) continue;
         const auto previous = static_cast<std::size_t>(idAndPlace[i - 1] & 0xFFFFFFFFu);
@@ -268,7 +268,7 @@ OfxWriter::OfxWriter(const ListLookup& lookup, const Currency& homeCurrency,
     // the receiving side of each transfer into it and a carried balance. A statement
     // takes that room at once, so that it never grows by copying; room a filter leaves
     // unused is never written, so it is never given pages.
-    for (const auto* records : {&transDb.openingBalances, &transDb.transactions}) {
+    for (const auto* records : {&transDb.openingBalances(), &transDb.transactions()}) {
         for (const Transaction& record : *records) {
             ++entryRoom_[record.accountId];
             if (record.transferAccountId != record.accountId)
@@ -284,7 +284,7 @@ OfxWriter::OfxWriter(const ListLookup& lookup, const Currency& homeCurrency,
             accountIds_.emplace(account.key, uniqueAccountId(account.name));
     }
     accountIds_.emplace(0, uniqueAccountId(lookup.unfiledLabel()));
-    for (const auto* records : {&transDb.openingBalances, &transDb.transactions}) {
+    for (const auto* records : {&transDb.openingBalances(), &transDb.transactions()}) {
         for (const Transaction& record : *records) {
             if (!accountIds_.contains(record.accountId))
                 accountIds_.emplace(record.accountId, uniqueAccountId(kMissingRecordText));
@@ -469,8 +469,8 @@ std::vector<std::string> OfxWriter::ledgerBalances() const {
         if (day == 0 || ofxDay(day) > statements_[found->second].lastDay) return;
         sums[found->second] += side->amount.units;
     };
-    for (const Transaction& balance : transDb_.openingBalances) addSigned(balance, false);
-    for (const Transaction& transaction : transDb_.transactions) {
+    for (const Transaction& balance : transDb_.openingBalances()) addSigned(balance, false);
+    for (const Transaction& transaction : transDb_.transactions()) {
         addSigned(transaction, true);
         addReceived(transaction);
     }
