@@ -45,26 +45,36 @@ class GuidSource {
     }
 
     std::string next() {
-        const Guid guid = draw();
+        const Guid guid = text(draw());
         return std::string(guid.data(), guid.size());
     }
 
     // As many GUIDs, in ascending order: a table's rows written in the order of their
     // primary key go into its index at its end, not all over it.
     std::vector<Guid> ascending(std::size_t count) {
+        std::vector<Bits> drawn(count);
+        for (Bits& bits : drawn) bits = draw();
+        std::sort(drawn.begin(), drawn.end());
         std::vector<Guid> guids(count);
-        for (Guid& guid : guids) guid = draw();
-        std::sort(guids.begin(), guids.end());
+        for (std::size_t i = 0; i < count; ++i) guids[i] = text(drawn[i]);
         return guids;
     }
 
   private:
-    Guid draw() {
+    using Bits = std::pair<std::uint64_t, std::uint64_t>;  // the high half first
+
+    Bits draw() {
+        const std::uint64_t high = engine_();
+        return {high, engine_()};
+    }
+
+    // The digits from the most significant down, so that texts sort as their bits do.
+    static Guid text(const Bits& bits) {
         Guid guid{};
         for (std::size_t half = 0; half < 2; ++half) {
-            std::uint64_t bits = engine_();
-            for (std::size_t digit = 0; digit < 16; ++digit, bits >>= 4)
-                guid[half * 16 + digit] = "0123456789abcdef"[bits & 15];
+            const std::uint64_t value = half == 0 ? bits.first : bits.second;
+            for (std::size_t digit = 0; digit < 16; ++digit)
+                guid[half * 16 + digit] = "0123456789abcdef"[(value >> (60 - 4 * digit)) & 15];
         }
         return guid;
     }
@@ -72,7 +82,7 @@ class GuidSource {
     std::mt19937_64 engine_;
 };
 
-// A value bound to a statement's parameter; texts are read while the statement runs.
+// A value of a row to insert; a text is copied when the row is taken.
 struct Value {
     enum class Kind { Null, Integer, Text };
     Kind kind = Kind::Null;
@@ -87,15 +97,39 @@ struct Value {
     Value(const char* value) : kind(Kind::Text), text(value) {}
 };
 
-// The file being written; the first failure ends every later step and is kept.
+// A parameter's value held until its statement runs; the text's storage is reused.
+struct HeldValue {
+    Value::Kind kind = Value::Kind::Null;
+    std::int64_t integer = 0;
+    std::string text;
+};
+
+// A table's rows gathered and inserted many to a statement: SQLite's work per
+// statement (its cursors opened and closed) is then shared by the rows.
+struct RowBatch {
+    std::string head;         // "INSERT INTO table VALUES"
+    std::string row;          // "(?, ?, '')": one row's values
+    std::size_t columns = 0;  // parameters per row
+    sqlite3_stmt* full = nullptr;
+    std::vector<HeldValue> values;  // the rows gathered, row after row
+    std::size_t rows = 0;
+};
+
+// Rows per statement: beyond a few dozen the statements' own cost no longer shows.
+constexpr std::size_t kRowsPerStatement = 64;
+
+// The file being written; the first failure ends every later step and is kept. Rows
+// gathered are inserted before any other statement runs and before the file closes.
 class Database {
   public:
     explicit Database(const std::string& path) {
-        status_ = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+        // The connection is used by this thread alone.
+        status_ = sqlite3_open_v2(path.c_str(), &db_,
+                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                   nullptr);
     }
     ~Database() {
-        for (sqlite3_stmt* statement : statements_) sqlite3_finalize(statement);
+        for (RowBatch& batch : batches_) sqlite3_finalize(batch.full);
         sqlite3_close(db_);
     }
     Database(const Database&) = delete;
@@ -104,49 +138,46 @@ class Database {
     bool ok() const { return status_ == SQLITE_OK || status_ == SQLITE_DONE; }
 
     void execute(std::string_view sql) {
+        flushAll();
         if (!ok()) return;
         const std::string text(sql);
         status_ = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr);
         noteFailure();
     }
 
-    // A statement prepared once and run for every row; its index for insert().
-    std::size_t prepare(std::string_view sql) {
-        sqlite3_stmt* statement = nullptr;
-        if (ok()) {
-            status_ = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement,
-                                         nullptr);
-            noteFailure();
-        }
-        statements_.push_back(statement);
-        return statements_.size() - 1;
+    // The rows of a table, ROW holding a "?" for each value given to insert(); the
+    // index for insert().
+    std::size_t prepareRows(std::string_view head, std::string_view row) {
+        RowBatch batch;
+        batch.head = head;
+        batch.row = row;
+        batch.columns = static_cast<std::size_t>(std::count(row.begin(), row.end(), '?'));
+        batch.values.resize(batch.columns * kRowsPerStatement);
+        batch.full = statementFor(batch, kRowsPerStatement);
+        batches_.push_back(std::move(batch));
+        return batches_.size() - 1;
     }
 
     void insert(std::size_t which, std::initializer_list<Value> values) {
         if (!ok()) return;
-        sqlite3_stmt* statement = statements_[which];
-        int column = 1;
+        RowBatch& batch = batches_[which];
+        HeldValue* held = &batch.values[batch.rows * batch.columns];
         for (const Value& value : values) {
-            if (value.kind == Value::Kind::Integer)
-                status_ = sqlite3_bind_int64(statement, column, value.integer);
-            else if (value.kind == Value::Kind::Text)
-                status_ = sqlite3_bind_text(statement, column, value.text.data(),
-                                            static_cast<int>(value.text.size()), SQLITE_STATIC);
-            else
-                status_ = sqlite3_bind_null(statement, column);
-            if (!ok()) return noteFailure();
-            ++column;
+            held->kind = value.kind;
+            held->integer = value.integer;
+            if (value.kind == Value::Kind::Text) held->text.assign(value.text);
+            ++held;
         }
-        status_ = sqlite3_step(statement);
-        sqlite3_reset(statement);
-        noteFailure();
+        if (++batch.rows == kRowsPerStatement) flush(batch);
     }
 
-    // Ends the writing: finalizes the statements and closes the file.
+    // Ends the writing: inserts the rows left, finalizes the statements and closes
+    // the file.
     void close() {
-        for (sqlite3_stmt*& statement : statements_) {
-            sqlite3_finalize(statement);
-            statement = nullptr;
+        flushAll();
+        for (RowBatch& batch : batches_) {
+            sqlite3_finalize(batch.full);
+            batch.full = nullptr;
         }
         const int closed = sqlite3_close(db_);
         if (closed != SQLITE_OK && ok()) {
@@ -161,6 +192,53 @@ class Database {
     }
 
   private:
+    // A statement inserting that many rows of the batch's table.
+    sqlite3_stmt* statementFor(const RowBatch& batch, std::size_t rows) {
+        sqlite3_stmt* statement = nullptr;
+        if (!ok()) return statement;
+        std::string sql = batch.head;
+        for (std::size_t row = 0; row < rows; ++row) {
+            if (row > 0) sql.push_back(',');
+            sql += batch.row;
+        }
+        status_ =
+            sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
+        noteFailure();
+        return statement;
+    }
+
+    // Inserts the rows gathered: a full statement's with the statement prepared once,
+    // the last few with one of their own.
+    void flush(RowBatch& batch) {
+        const std::size_t rows = batch.rows;
+        batch.rows = 0;
+        if (rows == 0 || !ok()) return;
+        sqlite3_stmt* statement =
+            rows == kRowsPerStatement ? batch.full : statementFor(batch, rows);
+        if (statement == nullptr) return;
+        for (std::size_t i = 0; i < rows * batch.columns && ok(); ++i) {
+            const HeldValue& value = batch.values[i];
+            const int parameter = static_cast<int>(i + 1);
+            if (value.kind == Value::Kind::Integer)
+                status_ = sqlite3_bind_int64(statement, parameter, value.integer);
+            else if (value.kind == Value::Kind::Text)
+                status_ = sqlite3_bind_text(statement, parameter, value.text.data(),
+                                            static_cast<int>(value.text.size()), SQLITE_STATIC);
+            else
+                status_ = sqlite3_bind_null(statement, parameter);
+        }
+        if (ok()) status_ = sqlite3_step(statement);
+        noteFailure();
+        if (statement == batch.full)
+            sqlite3_reset(statement);
+        else
+            sqlite3_finalize(statement);
+    }
+
+    void flushAll() {
+        for (RowBatch& batch : batches_) flush(batch);
+    }
+
     void noteFailure() {
         if (ok() || !reason_.empty()) return;
         // The system's reason names the fault ("File too large"); SQLite's the step. The
@@ -179,7 +257,7 @@ class Database {
     sqlite3* db_ = nullptr;
     int status_ = SQLITE_OK;
     std::string reason_;
-    std::vector<sqlite3_stmt*> statements_;
+    std::vector<RowBatch> batches_;
 };
 
 struct Commodity {
@@ -255,7 +333,7 @@ class BookWriter {
 
     void write() {
         for (const std::string_view statement : gnucashTableStatements()) db_.execute(statement);
-        const std::size_t version = db_.prepare("INSERT INTO versions VALUES(?1, ?2)");
+        const std::size_t version = db_.prepareRows("INSERT INTO versions VALUES", "(?, ?)");
         for (const GnuCashTableVersion& row : gnucashVersions())
             db_.insert(version, {row.table, row.version});
         layOutAccounts();
@@ -329,7 +407,8 @@ class BookWriter {
                                  unitsPerOne(*account.currency, own), false});
         }
         for (const BooksTransaction& entry : books_.transactions)
-            for (const BooksPosting& posting : entry.postings) accountOf(posting);
+            for (const BooksPosting& posting : entry.postings)
+                postingAccounts_.push_back(&accountOf(posting));
     }
 
     // The account that takes the posting: its books account's, or the sub-account of
@@ -338,7 +417,7 @@ class BookWriter {
         const Commodity& theirs = commodity(*posting.commodity);
         const BooksAccount& account = books_.accounts[posting.account];
         if (&theirs == &commodity(*account.currency)) return own_[posting.account];
-        const auto key = std::make_pair(posting.account, theirs.mnemonic);
+        const auto key = std::make_pair(posting.account, &theirs);
         auto found = others_.find(key);
         if (found == others_.end()) {
             found = others_.emplace(key, guids_.next()).first;
@@ -351,7 +430,7 @@ class BookWriter {
 
     void writeCommoditiesAndAccounts() {
         const std::size_t insertCommodity =
-            db_.prepare("INSERT INTO commodities VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+            db_.prepareRows("INSERT INTO commodities VALUES", "(?, ?, ?, ?, ?, ?, ?, ?, ?)");
         for (const std::string& key : commodityOrder_) {
             const Commodity& c = commodities_.at(key);
             db_.insert(insertCommodity,
@@ -359,8 +438,8 @@ class BookWriter {
                         c.space == "CURRENCY" ? 1 : 0,
                         c.space == "CURRENCY" ? Value("currency") : Value(nullptr), ""});
         }
-        const std::size_t insertAccount = db_.prepare(
-            "INSERT INTO accounts VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+        const std::size_t insertAccount =
+            db_.prepareRows("INSERT INTO accounts VALUES", "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         db_.insert(insertAccount,
                    {rootGuid_, "Root Account", "ROOT", nullptr, 0, 0, nullptr, "", "", 0, 0});
         for (const BookAccount& a : accounts_) {
@@ -369,7 +448,7 @@ class BookWriter {
                        {a.guid, a.name, a.type, a.commodity->guid, a.scu, standard ? 0 : 1,
                         a.parent, "", "", 0, a.placeholder ? 1 : 0});
         }
-        const std::size_t insertBook = db_.prepare("INSERT INTO books VALUES(?1, ?2, ?3)");
+        const std::size_t insertBook = db_.prepareRows("INSERT INTO books VALUES", "(?, ?, ?)");
         db_.insert(insertBook, {guids_.next(), rootGuid_, guids_.next()});
     }
 
@@ -390,13 +469,13 @@ class BookWriter {
 
     void writeTransactions() {
         const std::size_t insertTransaction =
-            db_.prepare("INSERT INTO transactions VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
-        const std::size_t insertSplit = db_.prepare(
-            "INSERT INTO splits VALUES(?1, ?2, ?3, '', '', ?4, ?5, ?6, ?7, ?8, ?9, NULL)");
-        const std::size_t insertSlot = db_.prepare(
+            db_.prepareRows("INSERT INTO transactions VALUES", "(?, ?, ?, ?, ?, ?)");
+        const std::size_t insertSplit = db_.prepareRows(
+            "INSERT INTO splits VALUES", "(?, ?, ?, '', '', ?, ?, ?, ?, ?, ?, NULL)");
+        const std::size_t insertSlot = db_.prepareRows(
             "INSERT INTO slots(obj_guid, name, slot_type, int64_val, string_val, double_val, "
-            "timespec_val, guid_val, numeric_val_num, numeric_val_denom, gdate_val) "
-            "VALUES(?1, ?2, ?3, 0, ?4, 0.0, NULL, NULL, 0, 1, ?5)");
+            "timespec_val, guid_val, numeric_val_num, numeric_val_denom, gdate_val) VALUES",
+            "(?, ?, ?, 0, ?, 0.0, NULL, NULL, 0, 1, ?)");
         std::size_t postings = 0;
         for (const BooksTransaction& entry : books_.transactions) postings += entry.postings.size();
         const std::vector<Guid> transactionGuids = guids_.ascending(books_.transactions.size());
@@ -429,11 +508,12 @@ class BookWriter {
                 // The record's flags are its own account's.
                 const char splitState = i == 0 ? state : 'n';
                 const Guid& splitGuid = splitGuids[split++];
-                db_.insert(insertSplit, {std::string_view(splitGuid.data(), splitGuid.size()), guid,
-                                         accountOf(posting), std::string_view(&splitState, 1),
-                                         splitState == 'y' ? Value(posted) : Value(nullptr),
-                                         posting.value.units, denominator(posting.value),
-                                         posting.amount.units, denominator(posting.amount)});
+                db_.insert(insertSplit,
+                           {std::string_view(splitGuid.data(), splitGuid.size()), guid,
+                            *postingAccounts_[split - 1], std::string_view(&splitState, 1),
+                            splitState == 'y' ? Value(posted) : Value(nullptr), posting.value.units,
+                            denominator(posting.value), posting.amount.units,
+                            denominator(posting.amount)});
             }
         }
     }
@@ -450,7 +530,8 @@ class BookWriter {
     std::map<BooksAccountClass, std::string> topGuids_;
     std::vector<BookAccount> accounts_;
     std::vector<std::string> own_;  // per books account: its GnuCash account
-    std::map<std::pair<std::size_t, std::string>, std::string> others_;
+    std::map<std::pair<std::size_t, const Commodity*>, std::string> others_;
+    std::vector<const std::string*> postingAccounts_;  // each posting's, in the books' order
 };
 
 }  // namespace
@@ -458,6 +539,9 @@ class BookWriter {
 GnuCashWrite writeGnuCashBook(const std::string& path, const Books& books,
                               const Currency& homeCurrency, TextEncoding encoding) {
     Database db(path);
+    // Pages of 16 KiB: a quarter of the pages and writes of SQLite's usual 4 KiB for a
+    // book of many rows; GnuCash reads a book of any page size.
+    db.execute("PRAGMA page_size=16384");
     // No rollback journal: a book that fails is thrown away whole, never repaired.
     db.execute("PRAGMA journal_mode=OFF");
     db.execute("PRAGMA synchronous=OFF");
