@@ -364,9 +364,11 @@ class BookWriter {
         return currency.hasDecimals != 0 && commodity.fraction < 100 ? 100 : commodity.fraction;
     }
 
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // An account of the book; its GUID is drawn once all are laid out.
     struct BookAccount {
-        std::string guid;
-        std::string parent;
+        std::size_t parent = kNone;  // the root has none
         std::string name;
         std::string_view type;
         const Commodity* commodity = nullptr;
@@ -374,14 +376,14 @@ class BookWriter {
         bool placeholder = false;
     };
 
-    // Each books account that takes a posting or is an account of the list the filter
-    // selects, and below it one account per other commodity it receives.
+    // The root, the top-level accounts, each books account that takes a posting or is
+    // an account of the list the filter selects, and below it one account per other
+    // commodity it receives; then their GUIDs, ascending in that order.
     void layOutAccounts() {
-        rootGuid_ = guids_.next();
+        accounts_.push_back({kNone, "Root Account", "ROOT", nullptr, 0, false});
         for (const TopLevel& top : kTopLevels) {
-            topGuids_[top.accountClass] = guids_.next();
-            accounts_.push_back({topGuids_[top.accountClass], rootGuid_, std::string(top.name),
-                                 top.type, home_, home_->fraction, true});
+            topLevel_[top.accountClass] = accounts_.size();
+            accounts_.push_back({0, std::string(top.name), top.type, home_, home_->fraction, true});
         }
         const std::vector<std::string> names =
             journalAccountNames(books_, JournalDialect::GnuCash, encoding_);
@@ -395,37 +397,41 @@ class BookWriter {
         }
         for (const BooksTransaction& entry : books_.transactions)
             for (const BooksPosting& posting : entry.postings) wanted[posting.account] = true;
-        own_.assign(books_.accounts.size(), std::string());
+        own_.assign(books_.accounts.size(), kNone);
         for (std::size_t i = 0; i < books_.accounts.size(); ++i) {
             if (!wanted[i]) continue;
             const BooksAccount& account = books_.accounts[i];
             const Commodity& own = commodity(*account.currency);
-            own_[i] = guids_.next();
+            own_[i] = accounts_.size();
             const std::string& name = names[i];
-            accounts_.push_back({own_[i], topGuids_[account.accountClass],
-                                 name.substr(name.find(':') + 1), accountType(account), &own,
-                                 unitsPerOne(*account.currency, own), false});
+            accounts_.push_back({topLevel_[account.accountClass], name.substr(name.find(':') + 1),
+                                 accountType(account), &own, unitsPerOne(*account.currency, own),
+                                 false});
         }
         for (const BooksTransaction& entry : books_.transactions)
             for (const BooksPosting& posting : entry.postings)
-                postingAccounts_.push_back(&accountOf(posting));
+                postingAccounts_.push_back(accountOf(posting));
+        accountGuids_ = guids_.ascending(accounts_.size());
     }
 
     // The account that takes the posting: its books account's, or the sub-account of
     // the posting's commodity.
-    const std::string& accountOf(const BooksPosting& posting) {
+    std::size_t accountOf(const BooksPosting& posting) {
         const Commodity& theirs = commodity(*posting.commodity);
         const BooksAccount& account = books_.accounts[posting.account];
         if (&theirs == &commodity(*account.currency)) return own_[posting.account];
         const auto key = std::make_pair(posting.account, &theirs);
         auto found = others_.find(key);
         if (found == others_.end()) {
-            found = others_.emplace(key, guids_.next()).first;
-            accounts_.push_back({found->second, own_[posting.account], theirs.mnemonic,
-                                 accountType(account), &theirs,
-                                 unitsPerOne(*posting.commodity, theirs), false});
+            found = others_.emplace(key, accounts_.size()).first;
+            accounts_.push_back({own_[posting.account], theirs.mnemonic, accountType(account),
+                                 &theirs, unitsPerOne(*posting.commodity, theirs), false});
         }
         return found->second;
+    }
+
+    std::string_view accountGuid(std::size_t account) const {
+        return {accountGuids_[account].data(), accountGuids_[account].size()};
     }
 
     void writeCommoditiesAndAccounts() {
@@ -441,15 +447,16 @@ class BookWriter {
         const std::size_t insertAccount =
             db_.prepareRows("INSERT INTO accounts VALUES", "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         db_.insert(insertAccount,
-                   {rootGuid_, "Root Account", "ROOT", nullptr, 0, 0, nullptr, "", "", 0, 0});
-        for (const BookAccount& a : accounts_) {
+                   {accountGuid(0), "Root Account", "ROOT", nullptr, 0, 0, nullptr, "", "", 0, 0});
+        for (std::size_t i = 1; i < accounts_.size(); ++i) {
+            const BookAccount& a = accounts_[i];
             const bool standard = a.scu == a.commodity->fraction;
             db_.insert(insertAccount,
-                       {a.guid, a.name, a.type, a.commodity->guid, a.scu, standard ? 0 : 1,
-                        a.parent, "", "", 0, a.placeholder ? 1 : 0});
+                       {accountGuid(i), a.name, a.type, a.commodity->guid, a.scu, standard ? 0 : 1,
+                        accountGuid(a.parent), "", "", 0, a.placeholder ? 1 : 0});
         }
         const std::size_t insertBook = db_.prepareRows("INSERT INTO books VALUES", "(?, ?, ?)");
-        db_.insert(insertBook, {guids_.next(), rootGuid_, guids_.next()});
+        db_.insert(insertBook, {guids_.next(), accountGuid(0), guids_.next()});
     }
 
     std::string description(const BooksTransaction& entry) const {
@@ -467,54 +474,79 @@ class BookWriter {
         return text + note;
     }
 
+    static std::string postedText(std::int32_t day) { return journalDate(day) + " 10:59:00"; }
+
+    // A split as it is written: what it needs of its transaction and its posting.
+    struct SplitRow {
+        std::size_t transaction = 0;
+        std::size_t account = 0;
+        std::int32_t day = 0;
+        char state = 'n';
+        WrittenAmount value;
+        WrittenAmount amount;
+    };
+
+    // The transactions with their slots, then the splits account by account: each
+    // table's rows in the order of their GUIDs, and the splits also in the order of
+    // their accounts' (drawn ascending), which SQLite then indexes from sorted keys.
     void writeTransactions() {
         const std::size_t insertTransaction =
             db_.prepareRows("INSERT INTO transactions VALUES", "(?, ?, ?, ?, ?, ?)");
-        const std::size_t insertSplit = db_.prepareRows(
-            "INSERT INTO splits VALUES", "(?, ?, ?, '', '', ?, ?, ?, ?, ?, ?, NULL)");
         const std::size_t insertSlot = db_.prepareRows(
             "INSERT INTO slots(obj_guid, name, slot_type, int64_val, string_val, double_val, "
             "timespec_val, guid_val, numeric_val_num, numeric_val_denom, gdate_val) VALUES",
             "(?, ?, ?, 0, ?, 0.0, NULL, NULL, 0, 1, ?)");
-        std::size_t postings = 0;
-        for (const BooksTransaction& entry : books_.transactions) postings += entry.postings.size();
-        const std::vector<Guid> transactionGuids = guids_.ascending(books_.transactions.size());
-        const std::vector<Guid> splitGuids = guids_.ascending(postings);
-        std::size_t split = 0;
-        for (std::size_t t = 0; t < books_.transactions.size(); ++t) {
-            if (!db_.ok()) return;
-            const BooksTransaction& entry = books_.transactions[t];
+        const std::vector<BooksTransaction>& entries = books_.transactions;
+        std::vector<std::size_t> firstPosting(entries.size() + 1, 0);
+        for (std::size_t t = 0; t < entries.size(); ++t)
+            firstPosting[t + 1] = firstPosting[t] + entries[t].postings.size();
+        // Where each account's splits begin among all.
+        std::vector<std::size_t> next(accounts_.size() + 1, 0);
+        for (const std::size_t account : postingAccounts_) ++next[account + 1];
+        for (std::size_t a = 0; a < accounts_.size(); ++a) next[a + 1] += next[a];
+        std::vector<SplitRow> splits(postingAccounts_.size());
+
+        const std::vector<Guid> transactionGuids = guids_.ascending(entries.size());
+        for (std::size_t t = 0; t < entries.size() && db_.ok(); ++t) {
+            const BooksTransaction& entry = entries[t];
             const std::string_view guid(transactionGuids[t].data(), transactionGuids[t].size());
-            const std::string day = journalDate(entry.day);
-            const std::string posted = day + " 10:59:00";
-            std::string compactDay;
-            for (const char c : day)
-                if (c != '-') compactDay.push_back(c);
-            const Transaction* record = entry.record;
+            const std::string posted = postedText(entry.day);
+            std::string compactDay = posted.substr(0, 10);
+            std::erase(compactDay, '-');
             const bool ofRecord = entry.kind == BooksEntryKind::Transaction;
-            const std::string number = ofRecord ? journalLine(record->number, encoding_) : "";
+            const std::string number = ofRecord ? journalLine(entry.record->number, encoding_) : "";
             db_.insert(insertTransaction, {guid, commodity(*entry.currency).guid, number, posted,
                                            posted, description(entry)});
             db_.insert(insertSlot, {guid, "date-posted", kSlotDate, nullptr, compactDay});
             const std::string text = notes(entry);
             if (!text.empty()) db_.insert(insertSlot, {guid, "notes", kSlotString, text, nullptr});
+            // The record's flags are its own account's.
             char state = 'n';
-            if (ofRecord && record->isReconciled != 0)
+            if (ofRecord && entry.record->isReconciled != 0)
                 state = 'y';
-            else if (ofRecord && record->isCleared != 0)
+            else if (ofRecord && entry.record->isCleared != 0)
                 state = 'c';
             for (std::size_t i = 0; i < entry.postings.size(); ++i) {
+                const std::size_t account = postingAccounts_[firstPosting[t] + i];
                 const BooksPosting& posting = entry.postings[i];
-                // The record's flags are its own account's.
-                const char splitState = i == 0 ? state : 'n';
-                const Guid& splitGuid = splitGuids[split++];
-                db_.insert(insertSplit,
-                           {std::string_view(splitGuid.data(), splitGuid.size()), guid,
-                            *postingAccounts_[split - 1], std::string_view(&splitState, 1),
-                            splitState == 'y' ? Value(posted) : Value(nullptr), posting.value.units,
-                            denominator(posting.value), posting.amount.units,
-                            denominator(posting.amount)});
+                splits[next[account]++] = {
+                    t, account, entry.day, i == 0 ? state : 'n', posting.value, posting.amount};
             }
+        }
+
+        const std::size_t insertSplit = db_.prepareRows(
+            "INSERT INTO splits VALUES", "(?, ?, ?, '', '', ?, ?, ?, ?, ?, ?, NULL)");
+        const std::vector<Guid> splitGuids = guids_.ascending(splits.size());
+        for (std::size_t s = 0; s < splits.size() && db_.ok(); ++s) {
+            const SplitRow& split = splits[s];
+            const Guid& transactionGuid = transactionGuids[split.transaction];
+            db_.insert(insertSplit,
+                       {std::string_view(splitGuids[s].data(), splitGuids[s].size()),
+                        std::string_view(transactionGuid.data(), transactionGuid.size()),
+                        accountGuid(split.account), std::string_view(&split.state, 1),
+                        split.state == 'y' ? Value(postedText(split.day)) : Value(nullptr),
+                        split.value.units, denominator(split.value), split.amount.units,
+                        denominator(split.amount)});
         }
     }
 
@@ -526,12 +558,12 @@ class BookWriter {
     std::vector<std::string> commodityOrder_;
     std::unordered_map<const Currency*, const Commodity*> byCurrency_;
     const Commodity* home_ = nullptr;
-    std::string rootGuid_;
-    std::map<BooksAccountClass, std::string> topGuids_;
-    std::vector<BookAccount> accounts_;
-    std::vector<std::string> own_;  // per books account: its GnuCash account
-    std::map<std::pair<std::size_t, const Commodity*>, std::string> others_;
-    std::vector<const std::string*> postingAccounts_;  // each posting's, in the books' order
+    std::map<BooksAccountClass, std::size_t> topLevel_;
+    std::vector<BookAccount> accounts_;  // the root first
+    std::vector<Guid> accountGuids_;     // each account's, ascending
+    std::vector<std::size_t> own_;       // per books account: its account of the book
+    std::map<std::pair<std::size_t, const Commodity*>, std::size_t> others_;
+    std::vector<std::size_t> postingAccounts_;  // each posting's, in the books' order
 };
 
 }  // namespace
