@@ -31,6 +31,7 @@ constexpr std::int64_t kSlotString = 4;
 constexpr std::int64_t kSlotDate = 10;
 
 using Guid = std::array<char, 32>;
+using GuidBits = std::pair<std::uint64_t, std::uint64_t>;  // the high half first
 
 // GUIDs as GnuCash makes them: 128 random bits as 32 lowercase hexadecimal digits.
 // The generator is seeded from the system's random source; GUIDs need to be unique,
@@ -50,26 +51,23 @@ class GuidSource {
     }
 
     // As many GUIDs, in ascending order: a table's rows written in the order of their
-    // primary key go into its index at its end, not all over it.
-    std::vector<Guid> ascending(std::size_t count) {
-        std::vector<Bits> drawn(count);
-        for (Bits& bits : drawn) bits = draw();
+    // primary key go into its index at its end, not all over it. Kept as bits, half
+    // the size of their texts, for the many.
+    std::vector<GuidBits> ascendingBits(std::size_t count) {
+        std::vector<GuidBits> drawn(count);
+        for (GuidBits& bits : drawn) bits = draw();
         std::sort(drawn.begin(), drawn.end());
+        return drawn;
+    }
+    std::vector<Guid> ascending(std::size_t count) {
+        const std::vector<GuidBits> drawn = ascendingBits(count);
         std::vector<Guid> guids(count);
         for (std::size_t i = 0; i < count; ++i) guids[i] = text(drawn[i]);
         return guids;
     }
 
-  private:
-    using Bits = std::pair<std::uint64_t, std::uint64_t>;  // the high half first
-
-    Bits draw() {
-        const std::uint64_t high = engine_();
-        return {high, engine_()};
-    }
-
     // The digits from the most significant down, so that texts sort as their bits do.
-    static Guid text(const Bits& bits) {
+    static Guid text(const GuidBits& bits) {
         Guid guid{};
         for (std::size_t half = 0; half < 2; ++half) {
             const std::uint64_t value = half == 0 ? bits.first : bits.second;
@@ -77,6 +75,12 @@ class GuidSource {
                 guid[half * 16 + digit] = "0123456789abcdef"[(value >> (60 - 4 * digit)) & 15];
         }
         return guid;
+    }
+
+  private:
+    GuidBits draw() {
+        const std::uint64_t high = engine_();
+        return {high, engine_()};
     }
 
     std::mt19937_64 engine_;
@@ -506,10 +510,11 @@ class BookWriter {
         for (std::size_t a = 0; a < accounts_.size(); ++a) next[a + 1] += next[a];
         std::vector<SplitRow> splits(postingAccounts_.size());
 
-        const std::vector<Guid> transactionGuids = guids_.ascending(entries.size());
+        const std::vector<GuidBits> transactionGuids = guids_.ascendingBits(entries.size());
         for (std::size_t t = 0; t < entries.size() && db_.ok(); ++t) {
             const BooksTransaction& entry = entries[t];
-            const std::string_view guid(transactionGuids[t].data(), transactionGuids[t].size());
+            const Guid guidText = GuidSource::text(transactionGuids[t]);
+            const std::string_view guid(guidText.data(), guidText.size());
             const std::string posted = postedText(entry.day);
             std::string compactDay = posted.substr(0, 10);
             std::erase(compactDay, '-');
@@ -536,12 +541,13 @@ class BookWriter {
 
         const std::size_t insertSplit = db_.prepareRows(
             "INSERT INTO splits VALUES", "(?, ?, ?, '', '', ?, ?, ?, ?, ?, ?, NULL)");
-        const std::vector<Guid> splitGuids = guids_.ascending(splits.size());
+        const std::vector<GuidBits> splitGuids = guids_.ascendingBits(splits.size());
         for (std::size_t s = 0; s < splits.size() && db_.ok(); ++s) {
             const SplitRow& split = splits[s];
-            const Guid& transactionGuid = transactionGuids[split.transaction];
+            const Guid guid = GuidSource::text(splitGuids[s]);
+            const Guid transactionGuid = GuidSource::text(transactionGuids[split.transaction]);
             db_.insert(insertSplit,
-                       {std::string_view(splitGuids[s].data(), splitGuids[s].size()),
+                       {std::string_view(guid.data(), guid.size()),
                         std::string_view(transactionGuid.data(), transactionGuid.size()),
                         accountGuid(split.account), std::string_view(&split.state, 1),
                         split.state == 'y' ? Value(postedText(split.day)) : Value(nullptr),
