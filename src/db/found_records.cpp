@@ -42,19 +42,15 @@ void screenFoundTransactions(const ListDatabase& listDb, TransactionDatabase& tr
         return std::nullopt;
     };
     std::vector<DoubtfulRecord> doubtful;
-    for (std::vector<Transaction>* records : {&transDb.openingBalances, &transDb.transactions}) {
-        std::erase_if(*records, [&](const Transaction& record) {
-            if (!foundByTheWalk(record)) return false;
-            const std::optional<FoundRecordDoubt> doubt = doubtAbout(record);
-            if (!doubt) return false;
-            // Not the entry's record after all: it is named by its own place.
-            Transaction leftOut = record;
-            leftOut.uniqueId = standInUniqueId(record.offset);
-            doubtful.push_back({record.offset, leftOut.uniqueId, *doubt, 0});
-            transDb.leftOutRecords.push_back(leftOut);
-            return true;
-        });
-    }
+    transDb.setAsideWhere([&](const Transaction& record) -> std::optional<std::uint32_t> {
+        if (!foundByTheWalk(record)) return std::nullopt;
+        const std::optional<FoundRecordDoubt> doubt = doubtAbout(record);
+        if (!doubt) return std::nullopt;
+        // Not the entry's record after all: it is named by its own place.
+        const std::uint32_t uniqueId = standInUniqueId(record.offset);
+        doubtful.push_back({record.offset, uniqueId, *doubt, 0});
+        return uniqueId;
+    });
     if (doubtful.empty()) return;
     std::vector<std::size_t> offsets;
     for (const DoubtfulRecord& record : doubtful) offsets.push_back(record.offset);
