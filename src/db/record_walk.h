@@ -20,6 +20,7 @@
 
 #include "db/load_result.h"
 #include "db/palm_database_reader.h"
+#include "db/taken_records.h"
 
 namespace zyn {
 
@@ -116,6 +117,14 @@ RecordRead<typename Layout::Record> readRecordAt(PalmDatabaseReader& reader, std
 // file (a sector repeated, a cluster of another file) writes whole sectors.
 inline constexpr std::size_t kSectorSize = 512;
 
+// True for the doubts that say a record found without an entry names keys of another
+// backup.
+inline bool foreignDoubt(FoundRecordDoubt doubt) {
+    return doubt == FoundRecordDoubt::AccountUnknown ||
+           doubt == FoundRecordDoubt::TransferUnknown ||
+           doubt == FoundRecordDoubt::CategoryUnknown || doubt == FoundRecordDoubt::CurrencyUnknown;
+}
+
 // Where a record that lost its end keeps its own bytes, and what it lost.
 struct LostEnd {
     RecordDamage damage = RecordDamage::LostFixedEnd;
@@ -170,11 +179,13 @@ bool readInListOrder(PalmDatabaseReader& reader, const std::vector<RecordEntry>&
 // the walk's. `Layout` gives `read(reader, offset)`, a RecordRead,
 // `store(database, record, uniqueId, offset)`, `setAside` (the same for a record left
 // out) and `clear(database)`, which drops every record stored; `listEnd` and `dataStart` are where
-// the record list (with its filler) and the application-info block end.
-template <typename Layout, typename Database>
+// the record list (with its filler) and the application-info block end. `foreign(record)`
+// tells why a record found without an entry is no record of this backup (its keys name
+// none of its records), or none.
+template <typename Layout, typename Database, typename Foreign>
 void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& entries,
-                 std::size_t listEnd, std::size_t dataStart, LoadResult& result,
-                 Database& database) {
+                 std::size_t listEnd, std::size_t dataStart, LoadResult& result, Database& database,
+                 const Foreign& foreign) {
     using Record = typename Layout::Record;
     if (readInListOrder<Layout>(reader, entries, dataStart, result, database)) return;
     const std::size_t size = reader.size();
@@ -195,6 +206,8 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
 
     std::vector<RecordRead<Record>> walkReads;
     std::vector<WalkRecordSpan> walk;
+    walkReads.reserve(entries.size());
+    walk.reserve(entries.size());
     const auto named = [&restarts](std::size_t offset) {
         return std::binary_search(restarts.begin(), restarts.end(), offset);
     };
@@ -228,7 +241,10 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
 
     // Each entry's record: the walk's when one starts there, otherwise read afresh.
     std::vector<EntryFinding> findings(entries.size());
-    std::vector<std::optional<RecordRead<Record>>> ownReads(entries.size());
+    // Only entries without a walk record read their own: few in a damaged file.
+    constexpr std::size_t kNoRead = static_cast<std::size_t>(-1);
+    std::vector<RecordRead<Record>> ownReads;
+    std::vector<std::size_t> ownRead(entries.size(), kNoRead);
     // Per place named, the first entry that read its bytes itself (every place an entry
     // names inside the data area is among the restarts).
     std::vector<std::optional<std::size_t>> firstReader(restarts.size());
@@ -276,8 +292,14 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
         } else if (read.textCut) {
             finding.damage = RecordDamage::TextRanOn;
         }
-        ownReads[i] = std::move(read);
+        ownRead[i] = ownReads.size();
+        ownReads.push_back(std::move(read));
     }
+
+    const auto readOf = [&](std::size_t i) -> RecordRead<Record>& {
+        const EntryFinding& finding = findings[i];
+        return finding.walkRecord ? walkReads[*finding.walkRecord] : ownReads[ownRead[i]];
+    };
 
     WalkVerdict verdict = judgeWalk(findings, walk, dataStart, size);
 
@@ -302,8 +324,7 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
         finding.damage = lost.damage;
         finding.detail = 0;
         if (lost.damage != RecordDamage::LostTextsEnd) return;
-        RecordRead<Record>& read =
-            finding.walkRecord ? walkReads[*finding.walkRecord] : *ownReads[i];
+        RecordRead<Record>& read = readOf(i);
         reader.limitTexts(lost.ownEnd + 1);
         read.record = Layout::read(reader, finding.offset).record;
         reader.limitTexts(0);
@@ -316,8 +337,7 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
     for (std::size_t i = 0; i < findings.size(); ++i) {
         if (!takenWhole(i)) continue;
         const EntryFinding& finding = findings[i];
-        const RecordRead<Record>& read =
-            finding.walkRecord ? walkReads[*finding.walkRecord] : *ownReads[i];
+        const RecordRead<Record>& read = readOf(i);
         if (const auto lost = endDamage(read, finding.offset)) markLostEnd(i, *lost);
     }
 
@@ -325,7 +345,13 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
     // twice) is evidence, not a record: copies of the entries' own records, then of the
     // records found before it. Nor is one of a kind kept unexamined an entry's record
     // found in its place. Either is then found without an entry.
-    std::vector<std::optional<DoubtfulRecord>> doubts(walk.size());
+    // Per walk record found without an entry (by its index), why it is not exported.
+    std::unordered_map<std::size_t, DoubtfulRecord> doubts;
+    const auto doubtOf = [&doubts](std::size_t record) -> std::optional<DoubtfulRecord> {
+        const auto found = doubts.find(record);
+        if (found == doubts.end()) return std::nullopt;
+        return found->second;
+    };
     const bool anyFoundInPlace =
         std::any_of(verdict.foundInPlace.begin(), verdict.foundInPlace.end(),
                     [](const std::optional<std::size_t>& found) { return found.has_value(); });
@@ -339,41 +365,29 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
         return std::string_view(reinterpret_cast<const char*>(bytes) + begin,
                                 read.fieldsIdentify ? read.fixedSize : read.end - begin);
     };
-    std::unordered_map<std::string_view, DoubtfulRecord> taken;
+    std::optional<TakenRecords> taken;
     bool anyLostEnd = false;
     for (std::size_t i = 0; i < findings.size() && !anyLostEnd; ++i) anyLostEnd = lostItsEnd(i);
     if (!verdict.rescued.empty() || anyFoundInPlace || anyLostEnd) {
-        // A sector repeated over the data area may end inside a record the walk finds
-        // there: its bytes up to the sector's end repeat a taken record's start. The
-        // records taken, by their first bytes.
-        constexpr std::size_t kStartCompared = 16;
-        std::unordered_multimap<std::string_view, std::pair<std::string_view, DoubtfulRecord>>
-            starts;
+        taken.emplace(entries.size() + verdict.rescued.size());
         const auto take = [&](std::string_view compared, const DoubtfulRecord& doubt) {
-            const auto [at, added] = taken.emplace(compared, doubt);
-            if (added && compared.size() >= kStartCompared) {
-                starts.emplace(compared.substr(0, kStartCompared), std::pair(compared, doubt));
-            }
-            return std::pair(at, added);
+            return taken->take(compared, doubt);
         };
+        // A sector repeated over the data area may end inside a record the walk finds
+        // there: its bytes up to the sector's end repeat a taken record's start.
         const auto repeatedStart = [&](std::size_t begin,
                                        std::string_view compared) -> std::optional<DoubtfulRecord> {
             const std::size_t repeated = (begin / kSectorSize + 1) * kSectorSize - begin;
-            if (repeated < kStartCompared || repeated >= compared.size()) return std::nullopt;
-            const auto [first, last] = starts.equal_range(compared.substr(0, kStartCompared));
-            for (auto it = first; it != last; ++it) {
-                if (it->second.first.starts_with(compared.substr(0, repeated))) {
-                    return it->second.second;
-                }
+            if (repeated < TakenRecords::kStartCompared || repeated >= compared.size()) {
+                return std::nullopt;
             }
-            return std::nullopt;
+            return taken->startingWith(compared.substr(0, repeated));
         };
         for (std::size_t i = 0; i < findings.size(); ++i) {
             const EntryFinding& finding = findings[i];
             if (!finding.damage || (recordKeptDespite(*finding.damage) &&
                                     *finding.damage != RecordDamage::TextsCutShort)) {
-                const RecordRead<Record>& read =
-                    finding.walkRecord ? walkReads[*finding.walkRecord] : *ownReads[i];
+                const RecordRead<Record>& read = readOf(i);
                 take(recordBytes(finding.offset, read),
                      DoubtfulRecord{0, 0, FoundRecordDoubt::CopyOfEntry, i + 1});
             }
@@ -383,10 +397,12 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
             if (!verdict.foundInPlace[i]) continue;
             const std::size_t record = *verdict.foundInPlace[i];
             const WalkRecordSpan& span = walk[record];
-            if (walkReads[record].checked &&
-                take(recordBytes(span.begin, walkReads[record]),
-                     DoubtfulRecord{0, 0, FoundRecordDoubt::CopyOfEntry, i + 1})
-                    .second) {
+            const std::string_view compared = recordBytes(span.begin, walkReads[record]);
+            // A record of another backup, or one that repeats a taken record's start up to
+            // a sector's end, is not the entry's.
+            if (walkReads[record].checked && !foreign(walkReads[record].record) &&
+                !repeatedStart(span.begin, compared) &&
+                take(compared, DoubtfulRecord{0, 0, FoundRecordDoubt::CopyOfEntry, i + 1}).second) {
                 continue;
             }
             verdict.foundInPlace[i].reset();
@@ -407,12 +423,16 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
             const WalkRecordSpan& span = walk[record];
             const std::string_view compared = recordBytes(span.begin, walkReads[record]);
             if (const auto copy = repeatedStart(span.begin, compared)) {
-                doubts[record] = copy;
+                doubts[record] = *copy;
                 continue;
             }
-            const auto [at, added] =
+            const auto [first, added] =
                 take(compared, DoubtfulRecord{0, 0, FoundRecordDoubt::CopyOfFound, span.begin});
-            if (!added) doubts[record] = at->second;
+            if (!added) {
+                doubts[record] = first;
+            } else if (const auto doubt = foreign(walkReads[record].record)) {
+                doubts[record] = DoubtfulRecord{0, 0, *doubt, 0};
+            }
         }
     }
 
@@ -425,7 +445,8 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
     std::vector<std::pair<std::size_t, std::size_t>> doubtfulBegins;  // begin, walk record
     for (const WalkVerdict::Rescue& rescue : verdict.rescued) {
         const std::size_t w = rescue.walkRecord;
-        if (doubts[w] || !walkReads[w].checked) doubtfulBegins.emplace_back(walk[w].begin, w);
+        if (doubts.contains(w) || !walkReads[w].checked)
+            doubtfulBegins.emplace_back(walk[w].begin, w);
     }
     std::sort(doubtfulBegins.begin(), doubtfulBegins.end());
     const auto writtenOver = [&](std::size_t begin, std::size_t end) {
@@ -434,8 +455,8 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
         const auto follower = std::lower_bound(doubtfulBegins.begin(), doubtfulBegins.end(),
                                                std::pair<std::size_t, std::size_t>(end, 0));
         if (follower == doubtfulBegins.end() || follower->first != end) return false;
-        const std::optional<DoubtfulRecord>& doubt = doubts[follower->second];
-        if (!doubt) return boundary < end;
+        const std::optional<DoubtfulRecord> doubt = doubtOf(follower->second);
+        if (!doubt || foreignDoubt(doubt->doubt)) return boundary < end;
         std::size_t original = 0;
         if (doubt->doubt == FoundRecordDoubt::CopyOfEntry) {
             original = findings[doubt->detail - 1].offset;
@@ -452,24 +473,21 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
     for (std::size_t i = 0; i < findings.size() && !doubtfulBegins.empty(); ++i) {
         if (!takenWhole(i)) continue;
         const EntryFinding& finding = findings[i];
-        const RecordRead<Record>& read =
-            finding.walkRecord ? walkReads[*finding.walkRecord] : *ownReads[i];
+        const RecordRead<Record>& read = readOf(i);
         if (read.end != nextStart(finding.offset) && writtenOver(finding.offset, read.end)) {
             markLostEnd(i, lostEnd(read, finding.offset, bytes));
         }
     }
     // An entry's record that lost its end and repeats the fields of an earlier entry's
     // record is that record's copy (a sector repeated at the place of another).
-    for (std::size_t i = 0; i < findings.size(); ++i) {
+    for (std::size_t i = 0; i < findings.size() && taken; ++i) {
         if (!lostItsEnd(i)) continue;
         EntryFinding& finding = findings[i];
-        const RecordRead<Record>& read =
-            finding.walkRecord ? walkReads[*finding.walkRecord] : *ownReads[i];
-        const auto copy = taken.find(recordBytes(finding.offset, read));
-        if (copy != taken.end() && copy->second.doubt == FoundRecordDoubt::CopyOfEntry &&
-            copy->second.detail < i + 1) {
+        const RecordRead<Record>& read = readOf(i);
+        const auto copy = taken->find(recordBytes(finding.offset, read));
+        if (copy && copy->doubt == FoundRecordDoubt::CopyOfEntry && copy->detail < i + 1) {
             finding.damage = RecordDamage::CopyOfRecord;
-            finding.detail = copy->second.detail;
+            finding.detail = copy->detail;
         }
     }
 
@@ -483,11 +501,11 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
             const std::size_t record = verdict.rescued[nextRescue].walkRecord;
             const std::size_t begin = walk[record].begin;
             const std::optional<LostEnd> lost = endDamage(walkReads[record], begin);
-            if (!doubts[record] && lost && lost->damage == RecordDamage::LostFixedEnd) {
+            if (!doubts.contains(record) && lost && lost->damage == RecordDamage::LostFixedEnd) {
                 doubts[record] = DoubtfulRecord{0, 0, FoundRecordDoubt::LostFixedEnd, 0};
             }
-            if (doubts[record]) {
-                DoubtfulRecord doubtful = *doubts[record];
+            if (const auto doubt = doubtOf(record)) {
+                DoubtfulRecord doubtful = *doubt;
                 doubtful.offset = begin;
                 doubtful.uniqueId = standInUniqueId(begin);
                 result.quarantinedRecords.push_back(doubtful);
@@ -504,7 +522,7 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
     for (std::size_t i = 0; i < findings.size(); ++i) {
         EntryFinding& finding = findings[i];
         const std::size_t position = i + 1;
-        Record* own = ownReads[i] ? &ownReads[i]->record : nullptr;
+        Record* own = ownRead[i] != kNoRead ? &ownReads[ownRead[i]].record : nullptr;
         if (finding.walkRecord) own = &walkReads[*finding.walkRecord].record;
         if (verdict.foundInPlace[i]) {
             const std::size_t found = *verdict.foundInPlace[i];
@@ -532,6 +550,8 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
     for (std::size_t i = entries.size(); i < result.recordsListed; ++i) {
         result.addDamage(i + 1, RecordDamage::NotInList);
     }
+    std::sort(result.quarantinedRecords.begin(), result.quarantinedRecords.end(),
+              [](const DoubtfulRecord& a, const DoubtfulRecord& b) { return a.offset < b.offset; });
     result.unclaimedBytes = verdict.unclaimed;
     result.bytesAfterRecords = verdict.bytesAfterRecords;
     result.entriesSharingBytes = verdict.entriesSharingBytes;

@@ -17,6 +17,8 @@
 
 namespace zyn {
 
+struct BackupKeys;
+
 inline constexpr std::size_t kTransactionAppInfoSize = 276;
 inline constexpr std::size_t kTransactionFixedSize = 53;
 inline constexpr std::size_t kPayeeCapacity = 100;
@@ -81,10 +83,12 @@ class TransactionDatabase {
 
     // Same contract as ListDatabase::load; records the export must not write (of an
     // unknown type, impossibly dated, with an amount that is no number, cut short before
-    // their texts) are left out and named in the result.
-    LoadResult load(const std::string& path);
+    // their texts) are left out and named in the result. With `keys`, the list
+    // database's, a record found without an entry whose keys name none of them is no
+    // record of this backup: left out and named.
+    LoadResult load(const std::string& path, const BackupKeys* keys = nullptr);
     // The same for a file's content already in memory.
-    LoadResult loadFromBytes(std::vector<unsigned char> bytes);
+    LoadResult loadFromBytes(std::vector<unsigned char> bytes, const BackupKeys* keys = nullptr);
 
     // The way records and texts come in from outside a load: the record goes to the
     // sequence its type names (any other type is dropped), its texts copied into texts
@@ -95,7 +99,8 @@ class TransactionDatabase {
     std::string_view keepText(std::string text);
 
   private:
-    static LoadResult decode(PalmDatabaseReader& reader, TransactionDatabase& database);
+    static LoadResult decode(PalmDatabaseReader& reader, TransactionDatabase& database,
+                             const BackupKeys* keys);
 
     // What the records' texts refer to: the file's bytes, and texts made later. A deque
     // never moves the strings it holds when it grows, so views of them (short texts lie
