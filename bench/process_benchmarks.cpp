@@ -1,13 +1,16 @@
 #include "process_benchmarks.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "backup_on_disk.h"
 #include "child_process.h"
+#include "support/temp_files.h"
 
 namespace zyn::bench {
 namespace {
@@ -75,7 +78,46 @@ std::vector<std::string> floorProgram(const BackupOnDisk& backup, const char* mo
     return command;
 }
 
-std::vector<ProcessCase> casesFor(const BackupOnDisk& backup) {
+// The maximum backup with its transaction file damaged as media damage it, each in a
+// folder of its own: a zeroed 4 KB cluster, a sector repeated over the next, a sector
+// inserted (every later record out of step with its entry).
+struct DamagedBackup {
+    const char* name;
+    test::TempFolder folder;
+};
+
+std::vector<std::unique_ptr<DamagedBackup>> damagedBackups(const BackupOnDisk& backup) {
+    const test::Bytes list = test::readFile(backup.listPath);
+    const test::Bytes intact = test::readFile(backup.transactionPath);
+    // In the middle of the data area, on a cluster boundary.
+    const std::size_t middle = intact.size() / 2 / 4096 * 4096;
+    constexpr std::size_t kSector = 512;
+    test::Bytes zeroed = intact;
+    std::fill(zeroed.begin() + static_cast<std::ptrdiff_t>(middle),
+              zeroed.begin() + static_cast<std::ptrdiff_t>(middle + 4096), 0);
+    test::Bytes repeated = intact;
+    std::copy(intact.begin() + static_cast<std::ptrdiff_t>(middle),
+              intact.begin() + static_cast<std::ptrdiff_t>(middle + kSector),
+              repeated.begin() + static_cast<std::ptrdiff_t>(middle + kSector));
+    test::Bytes inserted = intact;
+    inserted.insert(inserted.begin() + static_cast<std::ptrdiff_t>(middle),
+                    intact.begin() + static_cast<std::ptrdiff_t>(middle - kSector),
+                    intact.begin() + static_cast<std::ptrdiff_t>(middle));
+    std::vector<std::unique_ptr<DamagedBackup>> damaged;
+    for (auto& [name, bytes] : {std::pair{"--list, a zeroed 4 KB cluster", &zeroed},
+                                std::pair{"--list, a sector repeated", &repeated},
+                                std::pair{"--list, a sector inserted", &inserted}}) {
+        auto one = std::make_unique<DamagedBackup>();
+        one->name = name;
+        one->folder.write("ZYNListDB.pdb", list);
+        one->folder.write("ZYNTransDB.pdb", *bytes);
+        damaged.push_back(std::move(one));
+    }
+    return damaged;
+}
+
+std::vector<ProcessCase> casesFor(const BackupOnDisk& backup,
+                                  const std::vector<std::unique_ptr<DamagedBackup>>& damaged) {
     std::vector<ProcessCase> cases;
     cases.push_back({"zynexport --list", "cat of both files", 3.0, 1.5, nullptr, nullptr,
                      Measured(zynexport(backup, {"--list"})), Measured(catProgram(backup))});
@@ -99,6 +141,13 @@ std::vector<ProcessCase> casesFor(const BackupOnDisk& backup) {
     }
     // The GnuCash book against the CSV export of the same backup: a database of the
     // books, whose GUIDs differ from run to run, so no bytes to compare.
+    // A damaged backup is read without a rescan per damaged entry: against the same
+    // backup undamaged.
+    for (const auto& one : damaged) {
+        cases.push_back({one->name, "zynexport --list, undamaged", 3.0, 2.0, nullptr, nullptr,
+                         Measured({ZYN_PROGRAM_PATH, "-l", one->folder.withSeparator(), "--list"}),
+                         Measured(zynexport(backup, {"--list"}))});
+    }
     cases.push_back(
         {"zynexport -b --gnucash x.gnucash", "zynexport -b -o x.csv", 3.0, 3.0, nullptr, nullptr,
          Measured(zynexport(backup, {"-b", "--gnucash", backup.outputPath("process.gnucash")})),
@@ -121,7 +170,8 @@ const char* verdict(bool met) {
 
 void runProcessBenchmarks(int runs) {
     const BackupOnDisk& backup = backupOnDisk();
-    std::vector<ProcessCase> cases = casesFor(backup);
+    const std::vector<std::unique_ptr<DamagedBackup>> damaged = damagedBackups(backup);
+    std::vector<ProcessCase> cases = casesFor(backup, damaged);
     Measured alone({ZYN_PROGRAM_PATH, "--version"});
 
     // One run of each first brings the programs and files into the page cache; the
