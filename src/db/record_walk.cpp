@@ -11,20 +11,6 @@ bool displaced(const EntryFinding& entry) {
     return entry.damage && entryLostItsRecord(*entry.damage);
 }
 
-// The walk record whose bytes hold `offset` past their first byte, if any.
-std::optional<std::size_t> recordAround(const std::vector<WalkRecordSpan>& walk,
-                                        std::size_t offset) {
-    const auto after = std::upper_bound(
-        walk.begin(), walk.end(), offset,
-        [](std::size_t value, const WalkRecordSpan& span) { return value < span.begin; });
-    if (after == walk.begin()) return std::nullopt;
-    const auto& span = *std::prev(after);
-    if (span.begin < offset && offset < span.end) {
-        return static_cast<std::size_t>(std::prev(after) - walk.begin());
-    }
-    return std::nullopt;
-}
-
 // Among entries sharing one walk record, the one the list order puts there: its
 // distance in the walk from its list position is that of its nearest neighbour that
 // holds a record alone. Without such a one, the one whose list position is nearest
@@ -60,6 +46,19 @@ std::size_t keeperOf(const std::vector<std::size_t>& sharers,
 }
 
 }  // namespace
+
+std::optional<std::size_t> recordAround(const std::vector<WalkRecordSpan>& walk,
+                                        std::size_t offset) {
+    const auto after = std::upper_bound(
+        walk.begin(), walk.end(), offset,
+        [](std::size_t value, const WalkRecordSpan& span) { return value < span.begin; });
+    if (after == walk.begin()) return std::nullopt;
+    const auto& span = *std::prev(after);
+    if (span.begin < offset && offset < span.end) {
+        return static_cast<std::size_t>(std::prev(after) - walk.begin());
+    }
+    return std::nullopt;
+}
 
 std::optional<RecordDamage> placeOutsideData(std::size_t offset, std::size_t listEnd,
                                              std::size_t dataStart, std::size_t fileSize) {
