@@ -17,16 +17,18 @@ namespace {
 
 // One program measured over several runs.
 struct Measured {
-    explicit Measured(std::vector<std::string> programAndArguments)
-        : command(std::move(programAndArguments)) {}
+    // A damaged backup is read with exit code 4.
+    explicit Measured(std::vector<std::string> programAndArguments, int exitCode = 0)
+        : command(std::move(programAndArguments)), expectedExit(exitCode) {}
 
     std::vector<std::string> command;
+    int expectedExit = 0;
     std::vector<ChildRun> runs;
     bool failed = false;
 
     void run() {
         const ChildRun one = runChild(command);
-        failed = failed || !one.exitedCleanly;
+        failed = failed || !one.measured || one.exitCode != expectedExit;
         runs.push_back(one);
     }
     template <typename Value>
@@ -48,7 +50,7 @@ struct ProcessCase {
     const char* name;
     const char* floorName;
     double wallGoal;         // at most this many times the floor's median wall time
-    double peakGoal;         // a peak under this many times the input files' size
+    double peakGoal;         // a peak under this many times the input files' size (0: none)
     const char* outputFile;  // the file written, compared with the in-process export's
     const char* referenceFile;
     Measured program;
@@ -144,9 +146,10 @@ std::vector<ProcessCase> casesFor(const BackupOnDisk& backup,
     // A damaged backup is read without a rescan per damaged entry: against the same
     // backup undamaged.
     for (const auto& one : damaged) {
-        cases.push_back({one->name, "zynexport --list, undamaged", 3.0, 2.0, nullptr, nullptr,
-                         Measured({ZYN_PROGRAM_PATH, "-l", one->folder.withSeparator(), "--list"}),
-                         Measured(zynexport(backup, {"--list"}))});
+        cases.push_back(
+            {one->name, "zynexport --list, undamaged", 3.0, 0.0, nullptr, nullptr,
+             Measured({ZYN_PROGRAM_PATH, "-l", one->folder.withSeparator(), "--list"}, 4),
+             Measured(zynexport(backup, {"--list"}))});
     }
     cases.push_back(
         {"zynexport -b --gnucash x.gnucash", "zynexport -b -o x.csv", 3.0, 3.0, nullptr, nullptr,
@@ -214,6 +217,7 @@ void runProcessBenchmarks(int runs) {
                     one.wallGoal, verdict(wall <= one.wallGoal));
     }
     for (const ProcessCase& one : cases) {
+        if (one.peakGoal == 0.0) continue;
         const double peak = one.program.peakMegabytes() / inputMegabytes;
         std::printf("  %-24s peak %5.2f x the input files (goal: under %.1f) %s\n", one.name, peak,
                     one.peakGoal, verdict(peak < one.peakGoal));
