@@ -101,7 +101,7 @@ void printSummary(const KeepingReporter& reporter) {
         "  %.2f times the input files' %.1f MB (goal: under 3) %s\n",
         static_cast<double>(peak) / 1e6, ratio, static_cast<double>(backup.inputBytes) / 1e6,
         met ? "met" : "MISSED");
-    std::printf("  (%zu transactions)\n", backup.transactionDb.transactions.size());
+    std::printf("  (%zu transactions)\n", backup.transactionDb.transactions().size());
 }
 
 // Takes --process_runs=N out of the arguments; the runs it asks for.

@@ -232,7 +232,7 @@ std::string checkRows(const LoadResult& result, const TransactionDatabase& trans
     if (!result.ok()) return {};
     const std::size_t dataStart = result.appInfoStart + kTransactionAppInfoSize;
     std::vector<std::size_t> offsets;
-    for (const auto* records : {&transDb.openingBalances, &transDb.transactions}) {
+    for (const auto* records : {&transDb.openingBalances(), &transDb.transactions()}) {
         for (const Transaction& record : *records) {
             if (record.offset < dataStart || record.offset >= fileSize) {
                 return "transaction database: a row made of bytes outside the data area";
@@ -240,7 +240,7 @@ std::string checkRows(const LoadResult& result, const TransactionDatabase& trans
             offsets.push_back(record.offset);
         }
     }
-    for (const auto* records : {&transDb.openingBalances, &transDb.transactions}) {
+    for (const auto* records : {&transDb.openingBalances(), &transDb.transactions()}) {
         for (const Transaction& record : *records) {
             if (!isCalendarDate(record.month, record.day, record.year) ||
                 !isClockTime(record.hour, record.minute) || !(std::fabs(record.amount) < 1e12) ||
@@ -268,8 +268,8 @@ std::string checkEmptyAfterFailure(bool loaded, const ListDatabase& listDb) {
 
 std::string checkEmptyAfterFailure(bool loaded, const TransactionDatabase& transDb) {
     if (loaded) return {};
-    if (!transDb.typeZeroRecords.empty() || !transDb.openingBalances.empty() ||
-        !transDb.transactions.empty()) {
+    if (!transDb.typeZeroRecords().empty() || !transDb.openingBalances().empty() ||
+        !transDb.transactions().empty()) {
         return "transaction database: a failed load left records behind";
     }
     return {};
@@ -329,7 +329,7 @@ std::string checkExport(const ExportOutput& output, const ExportRequest& request
                         const TransactionDatabase& transDb) {
     const ExportResult& result = output.result;
     if (!result.ok()) return "an export to memory reported a failure";
-    if (result.rowsWritten > transDb.openingBalances.size() + transDb.transactions.size()) {
+    if (result.rowsWritten > transDb.openingBalances().size() + transDb.transactions().size()) {
         return "an export wrote more rows than there are records";
     }
     if (hasBareLineFeed(output.csv) || hasBareLineFeed(output.qif)) {
@@ -410,8 +410,8 @@ std::size_t recordsStored(const ListDatabase& listDb) {
 }
 
 std::size_t recordsStored(const TransactionDatabase& transDb) {
-    return transDb.typeZeroRecords.size() + transDb.openingBalances.size() +
-           transDb.transactions.size();
+    return transDb.typeZeroRecords().size() + transDb.openingBalances().size() +
+           transDb.transactions().size();
 }
 
 }  // namespace zyn::fuzz

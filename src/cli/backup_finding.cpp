@@ -64,7 +64,7 @@ void writeFoundBackups(std::ostream& out, const std::vector<FoundBackup>& found,
             << changeText(backup.listChanged, calendarOf) << ", " << kTransactionDatabaseFileName
             << ' ' << changeText(backup.transactionsChanged, calendarOf) << '\n';
         if (load.transactions.ok()) {
-            out << "  transactions: " << transDb.transactions.size();
+            out << "  transactions: " << transDb.transactions().size();
             const TransactionSpan span = transactionSpan(transDb);
             if (span.earliest != nullptr) {
                 out << ", from " << formatDate(transactionDate(*span.earliest), dateForm) << " to "

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "db/database_start.h"
+#include "db/record_layouts.h"
 #include "db/record_walk.h"
 
 namespace zyn {
@@ -24,12 +25,7 @@ enum : std::uint16_t { kAccountKind = 0, kNameEntryKind = 1, kCurrencyKind = 2, 
 
 Account readAccount(PalmDatabaseReader& reader) {
     Account account;
-    reader.readU16(account.kind);
-    reader.readU32(account.auxLong1);
-    reader.readU32(account.currencyId);
-    reader.readDouble(account.creditLimit);
-    reader.readU32(account.auxLong2);
-    reader.skip(2);
+    readFixedPart(reader, kAccountLayout, account);
     reader.readText(account.name, kAccountNameCapacity);
     reader.readText(account.extraText, kAccountExtraTextCapacity);
     return account;
@@ -37,27 +33,20 @@ Account readAccount(PalmDatabaseReader& reader) {
 
 NameEntry readNameEntry(PalmDatabaseReader& reader) {
     NameEntry entry;
-    reader.readU16(entry.kind);
-    reader.skip(2);
+    readFixedPart(reader, kNameEntryLayout, entry);
     reader.readText(entry.name, kNameEntryNameCapacity);
     return entry;
 }
 
 Currency readCurrency(PalmDatabaseReader& reader) {
     Currency currency;
-    reader.readU16(currency.kind);
-    reader.readU8(currency.hasDecimals);
-    reader.readU8(currency.isDefault);
-    reader.readDouble(currency.factorA);
-    reader.readDouble(currency.factorB);
-    reader.readRaw(reinterpret_cast<unsigned char*>(currency.code.data()), currency.code.size());
+    readFixedPart(reader, kCurrencyLayout, currency);
     return currency;
 }
 
 Category readCategory(PalmDatabaseReader& reader) {
     Category category;
-    reader.readU16(category.kind);
-    reader.readRaw(category.auxBytes.data(), category.auxBytes.size());
+    readFixedPart(reader, kCategoryLayout, category);
     reader.readText(category.name, kCategoryNameCapacity);
     return category;
 }
@@ -77,9 +66,6 @@ void appendWithKey(std::vector<Record>& records, Record record, std::uint32_t ke
 
 using ListRecord = std::variant<std::monostate, Account, NameEntry, Currency, Category>;
 
-// The bytes before the texts, by kind.
-constexpr std::array<std::size_t, 4> kFixedSizes = {24, 4, 28, 5};
-
 struct ListLayout {
     using Record = ListRecord;
 
@@ -93,7 +79,7 @@ struct ListLayout {
             read.end = reader.size();
             return read;
         }
-        if (kind >= kFixedSizes.size()) {
+        if (kind >= kListFixedSizes.size()) {
             // Nothing tells how long a record of another kind is.
             read.fixedWhole = true;
             read.textsWhole = true;
@@ -102,8 +88,8 @@ struct ListLayout {
             read.contentDetail = kind;
             return read;
         }
-        read.fixedSize = kFixedSizes[kind];
-        read.fixedWhole = reader.size() - offset >= kFixedSizes[kind];
+        read.fixedSize = kListFixedSizes[kind];
+        read.fixedWhole = reader.size() - offset >= kListFixedSizes[kind];
         if (!read.fixedWhole) {
             read.end = reader.size();
             return read;

@@ -7,6 +7,7 @@
 
 #include "db/database_start.h"
 #include "db/found_records.h"
+#include "db/record_layouts.h"
 #include "db/record_walk.h"
 
 namespace zyn {
@@ -25,30 +26,6 @@ constexpr auto kTypeZero = static_cast<std::uint16_t>(TransactionKind::TypeZero)
 constexpr auto kOpeningBalance = static_cast<std::uint16_t>(TransactionKind::OpeningBalance);
 constexpr auto kOrdinary = static_cast<std::uint16_t>(TransactionKind::Ordinary);
 
-void readFixedPart(PalmDatabaseReader& reader, Transaction& record) {
-    reader.readU8(record.day);
-    reader.readU8(record.month);
-    reader.readU16(record.year);
-    reader.readU8(record.hour);
-    reader.readU8(record.minute);
-    reader.readU16(record.recordType);
-    reader.readU32(record.accountId);
-    reader.readU32(record.transferAccountId);
-    reader.readU32(record.categoryId);
-    reader.readU32(record.currencyId);
-    reader.readDouble(record.amount);
-    reader.readDouble(record.accountAmount);
-    reader.readU8(record.isDebit);
-    reader.readU8(record.auxByte1);
-    reader.readU32(record.auxLong);
-    reader.readU16(record.auxWord);
-    reader.readU8(record.isTax);
-    reader.readU8(record.isCleared);
-    reader.readU8(record.isReconciled);
-    reader.readU8(record.auxByte2);
-    reader.readU8(record.auxByte3);
-}
-
 // Beyond any handheld's display: an amount this large is damage, not money.
 constexpr double kLargestAmount = 1e12;
 
@@ -57,7 +34,7 @@ bool plausibleAmount(double amount) {
 }
 
 // The bytes of a transaction's date, time and kind.
-constexpr std::size_t kDateTimeKindSize = 8;
+constexpr std::size_t kDateTimeKindSize = placeOf(kTransactionLayout, "Type").end();
 
 // A transaction's fixed part wiped: all zero bytes, or zero bytes from its start up to
 // a sector boundary inside it past its kind, where a zeroed sector ended: its date is
@@ -89,13 +66,15 @@ std::optional<RecordDamage> contentDamage(const Transaction& record) {
     return std::nullopt;
 }
 
+}  // namespace
+
 struct TransactionLayout {
     using Record = Transaction;
 
     static RecordRead<Transaction> read(PalmDatabaseReader& reader, std::size_t offset) {
         RecordRead<Transaction> read;
         reader.seekToRecord(RecordEntry{static_cast<std::uint32_t>(offset), 0});
-        readFixedPart(reader, read.record);
+        readFixedPart(reader, kTransactionLayout, read.record);
         read.fixedWhole = !reader.failed();
         read.fixedSize = kTransactionFixedSize;
         if (read.fixedWhole) {
@@ -118,14 +97,14 @@ struct TransactionLayout {
                          std::size_t offset) {
         record.uniqueId = uniqueId;
         record.offset = offset;
-        database.leftOutRecords.push_back(std::move(record));
+        database.leftOutRecords_.push_back(std::move(record));
     }
 
     static void clear(TransactionDatabase& database) {
-        database.typeZeroRecords.clear();
-        database.openingBalances.clear();
-        database.transactions.clear();
-        database.leftOutRecords.clear();
+        database.typeZeroRecords_.clear();
+        database.openingBalances_.clear();
+        database.transactions_.clear();
+        database.leftOutRecords_.clear();
     }
 
     static void store(TransactionDatabase& database, Transaction record, std::uint32_t uniqueId,
@@ -134,19 +113,21 @@ struct TransactionLayout {
         record.offset = offset;
         switch (record.recordType) {
             case kTypeZero:
-                database.typeZeroRecords.push_back(std::move(record));
+                database.typeZeroRecords_.push_back(std::move(record));
                 break;
             case kOpeningBalance:
-                database.openingBalances.push_back(std::move(record));
+                database.openingBalances_.push_back(std::move(record));
                 break;
             case kOrdinary:
-                database.transactions.push_back(std::move(record));
+                database.transactions_.push_back(std::move(record));
                 break;
             default:
                 break;
         }
     }
 };
+
+namespace {
 
 // One sound transaction filling the bytes: how undoing a copy tells a record's place
 // restored.
@@ -172,7 +153,7 @@ LoadResult TransactionDatabase::decode(PalmDatabaseReader& reader, TransactionDa
     // Nearly every record of a real file is an ordinary transaction: room for all of
     // them is taken at once, so the sequence neither grows nor is copied. Room that
     // records of other types leave unused is never written, so it is never given pages.
-    database.transactions.reserve(start.entries.size());
+    database.transactions_.reserve(start.entries.size());
     // The records' texts refer into these bytes: the database holds them before any
     // record is read.
     database.fileBytes_ = reader.bytes();
@@ -190,8 +171,8 @@ LoadResult TransactionDatabase::decode(PalmDatabaseReader& reader, TransactionDa
 
 std::vector<LoadedCount> loadedCounts(const TransactionDatabase& database) {
     return {
-        {"transaction", "transactions", database.transactions.size()},
-        {"opening balance", "opening balances", database.openingBalances.size()},
+        {"transaction", "transactions", database.transactions().size()},
+        {"opening balance", "opening balances", database.openingBalances().size()},
     };
 }
 

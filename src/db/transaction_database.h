@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "db/calendar.h"
@@ -20,7 +22,6 @@ namespace zyn {
 struct BackupKeys;
 
 inline constexpr std::size_t kTransactionAppInfoSize = 276;
-inline constexpr std::size_t kTransactionFixedSize = 53;
 inline constexpr std::size_t kPayeeCapacity = 100;
 inline constexpr std::size_t kNumberCapacity = 20;
 inline constexpr std::size_t kMemoCapacity = 305;
@@ -69,17 +70,24 @@ struct Transaction {
     bool isOpeningBalance() const { return is(TransactionKind::OpeningBalance); }
 };
 
+struct TransactionLayout;
+
+// The records' texts are views of bytes the database owns (its file's, or texts it keeps),
+// so its record sequences are its own: read through the functions below, changed only
+// through `add` and `rewriteTexts`, which keep every view inside it. A
+// record copied out stays valid only as long as the database (or a copy of it) lives.
 class TransactionDatabase {
   public:
     PdbHeader header;
     std::array<unsigned char, kTransactionAppInfoSize> appInfo{};
-    std::vector<Transaction> typeZeroRecords;  // record type 0: kept, never exported
-    std::vector<Transaction> openingBalances;  // record type 1
-    std::vector<Transaction> transactions;     // record type 2
+
+    const std::vector<Transaction>& typeZeroRecords() const { return typeZeroRecords_; }
+    const std::vector<Transaction>& openingBalances() const { return openingBalances_; }
+    const std::vector<Transaction>& transactions() const { return transactions_; }
     // Records the load left out whose own bytes could be read (of an unknown type,
     // impossibly dated, with an amount that is no number, cut short before their texts),
     // as far as the file holds them; never exported.
-    std::vector<Transaction> leftOutRecords;
+    const std::vector<Transaction>& leftOutRecords() const { return leftOutRecords_; }
 
     // Same contract as ListDatabase::load; records the export must not write (of an
     // unknown type, impossibly dated, with an amount that is no number, cut short before
@@ -94,20 +102,41 @@ class TransactionDatabase {
     // sequence its type names (any other type is dropped), its texts copied into texts
     // the database keeps, so the caller's may be temporaries.
     void add(Transaction record);
+    // Gives every record's texts anew where `rewrite(text)` returns a new text (an
+    // optional string; nothing leaves the text as it is).
+    template <typename Rewrite>
+    void rewriteTexts(Rewrite rewrite);
+
+  private:
+    friend struct TransactionLayout;
+    static LoadResult decode(PalmDatabaseReader& reader, TransactionDatabase& database,
+                             const BackupKeys* keys);
     // Keeps a text as long as the database (and its copies); the view refers to the kept
     // copy.
     std::string_view keepText(std::string text);
 
-  private:
-    static LoadResult decode(PalmDatabaseReader& reader, TransactionDatabase& database,
-                             const BackupKeys* keys);
-
+    std::vector<Transaction> typeZeroRecords_;  // record type 0: kept, never exported
+    std::vector<Transaction> openingBalances_;  // record type 1
+    std::vector<Transaction> transactions_;     // record type 2
+    std::vector<Transaction> leftOutRecords_;
     // What the records' texts refer to: the file's bytes, and texts made later. A deque
     // never moves the strings it holds when it grows, so views of them (short texts lie
     // inside the string object itself) stay valid; copies of the database share both.
     FileBytes fileBytes_;
     std::shared_ptr<std::deque<std::string>> keptTexts_;  // made on first use
 };
+
+template <typename Rewrite>
+void TransactionDatabase::rewriteTexts(Rewrite rewrite) {
+    for (auto* records : {&typeZeroRecords_, &openingBalances_, &transactions_, &leftOutRecords_}) {
+        for (Transaction& record : *records) {
+            for (std::string_view* text : {&record.payee, &record.number, &record.memo}) {
+                if (std::optional<std::string> rewritten = rewrite(*text))
+                    *text = keepText(std::move(*rewritten));
+            }
+        }
+    }
+}
 
 // What the database holds for the export, as a load result tells it.
 std::vector<LoadedCount> loadedCounts(const TransactionDatabase& database);

@@ -45,7 +45,7 @@ void writeCurrencies(std::ostream& out, const ListDatabase& listDb) {
 
 void writeTransactions(std::ostream& out, const TransactionDatabase& transDb,
                        const ExportSettings& settings) {
-    out << "Transactions: " << transDb.transactions.size();
+    out << "Transactions: " << transDb.transactions().size();
     const TransactionSpan span = transactionSpan(transDb);
     if (span.earliest != nullptr) {
         out << ", from " << formatDate(transactionDate(*span.earliest), settings) << " to "
@@ -104,7 +104,7 @@ TransactionSpan transactionSpan(const TransactionDatabase& transDb) {
     // Day numbers compare as unsigned, as the export's date filter does.
     std::uint32_t earliestDay = 0;
     std::uint32_t latestDay = 0;
-    for (const Transaction& transaction : transDb.transactions) {
+    for (const Transaction& transaction : transDb.transactions()) {
         const auto day = static_cast<std::uint32_t>(transactionDay(transaction));
         if (day == 0) {
             continue;
@@ -130,7 +130,7 @@ void writeBackupListing(std::ostream& out, const std::string& backupFolder, cons
     writeAccounts(out, listDb, settings);
     writeCurrencies(out, listDb);
     out << "Categories: " << listDb.categories.size() << '\n';
-    out << "Opening balances: " << transDb.openingBalances.size() << '\n';
+    out << "Opening balances: " << transDb.openingBalances().size() << '\n';
     writeTransactions(out, transDb, settings);
     writeSelection(out, listDb, transDb, settings);
 }

@@ -52,14 +52,14 @@ class BooksBuilder {
         const bool carried = settings_.fromDate > 1;
         std::vector<BooksTransaction> earlier;  // what the carried balances sum
         if (settings_.exportOpeningBalance) {
-            for (const Transaction& balance : transDb_.openingBalances) {
+            for (const Transaction& balance : transDb_.openingBalances()) {
                 BooksTransaction entry = openingBalance(balance);
                 if (!movesSelected(entry)) continue;
                 (carried ? earlier : books_.transactions).push_back(std::move(entry));
             }
         }
         std::vector<BooksTransaction> selected;
-        for (const Transaction& record : transDb_.transactions) {
+        for (const Transaction& record : transDb_.transactions()) {
             const std::int32_t day = dayNumber(transactionDate(record));
             if (day == 0 || static_cast<std::uint32_t>(day) > settings_.toDate) continue;
             if (static_cast<std::uint32_t>(day) < settings_.fromDate) {
@@ -94,7 +94,7 @@ class BooksBuilder {
         unfiledAccount_ = books_.accounts.size();
         addAccount(lookup_.unfiledLabel(), listDb_.unfiledAccountName, 0,
                    typeOf(listDb_.unfiledAccountName), home_, true);
-        for (const auto* records : {&transDb_.openingBalances, &transDb_.transactions}) {
+        for (const auto* records : {&transDb_.openingBalances(), &transDb_.transactions()}) {
             for (const Transaction& record : *records) {
                 const std::uint32_t key = record.accountId;
                 if (key == 0 || lookup_.accountIndex(key) < accounts.size()) continue;
@@ -128,7 +128,7 @@ class BooksBuilder {
         unfiledCategory_ = books_.accounts.size();
         addCategory(kUnfiledCategoryName, 0);
         std::vector<std::int64_t> signs(books_.accounts.size() - categoryBase_, 0);
-        for (const Transaction& record : transDb_.transactions) {
+        for (const Transaction& record : transDb_.transactions()) {
             const std::uint32_t key = record.categoryId;
             if (key != 0 && lookup_.categoryIndex(key) >= listDb_.categories.size() &&
                 !missingCategories_.contains(key)) {

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace zyn {
 
@@ -79,18 +82,11 @@ void convertDatabasesToUtf8(ListDatabase& listDb, TransactionDatabase& transDb) 
     }
     convert(listDb.unfiledAccountName);
     // A text of plain ASCII reads the same in both; only the others are made anew.
-    auto convertView = [&transDb](std::string_view& text) {
-        if (std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; }))
-            text = transDb.keepText(cp1252ToUtf8(text));
-    };
-    for (auto* records : {&transDb.typeZeroRecords, &transDb.openingBalances, &transDb.transactions,
-                          &transDb.leftOutRecords}) {
-        for (Transaction& transaction : *records) {
-            convertView(transaction.payee);
-            convertView(transaction.number);
-            convertView(transaction.memo);
-        }
-    }
+    transDb.rewriteTexts([](std::string_view text) -> std::optional<std::string> {
+        if (std::none_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; }))
+            return std::nullopt;
+        return cp1252ToUtf8(text);
+    });
 }
 
 }  // namespace zyn

@@ -5,11 +5,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "db/backup_folder.h"
+#include "db/record_layouts.h"
 #include "export/csv_writer.h"
 #include "export/float_text.h"
 
@@ -22,11 +25,6 @@ constexpr std::array<std::string_view, 24> kColumns = {
     "Month",    "Year",     "Hour",       "Minute", "Type",           "Account",
     "Transfer", "Category", "Currency",   "Amount", "Account Amount", "Debit",
     "Tax",      "Cleared",  "Reconciled", "Payee",  "Number",         "Memo"};
-
-// Where each field of a transaction ends in its record: a field is told only when
-// the file holds it whole.
-constexpr std::array<std::size_t, 16> kFieldEnds = {1,  2,  4,  5,  6,  8,  12, 16,
-                                                    20, 24, 32, 40, 41, 49, 50, 51};
 
 std::string hexId(std::uint32_t id) {
     std::array<char, 9> digits{};
@@ -56,28 +54,36 @@ void writeLine(std::ostream& out, const std::vector<std::string>& fields) {
     out << line;
 }
 
-// The transaction's fields from column 5 on, those the file holds.
+template <typename Value>
+std::string valueText(Value value) {
+    if constexpr (std::is_floating_point_v<Value>) {
+        return number(value);
+    } else {
+        return std::to_string(static_cast<unsigned long long>(value));
+    }
+}
+
+// The column a field of the record's table goes to, if it has one.
+std::optional<std::size_t> columnOf(std::string_view fieldName) {
+    for (std::size_t i = 0; i < kColumns.size(); ++i) {
+        if (kColumns[i] == fieldName) return i;
+    }
+    return std::nullopt;
+}
+
+// The transaction's fields that have a column, those the file holds whole.
 void fillTransaction(Line& line, const Transaction& record, std::size_t fileSize) {
     const std::size_t held = fileSize > record.offset ? fileSize - record.offset : 0;
-    const std::array<std::string, 16> values = {std::to_string(record.day),
-                                                std::to_string(record.month),
-                                                std::to_string(record.year),
-                                                std::to_string(record.hour),
-                                                std::to_string(record.minute),
-                                                std::to_string(record.recordType),
-                                                std::to_string(record.accountId),
-                                                std::to_string(record.transferAccountId),
-                                                std::to_string(record.categoryId),
-                                                std::to_string(record.currencyId),
-                                                number(record.amount),
-                                                number(record.accountAmount),
-                                                std::to_string(record.isDebit),
-                                                std::to_string(record.isTax),
-                                                std::to_string(record.isCleared),
-                                                std::to_string(record.isReconciled)};
-    for (std::size_t i = 0; i < values.size(); ++i) {
-        if (kFieldEnds[i] <= held) line.fields[5 + i] = values[i];
-    }
+    std::apply(
+        [&](const auto&... fields) {
+            const auto fill = [&](const auto& field) {
+                const auto column = columnOf(field.name);
+                if (column && field.end() <= held)
+                    line.fields[*column] = valueText(record.*field.member);
+            };
+            (fill(fields), ...);
+        },
+        kTransactionLayout);
     if (held > kTransactionFixedSize) {
         line.fields[21] = record.payee;
         line.fields[22] = record.number;
@@ -91,8 +97,8 @@ using RecordsByOffset = std::unordered_map<std::size_t, const Transaction*>;
 
 RecordsByOffset recordsByOffset(const TransactionDatabase& transDb) {
     RecordsByOffset index;
-    for (const auto* records : {&transDb.openingBalances, &transDb.transactions,
-                                &transDb.typeZeroRecords, &transDb.leftOutRecords}) {
+    for (const auto* records : {&transDb.openingBalances(), &transDb.transactions(),
+                                &transDb.typeZeroRecords(), &transDb.leftOutRecords()}) {
         for (const Transaction& record : *records) index.emplace(record.offset, &record);
     }
     return index;

@@ -30,8 +30,8 @@ OpeningBalanceDate workOutOpeningBalanceDate(const TransactionDatabase& transDb,
                                              const ExportSettings& settings) {
     OpeningBalanceDate date{settings.openingBalanceMonth, settings.openingBalanceDay,
                             settings.openingBalanceYear};
-    if (transDb.transactions.empty()) return date;
-    const Transaction& first = transDb.transactions.front();
+    if (transDb.transactions().empty()) return date;
+    const Transaction& first = transDb.transactions().front();
     if (first.day == 0 || first.month == 0 || first.year == 0) return date;
     date.day = static_cast<std::uint8_t>(first.day - 1);
     date.month = first.month;
@@ -291,11 +291,11 @@ ExportResult runExportToStreams(const ListDatabase& listDb, const TransactionDat
     // Opening balances pass neither the date range nor the flag filters, only the
     // account filter.
     if (settings.exportOpeningBalance)
-        for (std::size_t i = 0; i < transDb.openingBalances.size(); ++i)
-            exportRecord(transDb.openingBalances[i], i);
-    for (std::size_t i = 0; i < transDb.transactions.size(); ++i)
-        if (passesDateAndFlagFilters(settings, transDb.transactions[i]))
-            exportRecord(transDb.transactions[i], i);
+        for (std::size_t i = 0; i < transDb.openingBalances().size(); ++i)
+            exportRecord(transDb.openingBalances()[i], i);
+    for (std::size_t i = 0; i < transDb.transactions().size(); ++i)
+        if (passesDateAndFlagFilters(settings, transDb.transactions()[i]))
+            exportRecord(transDb.transactions()[i], i);
 
     writers.finish();
     if (journals) {

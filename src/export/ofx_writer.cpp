@@ -226,8 +226,8 @@ OfxWriter::OfxWriter(const ListLookup& lookup, const Currency& homeCurrency,
       positions_(lookup.listDb()),
       zone_(zone) {
     std::unordered_map<std::uint32_t, std::uint32_t> seen;
-    balanceOccurrences_ = countOccurrences(transDb.openingBalances, seen);
-    transactionOccurrences_ = countOccurrences(transDb.transactions, seen);
+    balanceOccurrences_ = countOccurrences(transDb.openingBalances(), seen);
+    transactionOccurrences_ = countOccurrences(transDb.transactions(), seen);
 
     // Every account's id is fixed up front, in the order of the list and then of the
     // records, so that filters never change which account gets a suffix. Key 0 always
@@ -237,7 +237,7 @@ OfxWriter::OfxWriter(const ListLookup& lookup, const Currency& homeCurrency,
             accountIds_.emplace(account.key, uniqueAccountId(account.name));
     }
     accountIds_.emplace(0, uniqueAccountId(lookup.unfiledLabel()));
-    for (const auto* records : {&transDb.openingBalances, &transDb.transactions}) {
+    for (const auto* records : {&transDb.openingBalances(), &transDb.transactions()}) {
         for (const Transaction& record : *records) {
             if (!accountIds_.contains(record.accountId))
                 accountIds_.emplace(record.accountId, uniqueAccountId(kMissingRecordText));
@@ -420,8 +420,8 @@ std::vector<std::string> OfxWriter::ledgerBalances() const {
         if (day == 0 || ofxDay(day) > statements_[found->second].lastDay) return;
         sums[found->second] += side->amount.units;
     };
-    for (const Transaction& balance : transDb_.openingBalances) addSigned(balance, false);
-    for (const Transaction& transaction : transDb_.transactions) {
+    for (const Transaction& balance : transDb_.openingBalances()) addSigned(balance, false);
+    for (const Transaction& transaction : transDb_.transactions()) {
         addSigned(transaction, true);
         addReceived(transaction);
     }

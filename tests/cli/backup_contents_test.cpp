@@ -59,10 +59,12 @@ TEST(ApplyAccountTypeChoices, TypesEveryAccountOfTheNameAndTheUnfiledAccountByNa
 TEST(WriteBackupListing, ShowsAccountsCurrenciesAndTheDateSpan) {
     const ListDatabase listDb = householdLists();
     TransactionDatabase transDb;
-    transDb.openingBalances.resize(2);
+    Transaction balance;
+    balance.recordType = 1;
+    test::addRecords(transDb, {balance, balance});
     // Out of date order, with one record whose date is invalid.
-    transDb.transactions = {dated(3, 15, 2003), dated(13, 1, 2003), dated(1, 2, 2003),
-                            dated(12, 30, 2003), dated(6, 1, 2003)};
+    test::addRecords(transDb, {dated(3, 15, 2003), dated(13, 1, 2003), dated(1, 2, 2003),
+                               dated(12, 30, 2003), dated(6, 1, 2003)});
     ExportSettings settings;
     settings.monthFirst = false;
     settings.dateSeparator = ".";

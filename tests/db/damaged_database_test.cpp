@@ -50,7 +50,7 @@ std::size_t transactionSize() {
 
 std::vector<std::string> payees(const TransactionDatabase& db) {
     std::vector<std::string> names;
-    for (const Transaction& record : db.transactions) names.emplace_back(record.payee);
+    for (const Transaction& record : db.transactions()) names.emplace_back(record.payee);
     return names;
 }
 
@@ -172,7 +172,7 @@ TEST(DamagedFiles, EachRecordStandsAloneAndTheResultNamesEveryDamagedOne) {
             expected.push_back({position, kNotInList});
         }
         EXPECT_EQ(test::damageOf(result), expected);
-        EXPECT_EQ(db.typeZeroRecords.size(), c.typeZero);
+        EXPECT_EQ(db.typeZeroRecords().size(), c.typeZero);
     }
 }
 
@@ -256,7 +256,7 @@ Bytes replaced(const Bytes& file, const Bytes& from, const Bytes& to) {
 
 std::vector<std::string> memos(const TransactionDatabase& db) {
     std::vector<std::string> texts;
-    for (const Transaction& record : db.transactions) texts.emplace_back(record.memo);
+    for (const Transaction& record : db.transactions()) texts.emplace_back(record.memo);
     return texts;
 }
 
@@ -337,7 +337,7 @@ TEST(DamagedFiles, AZeroedRecordIsDamageNeverARecordOfKindZero) {
     TransactionDatabase transactionDb;
     const LoadResult transactionLoad = transactionDb.loadFromBytes(transactions.build());
     EXPECT_EQ(payees(transactionDb), (std::vector<std::string>{"A", "B", "C"}));
-    EXPECT_TRUE(transactionDb.typeZeroRecords.empty());
+    EXPECT_TRUE(transactionDb.typeZeroRecords().empty());
     EXPECT_EQ(test::damageOf(transactionLoad),
               (std::vector<DamagedRecord>{{4, RecordDamage::ZeroedFixedPart}}));
 
@@ -392,10 +392,10 @@ TEST(DamagedFiles, ARecordWipedOrWrittenOverFromASectorInsideItsFieldsIsLeftOutA
         const LoadResult result = db.loadFromBytes(c.file);
         ASSERT_TRUE(result.ok());
         EXPECT_EQ(payees(db), (std::vector<std::string>{"A", "C"}));
-        EXPECT_TRUE(db.typeZeroRecords.empty());
+        EXPECT_TRUE(db.typeZeroRecords().empty());
         EXPECT_EQ(test::damageOf(result), (std::vector<DamagedRecord>{{2, c.damage}}));
-        ASSERT_EQ(db.leftOutRecords.size(), 1u);
-        EXPECT_EQ(db.leftOutRecords.front().offset, second);
+        ASSERT_EQ(db.leftOutRecords().size(), 1u);
+        EXPECT_EQ(db.leftOutRecords().front().offset, second);
     }
 }
 
@@ -532,15 +532,15 @@ TEST(DamagedFiles, AFoundRecordOfKindZeroIsScreenedAsEveryKindIs) {
             EXPECT_EQ(result.rescuedRecords,
                       (std::vector<RescuedRecord>{{foundAt, standInUniqueId(foundAt)}}));
             EXPECT_TRUE(result.quarantinedRecords.empty());
-            EXPECT_EQ(db.typeZeroRecords.size(), 1u);
+            EXPECT_EQ(db.typeZeroRecords().size(), 1u);
         } else {
             EXPECT_TRUE(result.rescuedRecords.empty());
             EXPECT_EQ(result.quarantinedRecords,
                       (std::vector<DoubtfulRecord>{{foundAt, standInUniqueId(foundAt),
                                                     FoundRecordDoubt::AccountUnknown, 0}}));
-            EXPECT_TRUE(db.typeZeroRecords.empty());
-            ASSERT_EQ(db.leftOutRecords.size(), 1u);
-            EXPECT_EQ(db.leftOutRecords.front().offset, foundAt);
+            EXPECT_TRUE(db.typeZeroRecords().empty());
+            ASSERT_EQ(db.leftOutRecords().size(), 1u);
+            EXPECT_EQ(db.leftOutRecords().front().offset, foundAt);
         }
     }
 }

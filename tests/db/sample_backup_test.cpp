@@ -48,12 +48,12 @@ TEST(SampleBackup, LoadsAsAHouseholdYear) {
     ASSERT_LT(list.findDefaultCurrencyIndex(), list.currencies.size());
     EXPECT_EQ(list.currencies[list.findDefaultCurrencyIndex()].codeText(), "USD");
 
-    EXPECT_EQ(transactions.openingBalances.size(), 5u);
-    EXPECT_EQ(transactions.transactions.size(), 60u);
-    EXPECT_TRUE(transactions.typeZeroRecords.empty());
+    EXPECT_EQ(transactions.openingBalances().size(), 5u);
+    EXPECT_EQ(transactions.transactions().size(), 60u);
+    EXPECT_TRUE(transactions.typeZeroRecords().empty());
     // Every key a transaction names is in the list database, or 0.
     const ListLookup lookup(list);
-    for (const Transaction& t : transactions.transactions) {
+    for (const Transaction& t : transactions.transactions()) {
         EXPECT_TRUE(t.accountId == 0 || lookup.accountIndex(t.accountId) < list.accounts.size());
         EXPECT_TRUE(t.categoryId == 0 ||
                     lookup.categoryIndex(t.categoryId) < list.categories.size());

@@ -58,9 +58,9 @@ TEST(TransactionDatabase, IdentityMismatchShowsOneMessageAndLoadsNothing) {
         const Loaded loaded = load(c.file);
         EXPECT_FALSE(loaded.result.ok()) << c.name;
         EXPECT_EQ(loaded.messages, c.messages) << c.name;
-        EXPECT_TRUE(loaded.db.transactions.empty()) << c.name;
-        EXPECT_TRUE(loaded.db.typeZeroRecords.empty()) << c.name;
-        EXPECT_TRUE(loaded.db.openingBalances.empty()) << c.name;
+        EXPECT_TRUE(loaded.db.transactions().empty()) << c.name;
+        EXPECT_TRUE(loaded.db.typeZeroRecords().empty()) << c.name;
+        EXPECT_TRUE(loaded.db.openingBalances().empty()) << c.name;
     }
 
     TransactionDatabase db;
@@ -87,8 +87,8 @@ TEST(TransactionDatabase, ReadsTheFixedFieldsBigEndianAndEmptyTexts) {
     Bytes second = test::encodeRecord(transaction(2, "Second"));
     const Loaded loaded = load(test::transactionDatabase().record(first).record(second).build());
     ASSERT_TRUE(loaded.result.ok());
-    ASSERT_EQ(loaded.db.transactions.size(), 2u);
-    const Transaction& t = loaded.db.transactions[0];
+    ASSERT_EQ(loaded.db.transactions().size(), 2u);
+    const Transaction& t = loaded.db.transactions()[0];
     EXPECT_EQ(t.day, 15);
     EXPECT_EQ(t.month, 6);
     EXPECT_EQ(t.year, 2003);
@@ -114,7 +114,7 @@ TEST(TransactionDatabase, ReadsTheFixedFieldsBigEndianAndEmptyTexts) {
     EXPECT_EQ(t.number, "");
     EXPECT_EQ(t.memo, "");
     EXPECT_EQ(test::encodeRecord(t), first);
-    EXPECT_EQ(loaded.db.transactions[1].payee, "Second");
+    EXPECT_EQ(loaded.db.transactions()[1].payee, "Second");
 }
 
 TEST(TransactionDatabase, RecordTypeChoosesTheSequenceFileOrderAndUniqueIdsAreKept) {
@@ -136,18 +136,18 @@ TEST(TransactionDatabase, RecordTypeChoosesTheSequenceFileOrderAndUniqueIdsAreKe
     }
     const Loaded loaded = load(builder.build());
     ASSERT_TRUE(loaded.result.ok());
-    EXPECT_EQ(payees(loaded.db.transactions), (std::vector<std::string>{"t-20", "t-03", "t-11"}));
-    EXPECT_EQ(payees(loaded.db.openingBalances), (std::vector<std::string>{"ob-a", "ob-b"}));
-    EXPECT_EQ(payees(loaded.db.typeZeroRecords), (std::vector<std::string>{"zero"}));
+    EXPECT_EQ(payees(loaded.db.transactions()), (std::vector<std::string>{"t-20", "t-03", "t-11"}));
+    EXPECT_EQ(payees(loaded.db.openingBalances()), (std::vector<std::string>{"ob-a", "ob-b"}));
+    EXPECT_EQ(payees(loaded.db.typeZeroRecords()), (std::vector<std::string>{"zero"}));
 
     const auto uniqueIds = [](const std::vector<Transaction>& sequence) {
         std::vector<std::uint32_t> ids;
         for (const Transaction& t : sequence) ids.push_back(t.uniqueId);
         return ids;
     };
-    EXPECT_EQ(uniqueIds(loaded.db.transactions),
+    EXPECT_EQ(uniqueIds(loaded.db.transactions()),
               (std::vector<std::uint32_t>{0xE001, 0xE005, 0xE008}));
-    EXPECT_EQ(uniqueIds(loaded.db.openingBalances), (std::vector<std::uint32_t>{0xE002, 0xE007}));
+    EXPECT_EQ(uniqueIds(loaded.db.openingBalances()), (std::vector<std::uint32_t>{0xE002, 0xE007}));
 }
 
 // The texts refer into the file's bytes, which every copy of the database keeps.
@@ -161,12 +161,12 @@ TEST(TransactionDatabase, TextsOutliveTheDatabaseTheyWereCopiedFromAndItsReload)
         TransactionDatabase original;
         ASSERT_TRUE(original.load(temp.path()).ok());
         copy = original;
-        original.keepText("made after the load");
+        original.add(transaction(2, "made after the load"));
         ASSERT_TRUE(original.load(temp.path()).ok());
     }
-    ASSERT_EQ(copy.transactions.size(), 1u);
-    EXPECT_EQ(copy.transactions[0].payee, "Corner Grocery and Deli");
-    EXPECT_EQ(copy.transactions[0].memo, "weekly shopping for the family");
+    ASSERT_EQ(copy.transactions().size(), 1u);
+    EXPECT_EQ(copy.transactions()[0].payee, "Corner Grocery and Deli");
+    EXPECT_EQ(copy.transactions()[0].memo, "weekly shopping for the family");
 }
 
 TEST(TransactionDatabase, TextsKeepLineBreaksAndTheirCapacity) {
@@ -180,13 +180,13 @@ TEST(TransactionDatabase, TextsKeepLineBreaksAndTheirCapacity) {
                                    .record(test::encodeRecord(t))
                                    .record(test::encodeRecord(longMemo))
                                    .build());
-    ASSERT_EQ(loaded.db.transactions.size(), 2u);
-    EXPECT_EQ(loaded.db.transactions[0].payee, std::string(99, 'p'));
-    EXPECT_EQ(loaded.db.transactions[0].number, std::string(19, '7'));
-    EXPECT_EQ(loaded.db.transactions[0].memo, "First line\r\nSecond line\nThird");
-    EXPECT_EQ(loaded.db.transactions[1].payee, "Joe's \"Diner\", Main St.");
-    EXPECT_EQ(loaded.db.transactions[1].number, "1001");
-    EXPECT_EQ(loaded.db.transactions[1].memo, std::string(304, 'm'));
+    ASSERT_EQ(loaded.db.transactions().size(), 2u);
+    EXPECT_EQ(loaded.db.transactions()[0].payee, std::string(99, 'p'));
+    EXPECT_EQ(loaded.db.transactions()[0].number, std::string(19, '7'));
+    EXPECT_EQ(loaded.db.transactions()[0].memo, "First line\r\nSecond line\nThird");
+    EXPECT_EQ(loaded.db.transactions()[1].payee, "Joe's \"Diner\", Main St.");
+    EXPECT_EQ(loaded.db.transactions()[1].number, "1001");
+    EXPECT_EQ(loaded.db.transactions()[1].memo, std::string(304, 'm'));
 }
 
 TEST(TransactionDatabase, ShortFileKeepsARecordCutInItsTextsAndNothingOfRecordsPastItsEnd) {
@@ -201,12 +201,12 @@ TEST(TransactionDatabase, ShortFileKeepsARecordCutInItsTextsAndNothingOfRecordsP
     const Loaded loaded = load(builder.truncateTo(end).build());
     ASSERT_TRUE(loaded.result.ok());
     EXPECT_TRUE(loaded.messages.empty());
-    ASSERT_EQ(loaded.db.openingBalances.size(), 1u);
-    ASSERT_EQ(loaded.db.transactions.size(), 1u);
-    EXPECT_EQ(loaded.db.transactions[0].amount, 42.0);
-    EXPECT_EQ(loaded.db.transactions[0].payee, "Cut o");
-    EXPECT_EQ(loaded.db.transactions[0].number, "");
-    EXPECT_TRUE(loaded.db.typeZeroRecords.empty());
+    ASSERT_EQ(loaded.db.openingBalances().size(), 1u);
+    ASSERT_EQ(loaded.db.transactions().size(), 1u);
+    EXPECT_EQ(loaded.db.transactions()[0].amount, 42.0);
+    EXPECT_EQ(loaded.db.transactions()[0].payee, "Cut o");
+    EXPECT_EQ(loaded.db.transactions()[0].number, "");
+    EXPECT_TRUE(loaded.db.typeZeroRecords().empty());
     EXPECT_EQ(test::damageOf(loaded.result),
               (std::vector<DamagedRecord>{{2, RecordDamage::TextsCutShort},
                                           {3, RecordDamage::PastTheEnd}}));
@@ -237,12 +237,12 @@ TEST(TransactionDatabase, ManyEntriesOverlappingOneHugeTextLoad) {
     builder.entryInto(0, 0);
     const Loaded loaded = load(builder.build());
     ASSERT_TRUE(loaded.result.ok());
-    EXPECT_TRUE(loaded.db.typeZeroRecords.empty());
-    EXPECT_TRUE(loaded.db.openingBalances.empty());
-    ASSERT_EQ(loaded.db.transactions.size(), 1u);
-    EXPECT_EQ(loaded.db.transactions[0].payee, std::string(99, 'x'));
-    EXPECT_EQ(loaded.db.transactions[0].number, "");
-    EXPECT_EQ(loaded.db.transactions[0].memo, "memo");
+    EXPECT_TRUE(loaded.db.typeZeroRecords().empty());
+    EXPECT_TRUE(loaded.db.openingBalances().empty());
+    ASSERT_EQ(loaded.db.transactions().size(), 1u);
+    EXPECT_EQ(loaded.db.transactions()[0].payee, std::string(99, 'x'));
+    EXPECT_EQ(loaded.db.transactions()[0].number, "");
+    EXPECT_EQ(loaded.db.transactions()[0].memo, "memo");
 }
 
 }  // namespace

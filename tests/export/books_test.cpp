@@ -128,7 +128,7 @@ TEST(Books, EachRecordMovesItsAccountAmountAndItsOtherSideReceivesTheOpposite) {
     const ListDatabase db = listWithSavings();
     for (const auto& c : cases) {
         TransactionDatabase transDb;
-        transDb.transactions = {c.record};
+        test::addRecords(transDb, {c.record});
         const Books books = booksOf(db, transDb);
         ASSERT_EQ(books.transactions.size(), 1u) << c.what;
         const BooksTransaction& entry = books.transactions[0];
@@ -159,12 +159,12 @@ TEST(Books, CategoriesAreIncomeWhenMostOfTheirRecordsBringMoneyIn) {
     TransactionDatabase transDb;
     // Food: two debits, one credit; Salary: one credit; a refund of a debit of a
     // negative amount counts as money in.
-    transDb.transactions = {record(kChecking, true, kDollar, 5, 5, 0, kFood),
-                            record(kChecking, true, kDollar, 5, 5, 0, kFood),
-                            record(kChecking, false, kDollar, 5, 5, 0, kFood),
-                            record(kChecking, true, kDollar, -5, -5, 0, kSalary),
-                            record(kChecking, true, kDollar, 5, 5, kSavings, 0),
-                            record(kChecking, true, kDollar, 5, 5, kSavings, 0)};
+    test::addRecords(transDb, {record(kChecking, true, kDollar, 5, 5, 0, kFood),
+                               record(kChecking, true, kDollar, 5, 5, 0, kFood),
+                               record(kChecking, false, kDollar, 5, 5, 0, kFood),
+                               record(kChecking, true, kDollar, -5, -5, 0, kSalary),
+                               record(kChecking, true, kDollar, 5, 5, kSavings, 0),
+                               record(kChecking, true, kDollar, 5, 5, kSavings, 0)});
     ExportSettings settings;
     settings.fromDate = static_cast<std::uint32_t>(dayNumber(1, 1, 2010));  // none selected
     const ListDatabase db = listWithSavings();
@@ -195,9 +195,9 @@ TEST(Books, ACreditCardIsALiability) {
 // ordinary record, over three months.
 TransactionDatabase threeMonths() {
     TransactionDatabase transDb;
-    transDb.openingBalances = {test::makeOpeningBalance(kChecking, 1000),
-                               test::makeOpeningBalance(kSavings, 50)};
-    transDb.openingBalances[1].isDebit = 1;  // an overdrawn start
+    Transaction overdrawn = test::makeOpeningBalance(kSavings, 50);
+    overdrawn.isDebit = 1;  // an overdrawn start
+    test::addRecords(transDb, {test::makeOpeningBalance(kChecking, 1000), overdrawn});
     Transaction toSavings = record(kChecking, true, kDollar, 200, 200, kSavings);
     toSavings.month = 1;
     Transaction food = record(kChecking, true, kDollar, 30, 30, 0);
@@ -205,7 +205,7 @@ TransactionDatabase threeMonths() {
     food.isCleared = 1;
     Transaction back = record(kSavings, true, kDollar, 20, 20, kChecking);
     back.month = 3;
-    transDb.transactions = {toSavings, food, back};
+    test::addRecords(transDb, {toSavings, food, back});
     return transDb;
 }
 
@@ -218,9 +218,9 @@ TEST(Books, TheAccountFilterKeepsEveryRecordMovingMoneyIntoOrOutOfTheAccount) {
     const Books books = booksOf(db, transDb, settings);
     ASSERT_EQ(books.transactions.size(), 3u);
     EXPECT_EQ(books.transactions[0].kind, BooksEntryKind::OpeningBalance);
-    EXPECT_EQ(books.transactions[0].record, &transDb.openingBalances[1]);
-    EXPECT_EQ(books.transactions[1].record, &transDb.transactions[0]);
-    EXPECT_EQ(books.transactions[2].record, &transDb.transactions[2]);
+    EXPECT_EQ(books.transactions[0].record, &transDb.openingBalances()[1]);
+    EXPECT_EQ(books.transactions[1].record, &transDb.transactions()[0]);
+    EXPECT_EQ(books.transactions[2].record, &transDb.transactions()[2]);
     const std::size_t savings = indexNamed(books, "Savings");
     EXPECT_TRUE(books.accounts[savings].selected);
     EXPECT_FALSE(books.accounts[indexNamed(books, "Checking")].selected);

@@ -56,9 +56,11 @@ TEST(ConvertDatabasesToUtf8, ConvertsEveryTextAndKeepsCodesWithinTheirBytes) {
         "\xb0"
         "1";
     transaction.memo = "\x85\n";
-    transDb.typeZeroRecords = {transaction};
-    transDb.openingBalances = {transaction};
-    transDb.transactions = {transaction, transaction};
+    for (const TransactionKind kind : {TransactionKind::TypeZero, TransactionKind::OpeningBalance,
+                                       TransactionKind::Ordinary, TransactionKind::Ordinary}) {
+        transaction.recordType = static_cast<std::uint16_t>(kind);
+        transDb.add(transaction);
+    }
 
     convertDatabasesToUtf8(listDb, transDb);
 
@@ -74,7 +76,7 @@ TEST(ConvertDatabasesToUtf8, ConvertsEveryTextAndKeepsCodesWithinTheirBytes) {
     // A character that would not fit whole is left out.
     EXPECT_EQ(listDb.currencies[3].codeText(), "abcd\xc3\xa9\xc3\xa9");
     for (const auto* records :
-         {&transDb.typeZeroRecords, &transDb.openingBalances, &transDb.transactions}) {
+         {&transDb.typeZeroRecords(), &transDb.openingBalances(), &transDb.transactions()}) {
         for (const Transaction& converted : *records) {
             EXPECT_EQ(converted.payee, "Caf\xc3\xa9");
             EXPECT_EQ(converted.number,

@@ -82,8 +82,8 @@ using Payees = std::vector<std::string>;
 
 TEST(RunExport, KeepsTransactionsWithinInclusiveDayBounds) {
     TransactionDatabase transDb;
-    transDb.transactions = {paid(3, 14, 2003, "14th"), paid(3, 15, 2003, "15th a"),
-                            paid(3, 16, 2003, "16th"), paid(3, 15, 2003, "15th b")};
+    test::addRecords(transDb, {paid(3, 14, 2003, "14th"), paid(3, 15, 2003, "15th a"),
+                               paid(3, 16, 2003, "16th"), paid(3, 15, 2003, "15th b")});
     const auto day = [](std::int8_t d) {
         return static_cast<std::uint32_t>(dayNumber(3, d, 2003));
     };
@@ -109,9 +109,9 @@ TEST(RunExport, KeepsTransactionsWithinInclusiveDayBounds) {
 
 TEST(RunExport, SkipsTransactionsWithoutAValidDate) {
     TransactionDatabase transDb;
-    transDb.transactions = {paid(13, 1, 2003, "month 13"), paid(0, 1, 2003, "month 0"),
-                            paid(1, 1, 1903, "1903"),      paid(1, 0, 1904, "day number 0"),
-                            paid(1, 1, 65535, "year -1"),  paid(1, 1, 1904, "valid")};
+    test::addRecords(transDb, {paid(13, 1, 2003, "month 13"), paid(0, 1, 2003, "month 0"),
+                               paid(1, 1, 1903, "1903"), paid(1, 0, 1904, "day number 0"),
+                               paid(1, 1, 65535, "year -1"), paid(1, 1, 1904, "valid")});
     ExportSettings settings;
     EXPECT_EQ(exportedPayees(test::smallListDatabase(), transDb, settings), Payees{"valid"});
 }
@@ -123,7 +123,7 @@ TEST(RunExport, AppliesTheClearedAndReconciledFilters) {
         Transaction t = paid(3, 15, 2003, payee);
         t.isCleared = static_cast<std::uint8_t>(cleared);
         t.isReconciled = static_cast<std::uint8_t>(reconciled);
-        transDb.transactions.push_back(t);
+        transDb.add(t);
     }
     const struct {
         bool clearedOnly;
@@ -165,10 +165,9 @@ TEST(RunExport, DatesOpeningBalancesBeforeTheFirstTransaction) {
     };
     for (const auto& c : cases) {
         TransactionDatabase transDb;
-        transDb.openingBalances = {test::makeOpeningBalance(kChecking, 10.0)};
+        test::addRecords(transDb, {test::makeOpeningBalance(kChecking, 10.0)});
         for (const Date& d : c.transactions)
-            transDb.transactions.push_back(
-                test::makeTransaction(d.month, d.day, d.year, kChecking, 1));
+            transDb.add(test::makeTransaction(d.month, d.day, d.year, kChecking, 1));
         ExportSettings settings;
         settings.exportOpeningBalance = true;
         settings.toDate = 0;  // no transaction is exported
@@ -186,9 +185,9 @@ TEST(RunExport, DatesOpeningBalancesBeforeTheFirstTransaction) {
 TEST(RunExport, KeepsTheOpeningBalanceDateForTheNextExport) {
     const ListDatabase db = test::smallListDatabase();
     TransactionDatabase first;
-    first.transactions = {test::makeTransaction(1, 1, 2003, kChecking, 1)};
+    test::addRecords(first, {test::makeTransaction(1, 1, 2003, kChecking, 1)});
     TransactionDatabase noTransactions;
-    noTransactions.openingBalances = {test::makeOpeningBalance(kChecking, 10.0)};
+    test::addRecords(noTransactions, {test::makeOpeningBalance(kChecking, 10.0)});
 
     ExportSettings settings;
     settings.exportOpeningBalance = true;
@@ -224,13 +223,14 @@ TEST(RunExport, WritesOpeningBalancesOfTheChosenAccountWhateverTheirDateAndFlags
           std::pair{0u, "balance unfiled"}}) {
         Transaction balance = test::makeOpeningBalance(accountId, 5.0);
         balance.payee = payee;
-        transDb.openingBalances.push_back(balance);
+        transDb.add(balance);
     }
-    transDb.transactions = {paid(3, 15, 2003, "outside range"), paid(1, 1, 2010, "uncleared")};
-    transDb.transactions.push_back(paid(1, 1, 2010, "cleared travel", kTravel));
-    transDb.transactions.back().isCleared = 1;
-    transDb.transactions.push_back(paid(1, 1, 2010, "cleared checking"));
-    transDb.transactions.back().isCleared = 1;
+    test::addRecords(transDb, {paid(3, 15, 2003, "outside range"), paid(1, 1, 2010, "uncleared")});
+    for (Transaction cleared :
+         {paid(1, 1, 2010, "cleared travel", kTravel), paid(1, 1, 2010, "cleared checking")}) {
+        cleared.isCleared = 1;
+        transDb.add(cleared);
+    }
 
     ExportSettings settings;
     settings.fromDate = static_cast<std::uint32_t>(dayNumber(1, 1, 2010));
@@ -269,9 +269,7 @@ struct SmallExport {
         Transaction travelBalance = test::makeOpeningBalance(kTravel, 250.75);
         travelBalance.currencyId = test::kEuro;
         travelBalance.isDebit = 1;
-        transDb.openingBalances = {checkingBalance, travelBalance,
-                                   test::makeOpeningBalance(0, 0.0)};
-
+        Transaction unfiledBalance = test::makeOpeningBalance(0, 0.0);
         Transaction salary = test::makeTransaction(3, 1, 2003, kChecking, 2500.0);
         salary.hour = 10;
         salary.minute = 15;
@@ -318,11 +316,13 @@ struct SmallExport {
         Transaction badDate = test::makeTransaction(13, 1, 2003, kChecking, 1.0);
         badDate.payee = "never written";
 
-        transDb.transactions = {salary, lunch, sushi, refund, transfer, unknown, badDate};
         // The records' unique IDs in the order of a record list.
         std::uint32_t uniqueId = 0x00E001;
-        for (Transaction& balance : transDb.openingBalances) balance.uniqueId = uniqueId++;
-        for (Transaction& transaction : transDb.transactions) transaction.uniqueId = uniqueId++;
+        for (Transaction record : {checkingBalance, travelBalance, unfiledBalance, salary, lunch,
+                                   sushi, refund, transfer, unknown, badDate}) {
+            record.uniqueId = uniqueId++;
+            transDb.add(record);
+        }
     }
 };
 

@@ -55,15 +55,17 @@ Transaction debit(Transaction transaction) {
 
 TEST(ExportSummary, EachAccountGetsItsRowsDatesAndTheTotalAsWritten) {
     TransactionDatabase transDb;
-    transDb.openingBalances = {test::makeOpeningBalance(kChecking, 100.0),
-                               test::makeOpeningBalance(kTravel, 0.0)};
-    transDb.transactions = {
-        test::makeTransaction(3, 15, 2003, kChecking, 10.006),  // written 10.01
-        debit(test::makeTransaction(1, 2, 2003, kTravel, 25.5)),
-        test::makeTransaction(12, 31, 2003, kChecking, 0.10),
-        debit(test::makeTransaction(2, 1, 2003, kChecking, 20.0)),
-        test::makeTransaction(13, 1, 2003, kChecking, 1.0),  // no such day: not exported
-    };
+    test::addRecords(transDb, {test::makeOpeningBalance(kChecking, 100.0),
+                               test::makeOpeningBalance(kTravel, 0.0)});
+    test::addRecords(
+        transDb,
+        {
+            test::makeTransaction(3, 15, 2003, kChecking, 10.006),  // written 10.01
+            debit(test::makeTransaction(1, 2, 2003, kTravel, 25.5)),
+            test::makeTransaction(12, 31, 2003, kChecking, 0.10),
+            debit(test::makeTransaction(2, 1, 2003, kChecking, 20.0)),
+            test::makeTransaction(13, 1, 2003, kChecking, 1.0),  // no such day: not exported
+        });
     ExportSettings everything;
     ExportSettings withBalances;
     withBalances.exportOpeningBalance = true;
@@ -100,9 +102,9 @@ TEST(ExportSummary, EachAccountGetsItsRowsDatesAndTheTotalAsWritten) {
 
 TEST(ExportSummary, AnAmountThatIsNotANumberLeavesTheTotalUnknown) {
     TransactionDatabase transDb;
-    transDb.transactions = {
-        test::makeTransaction(1, 2, 2003, kChecking, 5.0),
-        test::makeTransaction(1, 3, 2003, kChecking, std::numeric_limits<double>::quiet_NaN())};
+    test::addRecords(transDb, {test::makeTransaction(1, 2, 2003, kChecking, 5.0),
+                               test::makeTransaction(1, 3, 2003, kChecking,
+                                                     std::numeric_limits<double>::quiet_NaN())});
     EXPECT_EQ(summaryLines(transDb, {}),
               (std::vector<Line>{{"Checking", "USD", 2, "01/02/2003", "01/03/2003", "?"}}));
 }

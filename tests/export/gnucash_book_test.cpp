@@ -101,7 +101,7 @@ std::vector<std::string> dump(Reader& reader) {
 // card, then buys food; an opening balance of 500.
 TransactionDatabase payments() {
     TransactionDatabase transDb;
-    transDb.openingBalances = {test::makeOpeningBalance(kChecking, 500)};
+    test::addRecords(transDb, {test::makeOpeningBalance(kChecking, 500)});
     Transaction paid = test::makeTransaction(3, 10, 2003, kChecking, 90);
     paid.isDebit = 1;
     paid.currencyId = 99;
@@ -117,7 +117,7 @@ TransactionDatabase payments() {
     food.payee = "Caf\xE9";
     food.memo = "lunch\nout";
     food.isReconciled = 1;
-    transDb.transactions = {paid, food};
+    test::addRecords(transDb, {paid, food});
     return transDb;
 }
 

@@ -71,7 +71,7 @@ TEST(JournalNames, WriteEveryCurrencyCodeAsACommodityTheReaderAccepts) {
 // Checking in dollars pays 90 euros (100 dollars) to the euro card, then buys food.
 TransactionDatabase payments() {
     TransactionDatabase transDb;
-    transDb.openingBalances = {test::makeOpeningBalance(kChecking, 500)};
+    test::addRecords(transDb, {test::makeOpeningBalance(kChecking, 500)});
     Transaction paid = test::makeTransaction(3, 10, 2003, kChecking, 90);
     paid.isDebit = 1;
     paid.currencyId = 99;  // a currency the list lacks
@@ -87,7 +87,7 @@ TransactionDatabase payments() {
     food.payee = "Diner";
     food.memo = "lunch\nout";
     food.isReconciled = 1;
-    transDb.transactions = {paid, food};
+    test::addRecords(transDb, {paid, food});
     return transDb;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -45,7 +46,10 @@ TEST(CutToCharacters, CountsBytesInWindows1252AndCharactersInUtf8) {
 // picks some.
 struct OfxRun {
     ListDatabase db = test::smallListDatabase();
-    TransactionDatabase transDb;
+    // The records as the test adds and adjusts them; the database is made of them when
+    // the file is written.
+    std::deque<Transaction> balances;
+    std::deque<Transaction> records;
     ExportSettings settings;
     std::vector<QifAccountType> types = {QifAccountType::Bank, QifAccountType::CCard,
                                          QifAccountType::Bank};
@@ -58,15 +62,18 @@ struct OfxRun {
         t.currencyId = account == kTravel ? kEuro : kDollar;
         t.payee = payee;
         t.uniqueId = nextId++;
-        return transDb.transactions.emplace_back(t);
+        return records.emplace_back(t);
     }
     Transaction& addBalance(std::uint32_t account, double amount) {
         Transaction t = test::makeOpeningBalance(account, amount);
         t.uniqueId = nextId++;
-        return transDb.openingBalances.emplace_back(t);
+        return balances.emplace_back(t);
     }
 
     std::string write(const std::vector<std::size_t>& picked = {}, bool withBalances = false) {
+        TransactionDatabase transDb;
+        for (const Transaction& balance : balances) transDb.add(balance);
+        for (const Transaction& record : records) transDb.add(record);
         const ListLookup lookup(db);
         const Currency home = db.currencies.front();
         OfxWriter writer(lookup, home, transDb, settings.textEncoding, types, zone);
@@ -79,13 +86,13 @@ struct OfxRun {
             if (row.transfer) writer.addReceivingSide(row);
         };
         if (withBalances)
-            for (std::size_t i = 0; i < transDb.openingBalances.size(); ++i)
-                add(transDb.openingBalances[i], i);
+            for (std::size_t i = 0; i < transDb.openingBalances().size(); ++i)
+                add(transDb.openingBalances()[i], i);
         if (picked.empty()) {
-            for (std::size_t i = 0; i < transDb.transactions.size(); ++i)
-                add(transDb.transactions[i], i);
+            for (std::size_t i = 0; i < transDb.transactions().size(); ++i)
+                add(transDb.transactions()[i], i);
         } else {
-            for (const std::size_t i : picked) add(transDb.transactions[i], i);
+            for (const std::size_t i : picked) add(transDb.transactions()[i], i);
         }
         std::ostringstream out;
         writer.write(out);
@@ -296,8 +303,8 @@ TEST(OfxWriter, WritesTextsEscapedCutAndOnOneLine) {
             "bell\x7F")
         .memo = "form\ffeed\x1B";
     Transaction& accented = run.add(3, 6, kChecking, 1.0);
-    accented.payee = run.transDb.keepText("\xC3\xA9t\xC3\xA9 caf\xC3\xA9 " + std::string(40, 'x'));
-    accented.memo = run.transDb.keepText(std::string(300, 'm'));
+    accented.payee = test::keptText("\xC3\xA9t\xC3\xA9 caf\xC3\xA9 " + std::string(40, 'x'));
+    accented.memo = test::keptText(std::string(300, 'm'));
 
     // In Windows-1252 every byte is a character, in UTF-8 a letter may take several.
     const std::string ofx = run.write();
@@ -350,8 +357,8 @@ TEST(OfxWriter, WritesCharactersTheEncodingLacksAsBlanks) {
     for (const Case& c : cases) {
         OfxRun run;
         Transaction& record = run.add(3, 1, kChecking, 1.0);
-        record.payee = run.transDb.keepText(c.payee);
-        record.memo = run.transDb.keepText(c.payee);
+        record.payee = test::keptText(c.payee);
+        record.memo = test::keptText(c.payee);
         run.settings.textEncoding = c.encoding;
         const std::string ofx = run.write();
         EXPECT_EQ(values(ofx, "NAME"), Texts{c.expected}) << c.payee;

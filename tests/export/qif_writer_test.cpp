@@ -69,7 +69,7 @@ TEST(QifExport, WritesTheAllAccountsExampleByteForByte) {
     t.isDebit = 1;
     t.payee = "Shop";
     t.categoryId = kFood;
-    transDb.transactions.push_back(t);
+    transDb.add(t);
     ExportSettings settings;
     std::vector<QifAccountType> types = {Type::Bank, Type::CCard, Type::Bank};
 

@@ -202,12 +202,12 @@ TEST(CorruptedFiles, EntriesPointingAtOneRecordWhileTheOthersLieUnclaimedLoadEac
     const TransactionDatabase& full = loadedSample().transactionDb;
     TransactionDatabase shared;
     ASSERT_TRUE(shared.loadFromBytes(transactionFile).ok());
-    ASSERT_EQ(shared.transactions.size(), full.transactions.size());
-    ASSERT_EQ(shared.openingBalances.size(), full.openingBalances.size());
+    ASSERT_EQ(shared.transactions().size(), full.transactions().size());
+    ASSERT_EQ(shared.openingBalances().size(), full.openingBalances().size());
     EXPECT_EQ(recordsAreTheOriginals(shared, full), "");
     // Each record the list lost lies in its entry's place and takes that entry's ID.
-    for (std::size_t i = 0; i < full.transactions.size(); ++i) {
-        EXPECT_EQ(shared.transactions[i].uniqueId, full.transactions[i].uniqueId);
+    for (std::size_t i = 0; i < full.transactions().size(); ++i) {
+        EXPECT_EQ(shared.transactions()[i].uniqueId, full.transactions()[i].uniqueId);
     }
 
     Bytes listFile = sample.listFile;

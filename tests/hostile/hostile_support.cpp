@@ -41,7 +41,6 @@ std::size_t recordListEnd(const Bytes& file) {
 
 std::vector<RecordSpan> recordSpans(const Bytes& file, std::size_t tagOffset) {
     // The bytes before the texts: a transaction's, and a list record's by its kind.
-    constexpr std::size_t kListFixedSizes[] = {24, 4, 28, 5};
     std::vector<RecordSpan> spans(recordCount(file));
     for (std::size_t i = 0; i < spans.size(); ++i) {
         spans[i].begin = readU32At(file, entryOffset(i));
@@ -216,10 +215,10 @@ std::string recordsAreTheOriginals(const ListDatabase& loaded, const ListDatabas
 std::string recordsAreTheOriginals(const TransactionDatabase& loaded,
                                    const TransactionDatabase& original) {
     RecordCounts counts;
-    countRecords(loaded.openingBalances, counts, 1);
-    countRecords(loaded.transactions, counts, 1);
-    countRecords(original.openingBalances, counts, -1);
-    countRecords(original.transactions, counts, -1);
+    countRecords(loaded.openingBalances(), counts, 1);
+    countRecords(loaded.transactions(), counts, 1);
+    countRecords(original.openingBalances(), counts, -1);
+    countRecords(original.transactions(), counts, -1);
     return compareCounts(counts);
 }
 

@@ -11,6 +11,7 @@
 #include "database_input.h"
 #include "db/list_database.h"
 #include "db/load_result.h"
+#include "db/record_layouts.h"
 #include "db/transaction_database.h"
 #include "support/pdb_builder.h"
 #include "support/record_encoders.h"
@@ -21,7 +22,7 @@ inline constexpr std::size_t kHeaderSize = 78;
 inline constexpr std::size_t kRecordEntrySize = 8;
 inline constexpr std::size_t kTypeFieldEnd = 64;     // type at 60..63
 inline constexpr std::size_t kCreatorFieldEnd = 68;  // creator at 64..67
-inline constexpr std::size_t kTransactionTypeOffset = 6;
+inline constexpr std::size_t kTransactionTypeOffset = placeOf(kTransactionLayout, "Type").offset;
 
 std::uint16_t readU16At(const Bytes& file, std::size_t offset);
 std::uint32_t readU32At(const Bytes& file, std::size_t offset);

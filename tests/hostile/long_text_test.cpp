@@ -20,10 +20,10 @@ TEST(LongSharedTexts, EntriesAtTheRecordGetItsTextsCutToTheirCapacities) {
     const Bytes file = longTextTransactionDatabase(kTextLength, LongTextLayout::Interleaved);
     TransactionDatabase database;
     ASSERT_TRUE(database.loadFromBytes(file).ok());
-    EXPECT_TRUE(database.typeZeroRecords.empty());
-    EXPECT_TRUE(database.openingBalances.empty());
-    ASSERT_EQ(database.transactions.size(), (kLongTextEntryCount + 1) / 2);
-    for (const Transaction& transaction : database.transactions) {
+    EXPECT_TRUE(database.typeZeroRecords().empty());
+    EXPECT_TRUE(database.openingBalances().empty());
+    ASSERT_EQ(database.transactions().size(), (kLongTextEntryCount + 1) / 2);
+    for (const Transaction& transaction : database.transactions()) {
         ASSERT_EQ(transaction.payee, std::string(kPayeeCapacity - 1, kLongTextByte));
         ASSERT_EQ(transaction.number, kLongTextNumber);
         ASSERT_EQ(transaction.memo, kLongTextMemo);
@@ -36,12 +36,12 @@ TEST(LongSharedTexts, EntriesAtSuccessiveOffsetsIntoTheTextReadNothingAndTheReco
     TransactionDatabase database;
     const LoadResult result = database.loadFromBytes(file);
     ASSERT_TRUE(result.ok());
-    EXPECT_TRUE(database.typeZeroRecords.empty());
-    EXPECT_TRUE(database.openingBalances.empty());
+    EXPECT_TRUE(database.typeZeroRecords().empty());
+    EXPECT_TRUE(database.openingBalances().empty());
     // No entry names the record's start: it is found by the walk, with a stand-in ID.
-    ASSERT_EQ(database.transactions.size(), 1u);
+    ASSERT_EQ(database.transactions().size(), 1u);
     ASSERT_EQ(result.rescuedRecords.size(), 1u);
-    EXPECT_EQ(database.transactions[0].uniqueId, result.rescuedRecords[0].uniqueId);
+    EXPECT_EQ(database.transactions()[0].uniqueId, result.rescuedRecords[0].uniqueId);
     EXPECT_EQ(result.damagedRecords.size(), kLongTextEntryCount);
 }
 

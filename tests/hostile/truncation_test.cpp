@@ -74,9 +74,9 @@ TEST(TruncatedFiles, EachTelltaleCutOfTheTransactionFileLoadsTheRecordsItHolds) 
             if (!textsCut) {
                 EXPECT_EQ(recordsAreTheOriginals(cut, full), "");
             }
-            expectLeadingRecords(cut.openingBalances, full.openingBalances,
+            expectLeadingRecords(cut.openingBalances(), full.openingBalances(),
                                  completeRecords(spans, length, 1), true);
-            expectLeadingRecords(cut.transactions, full.transactions,
+            expectLeadingRecords(cut.transactions(), full.transactions(),
                                  completeRecords(spans, length, 2), true);
         }
         ASSERT_EQ(exportEverything(listDb, cut), "");

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "db/record_layouts.h"
 #include "support/record_encoders.h"
 
 namespace zyn::test {

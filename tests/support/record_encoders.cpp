@@ -10,6 +10,10 @@ std::string_view keptText(std::string text) {
     return texts.emplace_back(std::move(text));
 }
 
+void addRecords(TransactionDatabase& database, std::initializer_list<Transaction> records) {
+    for (const Transaction& record : records) database.add(record);
+}
+
 Account makeAccount(std::uint32_t key, std::string name, std::uint32_t currencyId,
                     double creditLimit, std::string extraText) {
     Account account;

@@ -4,6 +4,7 @@
 // databases.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,9 @@ Bytes listAppInfo(std::string_view unfiledName);
 // Builders with the right identity and an application-info block of the right size.
 PdbBuilder listDatabase(std::string_view unfiledName = "Unfiled");
 PdbBuilder transactionDatabase();
+
+// Adds the records in order, each to the sequence its type names.
+void addRecords(TransactionDatabase& database, std::initializer_list<Transaction> records);
 
 // Appends a record with the struct's key as its unique ID.
 template <typename ListRecord>

@@ -71,13 +71,13 @@ TEST(PageOptions, AnAccountIsChosenByItsPositionTheUnfiledOneByItsLabel) {
 
 TEST(AccountBalances, RunByDateFromTheOpeningBalanceWhateverTheStoredOrder) {
     TransactionDatabase transDb;
-    transDb.openingBalances.push_back(test::makeOpeningBalance(kChecking, 100.0));
-    transDb.transactions.push_back(test::makeTransaction(3, 1, 2003, kChecking, 10.0));
-    transDb.transactions.push_back(test::makeTransaction(1, 15, 2003, kTravel, 7.5));
+    transDb.add(test::makeOpeningBalance(kChecking, 100.0));
+    transDb.add(test::makeTransaction(3, 1, 2003, kChecking, 10.0));
+    transDb.add(test::makeTransaction(1, 15, 2003, kTravel, 7.5));
     Transaction debit = test::makeTransaction(2, 1, 2003, kChecking, 25.25);
     debit.isDebit = 1;
-    transDb.transactions.push_back(debit);
-    transDb.transactions.push_back(test::makeTransaction(2, 1, 2003, kChecking, 0.25));
+    transDb.add(debit);
+    transDb.add(test::makeTransaction(2, 1, 2003, kChecking, 0.25));
 
     const std::vector<BalanceLine> lines = accountBalances(test::smallListDatabase(), transDb);
     ASSERT_EQ(lines.size(), 2u);
