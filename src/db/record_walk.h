@@ -614,8 +614,11 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
     std::sort(state.restarts.begin(), state.restarts.end());
     state.restarts.erase(std::unique(state.restarts.begin(), state.restarts.end()),
                          state.restarts.end());
-    state.walk.reserve(entries.size());
-    state.walkReads.reserve(entries.size());
+    // Room for the records damage adds (a sector written twice holds a few), so the
+    // reads are never moved: room not written costs no memory.
+    const std::size_t expected = entries.size() + entries.size() / 8 + 16;
+    state.walk.reserve(expected);
+    state.walkReads.reserve(expected);
 
     walkDataArea<Layout>(reader, dataStart, state);
     findEntryRecords<Layout>(reader, entries, listEnd, dataStart, state);
