@@ -31,6 +31,7 @@ constexpr std::int64_t kSlotString = 4;
 constexpr std::int64_t kSlotDate = 10;
 
 using Guid = std::array<char, 32>;
+using GuidBits = std::pair<std::uint64_t, std::uint64_t>;  // the high half first
 
 // GUIDs as GnuCash makes them: 128 random bits as 32 lowercase hexadecimal digits.
 // The generator is seeded from the system's random source; GUIDs need to be unique,
@@ -45,34 +46,47 @@ class GuidSource {
     }
 
     std::string next() {
-        const Guid guid = draw();
+        const Guid guid = text(draw());
         return std::string(guid.data(), guid.size());
     }
 
     // As many GUIDs, in ascending order: a table's rows written in the order of their
-    // primary key go into its index at its end, not all over it.
+    // primary key go into its index at its end, not all over it. Kept as bits, half
+    // the size of their texts, for the many.
+    std::vector<GuidBits> ascendingBits(std::size_t count) {
+        std::vector<GuidBits> drawn(count);
+        for (GuidBits& bits : drawn) bits = draw();
+        std::sort(drawn.begin(), drawn.end());
+        return drawn;
+    }
     std::vector<Guid> ascending(std::size_t count) {
+        const std::vector<GuidBits> drawn = ascendingBits(count);
         std::vector<Guid> guids(count);
-        for (Guid& guid : guids) guid = draw();
-        std::sort(guids.begin(), guids.end());
+        for (std::size_t i = 0; i < count; ++i) guids[i] = text(drawn[i]);
         return guids;
     }
 
-  private:
-    Guid draw() {
+    // The digits from the most significant down, so that texts sort as their bits do.
+    static Guid text(const GuidBits& bits) {
         Guid guid{};
         for (std::size_t half = 0; half < 2; ++half) {
-            std::uint64_t bits = engine_();
-            for (std::size_t digit = 0; digit < 16; ++digit, bits >>= 4)
-                guid[half * 16 + digit] = "0123456789abcdef"[bits & 15];
+            const std::uint64_t value = half == 0 ? bits.first : bits.second;
+            for (std::size_t digit = 0; digit < 16; ++digit)
+                guid[half * 16 + digit] = "0123456789abcdef"[(value >> (60 - 4 * digit)) & 15];
         }
         return guid;
+    }
+
+  private:
+    GuidBits draw() {
+        const std::uint64_t high = engine_();
+        return {high, engine_()};
     }
 
     std::mt19937_64 engine_;
 };
 
-// A value bound to a statement's parameter; texts are read while the statement runs.
+// A value of a row to insert; a text is copied when the row is taken.
 struct Value {
     enum class Kind { Null, Integer, Text };
     Kind kind = Kind::Null;
@@ -87,15 +101,39 @@ struct Value {
     Value(const char* value) : kind(Kind::Text), text(value) {}
 };
 
-// The file being written; the first failure ends every later step and is kept.
+// A parameter's value held until its statement runs; the text's storage is reused.
+struct HeldValue {
+    Value::Kind kind = Value::Kind::Null;
+    std::int64_t integer = 0;
+    std::string text;
+};
+
+// A table's rows gathered and inserted many to a statement: SQLite's work per
+// statement (its cursors opened and closed) is then shared by the rows.
+struct RowBatch {
+    std::string head;         // "INSERT INTO table VALUES"
+    std::string row;          // "(?, ?, '')": one row's values
+    std::size_t columns = 0;  // parameters per row
+    sqlite3_stmt* full = nullptr;
+    std::vector<HeldValue> values;  // the rows gathered, row after row
+    std::size_t rows = 0;
+};
+
+// Rows per statement: beyond a few dozen the statements' own cost no longer shows.
+constexpr std::size_t kRowsPerStatement = 64;
+
+// The file being written; the first failure ends every later step and is kept. Rows
+// gathered are inserted before any other statement runs and before the file closes.
 class Database {
   public:
     explicit Database(const std::string& path) {
-        status_ = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+        // The connection is used by this thread alone.
+        status_ = sqlite3_open_v2(path.c_str(), &db_,
+                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                   nullptr);
     }
     ~Database() {
-        for (sqlite3_stmt* statement : statements_) sqlite3_finalize(statement);
+        for (RowBatch& batch : batches_) sqlite3_finalize(batch.full);
         sqlite3_close(db_);
     }
     Database(const Database&) = delete;
@@ -104,49 +142,46 @@ class Database {
     bool ok() const { return status_ == SQLITE_OK || status_ == SQLITE_DONE; }
 
     void execute(std::string_view sql) {
+        flushAll();
         if (!ok()) return;
         const std::string text(sql);
         status_ = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr);
         noteFailure();
     }
 
-    // A statement prepared once and run for every row; its index for insert().
-    std::size_t prepare(std::string_view sql) {
-        sqlite3_stmt* statement = nullptr;
-        if (ok()) {
-            status_ = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement,
-                                         nullptr);
-            noteFailure();
-        }
-        statements_.push_back(statement);
-        return statements_.size() - 1;
+    // The rows of a table, ROW holding a "?" for each value given to insert(); the
+    // index for insert().
+    std::size_t prepareRows(std::string_view head, std::string_view row) {
+        RowBatch batch;
+        batch.head = head;
+        batch.row = row;
+        batch.columns = static_cast<std::size_t>(std::count(row.begin(), row.end(), '?'));
+        batch.values.resize(batch.columns * kRowsPerStatement);
+        batch.full = statementFor(batch, kRowsPerStatement);
+        batches_.push_back(std::move(batch));
+        return batches_.size() - 1;
     }
 
     void insert(std::size_t which, std::initializer_list<Value> values) {
         if (!ok()) return;
-        sqlite3_stmt* statement = statements_[which];
-        int column = 1;
+        RowBatch& batch = batches_[which];
+        HeldValue* held = &batch.values[batch.rows * batch.columns];
         for (const Value& value : values) {
-            if (value.kind == Value::Kind::Integer)
-                status_ = sqlite3_bind_int64(statement, column, value.integer);
-            else if (value.kind == Value::Kind::Text)
-                status_ = sqlite3_bind_text(statement, column, value.text.data(),
-                                            static_cast<int>(value.text.size()), SQLITE_STATIC);
-            else
-                status_ = sqlite3_bind_null(statement, column);
-            if (!ok()) return noteFailure();
-            ++column;
+            held->kind = value.kind;
+            held->integer = value.integer;
+            if (value.kind == Value::Kind::Text) held->text.assign(value.text);
+            ++held;
         }
-        status_ = sqlite3_step(statement);
-        sqlite3_reset(statement);
-        noteFailure();
+        if (++batch.rows == kRowsPerStatement) flush(batch);
     }
 
-    // Ends the writing: finalizes the statements and closes the file.
+    // Ends the writing: inserts the rows left, finalizes the statements and closes
+    // the file.
     void close() {
-        for (sqlite3_stmt*& statement : statements_) {
-            sqlite3_finalize(statement);
-            statement = nullptr;
+        flushAll();
+        for (RowBatch& batch : batches_) {
+            sqlite3_finalize(batch.full);
+            batch.full = nullptr;
         }
         const int closed = sqlite3_close(db_);
         if (closed != SQLITE_OK && ok()) {
@@ -161,6 +196,53 @@ class Database {
     }
 
   private:
+    // A statement inserting that many rows of the batch's table.
+    sqlite3_stmt* statementFor(const RowBatch& batch, std::size_t rows) {
+        sqlite3_stmt* statement = nullptr;
+        if (!ok()) return statement;
+        std::string sql = batch.head;
+        for (std::size_t row = 0; row < rows; ++row) {
+            if (row > 0) sql.push_back(',');
+            sql += batch.row;
+        }
+        status_ =
+            sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
+        noteFailure();
+        return statement;
+    }
+
+    // Inserts the rows gathered: a full statement's with the statement prepared once,
+    // the last few with one of their own.
+    void flush(RowBatch& batch) {
+        const std::size_t rows = batch.rows;
+        batch.rows = 0;
+        if (rows == 0 || !ok()) return;
+        sqlite3_stmt* statement =
+            rows == kRowsPerStatement ? batch.full : statementFor(batch, rows);
+        if (statement == nullptr) return;
+        for (std::size_t i = 0; i < rows * batch.columns && ok(); ++i) {
+            const HeldValue& value = batch.values[i];
+            const int parameter = static_cast<int>(i + 1);
+            if (value.kind == Value::Kind::Integer)
+                status_ = sqlite3_bind_int64(statement, parameter, value.integer);
+            else if (value.kind == Value::Kind::Text)
+                status_ = sqlite3_bind_text(statement, parameter, value.text.data(),
+                                            static_cast<int>(value.text.size()), SQLITE_STATIC);
+            else
+                status_ = sqlite3_bind_null(statement, parameter);
+        }
+        if (ok()) status_ = sqlite3_step(statement);
+        noteFailure();
+        if (statement == batch.full)
+            sqlite3_reset(statement);
+        else
+            sqlite3_finalize(statement);
+    }
+
+    void flushAll() {
+        for (RowBatch& batch : batches_) flush(batch);
+    }
+
     void noteFailure() {
         if (ok() || !reason_.empty()) return;
         // The system's reason names the fault ("File too large"); SQLite's the step. The
@@ -179,7 +261,7 @@ class Database {
     sqlite3* db_ = nullptr;
     int status_ = SQLITE_OK;
     std::string reason_;
-    std::vector<sqlite3_stmt*> statements_;
+    std::vector<RowBatch> batches_;
 };
 
 struct Commodity {
@@ -255,7 +337,7 @@ class BookWriter {
 
     void write() {
         for (const std::string_view statement : gnucashTableStatements()) db_.execute(statement);
-        const std::size_t version = db_.prepare("INSERT INTO versions VALUES(?1, ?2)");
+        const std::size_t version = db_.prepareRows("INSERT INTO versions VALUES", "(?, ?)");
         for (const GnuCashTableVersion& row : gnucashVersions())
             db_.insert(version, {row.table, row.version});
         layOutAccounts();
@@ -286,9 +368,11 @@ class BookWriter {
         return currency.hasDecimals != 0 && commodity.fraction < 100 ? 100 : commodity.fraction;
     }
 
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    // An account of the book; its GUID is drawn once all are laid out.
     struct BookAccount {
-        std::string guid;
-        std::string parent;
+        std::size_t parent = kNone;  // the root has none
         std::string name;
         std::string_view type;
         const Commodity* commodity = nullptr;
@@ -296,14 +380,14 @@ class BookWriter {
         bool placeholder = false;
     };
 
-    // Each books account that takes a posting or is an account of the list the filter
-    // selects, and below it one account per other commodity it receives.
+    // The root, the top-level accounts, each books account that takes a posting or is
+    // an account of the list the filter selects, and below it one account per other
+    // commodity it receives; then their GUIDs, ascending in that order.
     void layOutAccounts() {
-        rootGuid_ = guids_.next();
+        accounts_.push_back({kNone, "Root Account", "ROOT", nullptr, 0, false});
         for (const TopLevel& top : kTopLevels) {
-            topGuids_[top.accountClass] = guids_.next();
-            accounts_.push_back({topGuids_[top.accountClass], rootGuid_, std::string(top.name),
-                                 top.type, home_, home_->fraction, true});
+            topLevel_[top.accountClass] = accounts_.size();
+            accounts_.push_back({0, std::string(top.name), top.type, home_, home_->fraction, true});
         }
         const std::vector<std::string> names =
             journalAccountNames(books_, JournalDialect::GnuCash, encoding_);
@@ -317,41 +401,46 @@ class BookWriter {
         }
         for (const BooksTransaction& entry : books_.transactions)
             for (const BooksPosting& posting : entry.postings) wanted[posting.account] = true;
-        own_.assign(books_.accounts.size(), std::string());
+        own_.assign(books_.accounts.size(), kNone);
         for (std::size_t i = 0; i < books_.accounts.size(); ++i) {
             if (!wanted[i]) continue;
             const BooksAccount& account = books_.accounts[i];
             const Commodity& own = commodity(*account.currency);
-            own_[i] = guids_.next();
+            own_[i] = accounts_.size();
             const std::string& name = names[i];
-            accounts_.push_back({own_[i], topGuids_[account.accountClass],
-                                 name.substr(name.find(':') + 1), accountType(account), &own,
-                                 unitsPerOne(*account.currency, own), false});
+            accounts_.push_back({topLevel_[account.accountClass], name.substr(name.find(':') + 1),
+                                 accountType(account), &own, unitsPerOne(*account.currency, own),
+                                 false});
         }
         for (const BooksTransaction& entry : books_.transactions)
-            for (const BooksPosting& posting : entry.postings) accountOf(posting);
+            for (const BooksPosting& posting : entry.postings)
+                postingAccounts_.push_back(accountOf(posting));
+        accountGuids_ = guids_.ascending(accounts_.size());
     }
 
     // The account that takes the posting: its books account's, or the sub-account of
     // the posting's commodity.
-    const std::string& accountOf(const BooksPosting& posting) {
+    std::size_t accountOf(const BooksPosting& posting) {
         const Commodity& theirs = commodity(*posting.commodity);
         const BooksAccount& account = books_.accounts[posting.account];
         if (&theirs == &commodity(*account.currency)) return own_[posting.account];
-        const auto key = std::make_pair(posting.account, theirs.mnemonic);
+        const auto key = std::make_pair(posting.account, &theirs);
         auto found = others_.find(key);
         if (found == others_.end()) {
-            found = others_.emplace(key, guids_.next()).first;
-            accounts_.push_back({found->second, own_[posting.account], theirs.mnemonic,
-                                 accountType(account), &theirs,
-                                 unitsPerOne(*posting.commodity, theirs), false});
+            found = others_.emplace(key, accounts_.size()).first;
+            accounts_.push_back({own_[posting.account], theirs.mnemonic, accountType(account),
+                                 &theirs, unitsPerOne(*posting.commodity, theirs), false});
         }
         return found->second;
     }
 
+    std::string_view accountGuid(std::size_t account) const {
+        return {accountGuids_[account].data(), accountGuids_[account].size()};
+    }
+
     void writeCommoditiesAndAccounts() {
         const std::size_t insertCommodity =
-            db_.prepare("INSERT INTO commodities VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+            db_.prepareRows("INSERT INTO commodities VALUES", "(?, ?, ?, ?, ?, ?, ?, ?, ?)");
         for (const std::string& key : commodityOrder_) {
             const Commodity& c = commodities_.at(key);
             db_.insert(insertCommodity,
@@ -359,18 +448,19 @@ class BookWriter {
                         c.space == "CURRENCY" ? 1 : 0,
                         c.space == "CURRENCY" ? Value("currency") : Value(nullptr), ""});
         }
-        const std::size_t insertAccount = db_.prepare(
-            "INSERT INTO accounts VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
+        const std::size_t insertAccount =
+            db_.prepareRows("INSERT INTO accounts VALUES", "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         db_.insert(insertAccount,
-                   {rootGuid_, "Root Account", "ROOT", nullptr, 0, 0, nullptr, "", "", 0, 0});
-        for (const BookAccount& a : accounts_) {
+                   {accountGuid(0), "Root Account", "ROOT", nullptr, 0, 0, nullptr, "", "", 0, 0});
+        for (std::size_t i = 1; i < accounts_.size(); ++i) {
+            const BookAccount& a = accounts_[i];
             const bool standard = a.scu == a.commodity->fraction;
             db_.insert(insertAccount,
-                       {a.guid, a.name, a.type, a.commodity->guid, a.scu, standard ? 0 : 1,
-                        a.parent, "", "", 0, a.placeholder ? 1 : 0});
+                       {accountGuid(i), a.name, a.type, a.commodity->guid, a.scu, standard ? 0 : 1,
+                        accountGuid(a.parent), "", "", 0, a.placeholder ? 1 : 0});
         }
-        const std::size_t insertBook = db_.prepare("INSERT INTO books VALUES(?1, ?2, ?3)");
-        db_.insert(insertBook, {guids_.next(), rootGuid_, guids_.next()});
+        const std::size_t insertBook = db_.prepareRows("INSERT INTO books VALUES", "(?, ?, ?)");
+        db_.insert(insertBook, {guids_.next(), accountGuid(0), guids_.next()});
     }
 
     std::string description(const BooksTransaction& entry) const {
@@ -388,53 +478,81 @@ class BookWriter {
         return text + note;
     }
 
+    static std::string postedText(std::int32_t day) { return journalDate(day) + " 10:59:00"; }
+
+    // A split as it is written: what it needs of its transaction and its posting.
+    struct SplitRow {
+        std::size_t transaction = 0;
+        std::size_t account = 0;
+        std::int32_t day = 0;
+        char state = 'n';
+        WrittenAmount value;
+        WrittenAmount amount;
+    };
+
+    // The transactions with their slots, then the splits account by account: each
+    // table's rows in the order of their GUIDs, and the splits also in the order of
+    // their accounts' (drawn ascending), which SQLite then indexes from sorted keys.
     void writeTransactions() {
         const std::size_t insertTransaction =
-            db_.prepare("INSERT INTO transactions VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
-        const std::size_t insertSplit = db_.prepare(
-            "INSERT INTO splits VALUES(?1, ?2, ?3, '', '', ?4, ?5, ?6, ?7, ?8, ?9, NULL)");
-        const std::size_t insertSlot = db_.prepare(
+            db_.prepareRows("INSERT INTO transactions VALUES", "(?, ?, ?, ?, ?, ?)");
+        const std::size_t insertSlot = db_.prepareRows(
             "INSERT INTO slots(obj_guid, name, slot_type, int64_val, string_val, double_val, "
-            "timespec_val, guid_val, numeric_val_num, numeric_val_denom, gdate_val) "
-            "VALUES(?1, ?2, ?3, 0, ?4, 0.0, NULL, NULL, 0, 1, ?5)");
-        std::size_t postings = 0;
-        for (const BooksTransaction& entry : books_.transactions) postings += entry.postings.size();
-        const std::vector<Guid> transactionGuids = guids_.ascending(books_.transactions.size());
-        const std::vector<Guid> splitGuids = guids_.ascending(postings);
-        std::size_t split = 0;
-        for (std::size_t t = 0; t < books_.transactions.size(); ++t) {
-            if (!db_.ok()) return;
-            const BooksTransaction& entry = books_.transactions[t];
-            const std::string_view guid(transactionGuids[t].data(), transactionGuids[t].size());
-            const std::string day = journalDate(entry.day);
-            const std::string posted = day + " 10:59:00";
-            std::string compactDay;
-            for (const char c : day)
-                if (c != '-') compactDay.push_back(c);
-            const Transaction* record = entry.record;
+            "timespec_val, guid_val, numeric_val_num, numeric_val_denom, gdate_val) VALUES",
+            "(?, ?, ?, 0, ?, 0.0, NULL, NULL, 0, 1, ?)");
+        const std::vector<BooksTransaction>& entries = books_.transactions;
+        std::vector<std::size_t> firstPosting(entries.size() + 1, 0);
+        for (std::size_t t = 0; t < entries.size(); ++t)
+            firstPosting[t + 1] = firstPosting[t] + entries[t].postings.size();
+        // Where each account's splits begin among all.
+        std::vector<std::size_t> next(accounts_.size() + 1, 0);
+        for (const std::size_t account : postingAccounts_) ++next[account + 1];
+        for (std::size_t a = 0; a < accounts_.size(); ++a) next[a + 1] += next[a];
+        std::vector<SplitRow> splits(postingAccounts_.size());
+
+        const std::vector<GuidBits> transactionGuids = guids_.ascendingBits(entries.size());
+        for (std::size_t t = 0; t < entries.size() && db_.ok(); ++t) {
+            const BooksTransaction& entry = entries[t];
+            const Guid guidText = GuidSource::text(transactionGuids[t]);
+            const std::string_view guid(guidText.data(), guidText.size());
+            const std::string posted = postedText(entry.day);
+            std::string compactDay = posted.substr(0, 10);
+            std::erase(compactDay, '-');
             const bool ofRecord = entry.kind == BooksEntryKind::Transaction;
-            const std::string number = ofRecord ? journalLine(record->number, encoding_) : "";
+            const std::string number = ofRecord ? journalLine(entry.record->number, encoding_) : "";
             db_.insert(insertTransaction, {guid, commodity(*entry.currency).guid, number, posted,
                                            posted, description(entry)});
             db_.insert(insertSlot, {guid, "date-posted", kSlotDate, nullptr, compactDay});
             const std::string text = notes(entry);
             if (!text.empty()) db_.insert(insertSlot, {guid, "notes", kSlotString, text, nullptr});
+            // The record's flags are its own account's.
             char state = 'n';
-            if (ofRecord && record->isReconciled != 0)
+            if (ofRecord && entry.record->isReconciled != 0)
                 state = 'y';
-            else if (ofRecord && record->isCleared != 0)
+            else if (ofRecord && entry.record->isCleared != 0)
                 state = 'c';
             for (std::size_t i = 0; i < entry.postings.size(); ++i) {
+                const std::size_t account = postingAccounts_[firstPosting[t] + i];
                 const BooksPosting& posting = entry.postings[i];
-                // The record's flags are its own account's.
-                const char splitState = i == 0 ? state : 'n';
-                const Guid& splitGuid = splitGuids[split++];
-                db_.insert(insertSplit, {std::string_view(splitGuid.data(), splitGuid.size()), guid,
-                                         accountOf(posting), std::string_view(&splitState, 1),
-                                         splitState == 'y' ? Value(posted) : Value(nullptr),
-                                         posting.value.units, denominator(posting.value),
-                                         posting.amount.units, denominator(posting.amount)});
+                splits[next[account]++] = {
+                    t, account, entry.day, i == 0 ? state : 'n', posting.value, posting.amount};
             }
+        }
+
+        const std::size_t insertSplit = db_.prepareRows(
+            "INSERT INTO splits VALUES", "(?, ?, ?, '', '', ?, ?, ?, ?, ?, ?, NULL)");
+        const std::vector<GuidBits> splitGuids = guids_.ascendingBits(splits.size());
+        for (std::size_t s = 0; s < splits.size() && db_.ok(); ++s) {
+            const SplitRow& split = splits[s];
+            const Guid guid = GuidSource::text(splitGuids[s]);
+            const Guid transactionGuid = GuidSource::text(transactionGuids[split.transaction]);
+            db_.insert(insertSplit,
+                       {std::string_view(guid.data(), guid.size()),
+                        std::string_view(transactionGuid.data(), transactionGuid.size()),
+                        accountGuid(split.account), std::string_view(&split.state, 1),
+                        split.state == 'y' ? Value(postedText(split.day)) : Value(nullptr),
+                        split.value.units, denominator(split.value), split.amount.units,
+                        denominator(split.amount)});
         }
     }
 
@@ -446,11 +564,12 @@ class BookWriter {
     std::vector<std::string> commodityOrder_;
     std::unordered_map<const Currency*, const Commodity*> byCurrency_;
     const Commodity* home_ = nullptr;
-    std::string rootGuid_;
-    std::map<BooksAccountClass, std::string> topGuids_;
-    std::vector<BookAccount> accounts_;
-    std::vector<std::string> own_;  // per books account: its GnuCash account
-    std::map<std::pair<std::size_t, std::string>, std::string> others_;
+    std::map<BooksAccountClass, std::size_t> topLevel_;
+    std::vector<BookAccount> accounts_;  // the root first
+    std::vector<Guid> accountGuids_;     // each account's, ascending
+    std::vector<std::size_t> own_;       // per books account: its account of the book
+    std::map<std::pair<std::size_t, const Commodity*>, std::size_t> others_;
+    std::vector<std::size_t> postingAccounts_;  // each posting's, in the books' order
 };
 
 }  // namespace
@@ -458,6 +577,9 @@ class BookWriter {
 GnuCashWrite writeGnuCashBook(const std::string& path, const Books& books,
                               const Currency& homeCurrency, TextEncoding encoding) {
     Database db(path);
+    // Pages of 16 KiB: a quarter of the pages and writes of SQLite's usual 4 KiB for a
+    // book of many rows; GnuCash reads a book of any page size.
+    db.execute("PRAGMA page_size=16384");
     // No rollback journal: a book that fails is thrown away whole, never repaired.
     db.execute("PRAGMA journal_mode=OFF");
     db.execute("PRAGMA synchronous=OFF");

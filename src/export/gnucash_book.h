@@ -26,10 +26,12 @@
 //   reconciled ("y", dated the post date) or cleared ("c") as the record is, every
 //   other split "n".
 //
-// GUIDs are random, as GnuCash makes them (the transactions' and the splits' each drawn
-// together and written in ascending order, which SQLite indexes fastest); everything
-// else is the same for the same books. The book is written into one transaction of
-// SQLite's, without a rollback journal: a file that fails is thrown away whole.
+// GUIDs are random, as GnuCash makes them (the accounts', the transactions' and the
+// splits' each drawn together and written in ascending order, the splits account by
+// account, which SQLite indexes fastest); everything else is the same for the same
+// books. The book is written into one transaction of SQLite's, many rows to a
+// statement, in pages of 16 KiB, without a rollback journal: a file that fails is
+// thrown away whole.
 
 #include <optional>
 #include <string>
