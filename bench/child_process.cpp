@@ -46,7 +46,9 @@ ChildRun runChild(const std::vector<std::string>& command) {
     int status = 0;
     while (waitpid(measurer, &status, 0) < 0 && errno == EINTR) {
     }
-    run.exitedCleanly = fields == 5 && exitCode == 0;
+    run.measured = fields == 5;
+    run.exitCode = exitCode;
+    run.exitedCleanly = run.measured && exitCode == 0;
     return run;
 }
 

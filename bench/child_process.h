@@ -7,7 +7,9 @@ namespace zyn::bench {
 
 // What one run of a program as a child process cost, as the system accounts it.
 struct ChildRun {
-    bool exitedCleanly = false;     // started, and ended with status 0
+    bool exitedCleanly = false;  // started, and ended with status 0
+    bool measured = false;       // started, and ended with a status
+    int exitCode = -1;
     double wallSeconds = 0.0;       // from the start of the child to its end
     double processorSeconds = 0.0;  // user and system time of the child
     long minorFaults = 0;

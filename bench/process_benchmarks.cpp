@@ -1,29 +1,34 @@
 #include "process_benchmarks.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "backup_on_disk.h"
 #include "child_process.h"
+#include "support/temp_files.h"
 
 namespace zyn::bench {
 namespace {
 
 // One program measured over several runs.
 struct Measured {
-    explicit Measured(std::vector<std::string> programAndArguments)
-        : command(std::move(programAndArguments)) {}
+    // A damaged backup is read with exit code 4.
+    explicit Measured(std::vector<std::string> programAndArguments, int exitCode = 0)
+        : command(std::move(programAndArguments)), expectedExit(exitCode) {}
 
     std::vector<std::string> command;
+    int expectedExit = 0;
     std::vector<ChildRun> runs;
     bool failed = false;
 
     void run() {
         const ChildRun one = runChild(command);
-        failed = failed || !one.exitedCleanly;
+        failed = failed || !one.measured || one.exitCode != expectedExit;
         runs.push_back(one);
     }
     template <typename Value>
@@ -45,7 +50,7 @@ struct ProcessCase {
     const char* name;
     const char* floorName;
     double wallGoal;         // at most this many times the floor's median wall time
-    double peakGoal;         // a peak under this many times the input files' size
+    double peakGoal;         // a peak under this many times the input files' size (0: none)
     const char* outputFile;  // the file written, compared with the in-process export's
     const char* referenceFile;
     Measured program;
@@ -75,7 +80,46 @@ std::vector<std::string> floorProgram(const BackupOnDisk& backup, const char* mo
     return command;
 }
 
-std::vector<ProcessCase> casesFor(const BackupOnDisk& backup) {
+// The maximum backup with its transaction file damaged as media damage it, each in a
+// folder of its own: a zeroed 4 KB cluster, a sector repeated over the next, a sector
+// inserted (every later record out of step with its entry).
+struct DamagedBackup {
+    const char* name;
+    test::TempFolder folder;
+};
+
+std::vector<std::unique_ptr<DamagedBackup>> damagedBackups(const BackupOnDisk& backup) {
+    const test::Bytes list = test::readFile(backup.listPath);
+    const test::Bytes intact = test::readFile(backup.transactionPath);
+    // In the middle of the data area, on a cluster boundary.
+    const std::size_t middle = intact.size() / 2 / 4096 * 4096;
+    constexpr std::size_t kSector = 512;
+    test::Bytes zeroed = intact;
+    std::fill(zeroed.begin() + static_cast<std::ptrdiff_t>(middle),
+              zeroed.begin() + static_cast<std::ptrdiff_t>(middle + 4096), 0);
+    test::Bytes repeated = intact;
+    std::copy(intact.begin() + static_cast<std::ptrdiff_t>(middle),
+              intact.begin() + static_cast<std::ptrdiff_t>(middle + kSector),
+              repeated.begin() + static_cast<std::ptrdiff_t>(middle + kSector));
+    test::Bytes inserted = intact;
+    inserted.insert(inserted.begin() + static_cast<std::ptrdiff_t>(middle),
+                    intact.begin() + static_cast<std::ptrdiff_t>(middle - kSector),
+                    intact.begin() + static_cast<std::ptrdiff_t>(middle));
+    std::vector<std::unique_ptr<DamagedBackup>> damaged;
+    for (auto& [name, bytes] : {std::pair{"--list, a zeroed 4 KB cluster", &zeroed},
+                                std::pair{"--list, a sector repeated", &repeated},
+                                std::pair{"--list, a sector inserted", &inserted}}) {
+        auto one = std::make_unique<DamagedBackup>();
+        one->name = name;
+        one->folder.write("ZYNListDB.pdb", list);
+        one->folder.write("ZYNTransDB.pdb", *bytes);
+        damaged.push_back(std::move(one));
+    }
+    return damaged;
+}
+
+std::vector<ProcessCase> casesFor(const BackupOnDisk& backup,
+                                  const std::vector<std::unique_ptr<DamagedBackup>>& damaged) {
     std::vector<ProcessCase> cases;
     cases.push_back({"zynexport --list", "cat of both files", 3.0, 1.5, nullptr, nullptr,
                      Measured(zynexport(backup, {"--list"})), Measured(catProgram(backup))});
@@ -99,6 +143,14 @@ std::vector<ProcessCase> casesFor(const BackupOnDisk& backup) {
     }
     // The GnuCash book against the CSV export of the same backup: a database of the
     // books, whose GUIDs differ from run to run, so no bytes to compare.
+    // A damaged backup is read without a rescan per damaged entry: against the same
+    // backup undamaged.
+    for (const auto& one : damaged) {
+        cases.push_back(
+            {one->name, "zynexport --list, undamaged", 3.0, 0.0, nullptr, nullptr,
+             Measured({ZYN_PROGRAM_PATH, "-l", one->folder.withSeparator(), "--list"}, 4),
+             Measured(zynexport(backup, {"--list"}))});
+    }
     cases.push_back(
         {"zynexport -b --gnucash x.gnucash", "zynexport -b -o x.csv", 3.0, 3.0, nullptr, nullptr,
          Measured(zynexport(backup, {"-b", "--gnucash", backup.outputPath("process.gnucash")})),
@@ -121,7 +173,8 @@ const char* verdict(bool met) {
 
 void runProcessBenchmarks(int runs) {
     const BackupOnDisk& backup = backupOnDisk();
-    std::vector<ProcessCase> cases = casesFor(backup);
+    const std::vector<std::unique_ptr<DamagedBackup>> damaged = damagedBackups(backup);
+    std::vector<ProcessCase> cases = casesFor(backup, damaged);
     Measured alone({ZYN_PROGRAM_PATH, "--version"});
 
     // One run of each first brings the programs and files into the page cache; the
@@ -164,6 +217,7 @@ void runProcessBenchmarks(int runs) {
                     one.wallGoal, verdict(wall <= one.wallGoal));
     }
     for (const ProcessCase& one : cases) {
+        if (one.peakGoal == 0.0) continue;
         const double peak = one.program.peakMegabytes() / inputMegabytes;
         std::printf("  %-24s peak %5.2f x the input files (goal: under %.1f) %s\n", one.name, peak,
                     one.peakGoal, verdict(peak < one.peakGoal));

@@ -368,8 +368,9 @@ std::string runDatabaseInput(const std::uint8_t* data, std::size_t size) {
     ListDatabase listDb;
     TransactionDatabase transDb;
     const LoadResult listLoad = listDb.loadFromBytes(split.listBytes);
-    LoadResult transLoad = transDb.loadFromBytes(split.transBytes);
-    if (listLoad.ok() && transLoad.ok()) screenFoundTransactions(listDb, transDb, transLoad);
+    const BackupKeys keys = backupKeys(listDb);
+    const BackupKeys* const listKeys = listLoad.ok() ? &keys : nullptr;
+    LoadResult transLoad = transDb.loadFromBytes(split.transBytes, listKeys);
     for (const std::string& problem :
          {checkLoad(listLoad, "list database"), checkLoad(transLoad, "transaction database"),
           checkDamage(listLoad, split.listBytes, recordsStored(listDb), "list database"),
@@ -387,8 +388,7 @@ std::string runDatabaseInput(const std::uint8_t* data, std::size_t size) {
 
     // Reloading into the same objects must leave nothing of the first load behind.
     listDb.loadFromBytes(split.listBytes);
-    LoadResult reloaded = transDb.loadFromBytes(split.transBytes);
-    if (listLoad.ok() && reloaded.ok()) screenFoundTransactions(listDb, transDb, reloaded);
+    transDb.loadFromBytes(split.transBytes, listKeys);
     const ExportOutput second = exportToMemory(listDb, transDb, request);
     if (second.csv != first.csv || second.qif != first.qif || second.ofx != first.ofx ||
         second.journal != first.journal || second.beancount != first.beancount ||

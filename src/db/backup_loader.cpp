@@ -1,6 +1,7 @@
 #include "db/backup_loader.h"
 
 #include <new>
+#include <optional>
 
 #include "db/backup_folder.h"
 #include "db/found_records.h"
@@ -20,9 +21,12 @@ BackupLoad loadBackup(const std::string& backupFolder, ListDatabase& listDb,
         load.list.status = LoadStatus::OutOfMemory;
     }
     try {
-        load.transactions =
-            transDb.load(backupFilePath(backupFolder, kTransactionDatabaseFileName));
-        if (load.ok()) screenFoundTransactions(listDb, transDb, load.transactions);
+        // Records found without an entry are screened against the list's keys while the
+        // walk decides, when the list loaded.
+        const std::optional<BackupKeys> keys =
+            load.list.ok() ? std::optional(backupKeys(listDb)) : std::nullopt;
+        load.transactions = transDb.load(backupFilePath(backupFolder, kTransactionDatabaseFileName),
+                                         keys ? &*keys : nullptr);
     } catch (const std::bad_alloc&) {
         transDb = TransactionDatabase();
         load.transactions = LoadResult();

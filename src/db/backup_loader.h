@@ -34,8 +34,8 @@ struct BackupLoad {
 
 // Loads the list database, then the transaction database, from the folder (with or
 // without a separator at its end, or empty for the current folder). Each load stands
-// on its own: one may fail while the other loads. When both load, the transactions
-// found without an entry are screened against the list database.
+// on its own: one may fail while the other loads. When the list loads, the
+// transactions found without an entry are screened against its keys.
 BackupLoad loadBackup(const std::string& backupFolder, ListDatabase& listDb,
                       TransactionDatabase& transDb);
 

@@ -69,16 +69,13 @@ struct CopyForms {
     RecordFits fits = nullptr;
 };
 
-// Decodes the reader's bytes; when they fail or read damaged, tries them with what
-// copying may have done undone, and keeps the first that reads better: whole for a
-// MacBinary header or a transfer that made line feeds CR LF, more records read whole
-// for one that lost carriage returns.
-template <typename Database>
-using DatabaseDecoder = LoadResult (*)(PalmDatabaseReader&, Database&);
-
-template <typename Database>
-LoadResult decodeUndoingCopies(PalmDatabaseReader& reader, Database& database,
-                               DatabaseDecoder<Database> decode, const CopyForms& forms) {
+// Decodes the reader's bytes with `decode(reader, database)`; when they fail or read
+// damaged, tries them with what copying may have done undone, and keeps the first that
+// reads better: whole for a MacBinary header or a transfer that made line feeds CR LF,
+// more records read whole for one that lost carriage returns.
+template <typename Database, typename Decode>
+LoadResult decodeUndoingCopies(PalmDatabaseReader& reader, Database& database, const Decode& decode,
+                               const CopyForms& forms) {
     LoadResult result = decode(reader, database);
     const bool refused =
         result.status == LoadStatus::CreatorDiffers || result.status == LoadStatus::TypeDiffers;
@@ -111,18 +108,18 @@ LoadResult decodeUndoingCopies(PalmDatabaseReader& reader, Database& database,
 
 // The two ways into a load, the same for both databases: the database is emptied, the
 // file's bytes are read (or the bytes given are taken), and `decode` reads the rest.
-template <typename Database>
-LoadResult loadDatabaseFile(Database& database, const std::string& path,
-                            DatabaseDecoder<Database> decode, const CopyForms& forms) {
+template <typename Database, typename Decode>
+LoadResult loadDatabaseFile(Database& database, const std::string& path, const Decode& decode,
+                            const CopyForms& forms) {
     database = Database{};
     PalmDatabaseReader reader;
     const LoadResult opened = reader.open(path);
     return opened.ok() ? decodeUndoingCopies(reader, database, decode, forms) : opened;
 }
 
-template <typename Database>
+template <typename Database, typename Decode>
 LoadResult loadDatabaseBytes(Database& database, std::vector<unsigned char> bytes,
-                             DatabaseDecoder<Database> decode, const CopyForms& forms) {
+                             const Decode& decode, const CopyForms& forms) {
     database = Database{};
     PalmDatabaseReader reader;
     reader.openBytes(std::move(bytes));

@@ -157,8 +157,10 @@ LoadResult decodeListDatabase(PalmDatabaseReader& reader, ListDatabase& database
     database.unfiledAccountName = fieldText(
         reinterpret_cast<const char*>(database.appInfo.data()) + kUnfiledAccountNameOffset,
         kListAppInfoSize - kUnfiledAccountNameOffset);
+    // A list record found without an entry has no keys to check: every one is plausible.
     loadRecords<ListLayout>(reader, start.entries, start.listEnd, start.dataStart, start.result,
-                            database);
+                            database,
+                            [](const auto&) { return std::optional<FoundRecordDoubt>(); });
     confirmHeaderDamage(database, start.result, kIdentity);
     if (!start.result.ok()) return start.result;
     start.result.loaded = {

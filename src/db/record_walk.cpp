@@ -1,5 +1,6 @@
 #include "db/record_walk.h"
 
+#include <map>
 #include <set>
 
 namespace zyn {
@@ -8,20 +9,6 @@ namespace {
 
 bool displaced(const EntryFinding& entry) {
     return entry.damage && entryLostItsRecord(*entry.damage);
-}
-
-// The walk record whose bytes hold `offset` past their first byte, if any.
-std::optional<std::size_t> recordAround(const std::vector<WalkRecordSpan>& walk,
-                                        std::size_t offset) {
-    const auto after = std::upper_bound(
-        walk.begin(), walk.end(), offset,
-        [](std::size_t value, const WalkRecordSpan& span) { return value < span.begin; });
-    if (after == walk.begin()) return std::nullopt;
-    const auto& span = *std::prev(after);
-    if (span.begin < offset && offset < span.end) {
-        return static_cast<std::size_t>(std::prev(after) - walk.begin());
-    }
-    return std::nullopt;
 }
 
 // Among entries sharing one walk record, the one the list order puts there: its
@@ -60,6 +47,19 @@ std::size_t keeperOf(const std::vector<std::size_t>& sharers,
 
 }  // namespace
 
+std::optional<std::size_t> recordAround(const std::vector<WalkRecordSpan>& walk,
+                                        std::size_t offset) {
+    const auto after = std::upper_bound(
+        walk.begin(), walk.end(), offset,
+        [](std::size_t value, const WalkRecordSpan& span) { return value < span.begin; });
+    if (after == walk.begin()) return std::nullopt;
+    const auto& span = *std::prev(after);
+    if (span.begin < offset && offset < span.end) {
+        return static_cast<std::size_t>(std::prev(after) - walk.begin());
+    }
+    return std::nullopt;
+}
+
 std::optional<RecordDamage> placeOutsideData(std::size_t offset, std::size_t listEnd,
                                              std::size_t dataStart, std::size_t fileSize) {
     if (offset >= fileSize) return RecordDamage::PastTheEnd;
@@ -88,13 +88,14 @@ WalkVerdict judgeWalk(std::vector<EntryFinding>& entries, const std::vector<Walk
     // Entries sharing a record are damaged only when the list visibly lost a record.
     const bool recordUnclaimed =
         std::find(claimCount.begin(), claimCount.end(), 0u) != claimCount.end();
-    std::vector<std::vector<std::size_t>> sharers(walk.size());
+    // Per walk record that more than one entry reads, in walk order.
+    std::map<std::size_t, std::vector<std::size_t>> sharers;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].walkRecord && claimCount[*entries[i].walkRecord] > 1)
             sharers[*entries[i].walkRecord].push_back(i);
     }
-    for (const std::vector<std::size_t>& group : sharers) {
-        if (group.empty()) continue;
+    for (const auto& shared : sharers) {
+        const std::vector<std::size_t>& group = shared.second;
         if (!recordUnclaimed) {
             verdict.entriesSharingBytes += group.size() - 1;
             continue;
@@ -130,10 +131,16 @@ WalkVerdict judgeWalk(std::vector<EntryFinding>& entries, const std::vector<Walk
         const std::size_t low = first > 0 ? entries[first - 1].offset + 1 : dataStart;
         const std::size_t high = end < entries.size() ? entries[end].offset : fileSize;
         std::vector<std::size_t> between;
-        for (auto it = unowned.begin(); it != unowned.end() && between.size() <= end - first;
-             ++it) {
-            // The set is ordered as the walk is, by offset.
-            if (walk[*it].begin < low) continue;
+        // The set is ordered as the walk is, by offset: the search starts at the first
+        // walk record at or after `low`, not at the set's start.
+        const auto fromLow = static_cast<std::size_t>(
+            std::lower_bound(walk.begin(), walk.end(), low,
+                             [](const WalkRecordSpan& span, std::size_t offset) {
+                                 return span.begin < offset;
+                             }) -
+            walk.begin());
+        for (auto it = unowned.lower_bound(fromLow);
+             it != unowned.end() && between.size() <= end - first; ++it) {
             if (walk[*it].begin >= high) break;
             between.push_back(*it);
         }
@@ -163,13 +170,19 @@ WalkVerdict judgeWalk(std::vector<EntryFinding>& entries, const std::vector<Walk
 
     // What every record holds; the rest of the data area up to the last record is
     // unclaimed, and what follows the last record is only noted.
-    std::vector<WalkRecordSpan> held;
+    // (An entry that reads a walk record holds that record's bytes.)
+    const auto byBegin = [](const WalkRecordSpan& a, const WalkRecordSpan& b) {
+        return a.begin < b.begin;
+    };
+    std::vector<WalkRecordSpan> held(walk.begin(), walk.end());
     for (const EntryFinding& entry : entries) {
-        if (!displaced(entry)) held.push_back({entry.offset, std::max(entry.offset, entry.end)});
+        if (!displaced(entry) && !entry.walkRecord) {
+            held.push_back({entry.offset, std::max(entry.offset, entry.end)});
+        }
     }
-    for (std::size_t w = 0; w < walk.size(); ++w) held.push_back(walk[w]);
-    std::sort(held.begin(), held.end(),
-              [](const WalkRecordSpan& a, const WalkRecordSpan& b) { return a.begin < b.begin; });
+    const auto ownSpans = held.begin() + static_cast<std::ptrdiff_t>(walk.size());
+    std::sort(ownSpans, held.end(), byBegin);
+    std::inplace_merge(held.begin(), ownSpans, held.end(), byBegin);
     std::size_t covered = dataStart;
     for (const WalkRecordSpan& span : held) {
         if (span.begin > covered) verdict.unclaimed.push_back({covered, span.begin});

@@ -20,6 +20,7 @@
 
 #include "db/load_result.h"
 #include "db/palm_database_reader.h"
+#include "db/taken_records.h"
 
 namespace zyn {
 
@@ -79,6 +80,10 @@ struct WalkVerdict {
     std::size_t entriesSharingBytes = 0;
 };
 
+// The walk record whose bytes hold `offset` past their first byte, if any.
+std::optional<std::size_t> recordAround(const std::vector<WalkRecordSpan>& walk,
+                                        std::size_t offset);
+
 // Sets each finding's walk record, damage for entries into a record or sharing one
 // while a record lies unclaimed, and decides which records the walk rescues.
 WalkVerdict judgeWalk(std::vector<EntryFinding>& entries, const std::vector<WalkRecordSpan>& walk,
@@ -115,6 +120,14 @@ RecordRead<typename Layout::Record> readRecordAt(PalmDatabaseReader& reader, std
 // Media hold a file in 512-byte sectors, and damage that writes other bytes over a
 // file (a sector repeated, a cluster of another file) writes whole sectors.
 inline constexpr std::size_t kSectorSize = 512;
+
+// True for the doubts that say a record found without an entry names keys of another
+// backup.
+inline bool foreignDoubt(FoundRecordDoubt doubt) {
+    return doubt == FoundRecordDoubt::AccountUnknown ||
+           doubt == FoundRecordDoubt::TransferUnknown ||
+           doubt == FoundRecordDoubt::CategoryUnknown || doubt == FoundRecordDoubt::CurrencyUnknown;
+}
 
 // Where a record that lost its end keeps its own bytes, and what it lost.
 struct LostEnd {
@@ -166,375 +179,471 @@ bool readInListOrder(PalmDatabaseReader& reader, const std::vector<RecordEntry>&
     return true;
 }
 
-// Reads every record of a database: the entries' records as the list gives them, and
-// the walk's. `Layout` gives `read(reader, offset)`, a RecordRead,
-// `store(database, record, uniqueId, offset)`, `setAside` (the same for a record left
-// out) and `clear(database)`, which drops every record stored; `listEnd` and `dataStart` are where
-// the record list (with its filler) and the application-info block end.
-template <typename Layout, typename Database>
-void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& entries,
-                 std::size_t listEnd, std::size_t dataStart, LoadResult& result,
-                 Database& database) {
-    using Record = typename Layout::Record;
-    if (readInListOrder<Layout>(reader, entries, dataStart, result, database)) return;
-    const std::size_t size = reader.size();
-    const unsigned char* const bytes = reader.bytes().data.get();
+// What the walk over one file's data area holds while it decides, step by step: the
+// records it found, what each entry reads, and what stays unmatched.
+template <typename Record>
+struct DataAreaWalk {
+    static constexpr std::size_t kNoRead = static_cast<std::size_t>(-1);
 
-    // The offsets the entries name inside the data area: where the walk picks up
-    // again after bytes that are not a sound record.
+    const unsigned char* bytes = nullptr;
+    std::size_t size = 0;
+    // The offsets the entries name inside the data area, in file order: where the walk
+    // picks up again after bytes that are not a sound record.
     std::vector<std::size_t> restarts;
-    for (const RecordEntry& entry : entries) {
-        if (entry.offset >= dataStart && entry.offset < size) restarts.push_back(entry.offset);
-    }
-    std::sort(restarts.begin(), restarts.end());
-    restarts.erase(std::unique(restarts.begin(), restarts.end()), restarts.end());
-    const auto nextStart = [&restarts, size](std::size_t offset) {
+    std::vector<WalkRecordSpan> walk;
+    std::vector<RecordRead<Record>> walkReads;
+    std::vector<EntryFinding> findings;
+    // Only entries without a walk record read their own: few in a damaged file.
+    std::vector<RecordRead<Record>> ownReads;
+    std::vector<std::size_t> ownRead;  // per entry, its read in ownReads, or kNoRead
+    WalkVerdict verdict;
+    // Where bytes no record holds begin, in file order: a record ending there lost its end.
+    std::vector<std::size_t> gapBegins;
+    // Per walk record found without an entry (by its index), why it is not exported.
+    std::unordered_map<std::size_t, DoubtfulRecord> doubts;
+    std::optional<TakenRecords> taken;  // made when a record was found or lost its end
+
+    std::size_t nextStart(std::size_t offset) const {
         const auto next = std::upper_bound(restarts.begin(), restarts.end(), offset);
         return next == restarts.end() ? size : *next;
-    };
-
-    std::vector<RecordRead<Record>> walkReads;
-    std::vector<WalkRecordSpan> walk;
-    const auto named = [&restarts](std::size_t offset) {
+    }
+    bool named(std::size_t offset) const {
         return std::binary_search(restarts.begin(), restarts.end(), offset);
-    };
-    for (std::size_t position = dataStart; position < size;) {
-        RecordRead<Record> read =
-            readRecordAt<Layout>(reader, position, nextStart(position), named);
+    }
+    RecordRead<Record>& readOf(std::size_t i) {
+        return findings[i].walkRecord ? walkReads[*findings[i].walkRecord] : ownReads[ownRead[i]];
+    }
+    std::optional<DoubtfulRecord> doubtOf(std::size_t record) const {
+        const auto found = doubts.find(record);
+        if (found == doubts.end()) return std::nullopt;
+        return found->second;
+    }
+    std::optional<LostEnd> endDamage(const RecordRead<Record>& read, std::size_t begin) const {
+        if (!std::binary_search(gapBegins.begin(), gapBegins.end(), read.end)) return std::nullopt;
+        return lostEnd(read, begin, bytes);
+    }
+    // The entry's own record is exported whole so far.
+    bool takenWhole(std::size_t i) const {
+        const EntryFinding& finding = findings[i];
+        if (finding.damage && !recordKeptDespite(*finding.damage)) return false;
+        return finding.damage != RecordDamage::TextsCutShort && !verdict.foundInPlace[i];
+    }
+    bool lostItsEnd(std::size_t i) const {
+        return findings[i].damage == RecordDamage::LostTextsEnd ||
+               findings[i].damage == RecordDamage::LostFixedEnd;
+    }
+    // Records compare by their fields where those tell them apart: a sector repeated
+    // over part of a record leaves another's fields before the rest of its texts.
+    std::string_view recordBytes(std::size_t begin, const RecordRead<Record>& read) const {
+        return std::string_view(reinterpret_cast<const char*>(bytes) + begin,
+                                read.fieldsIdentify ? read.fixedSize : read.end - begin);
+    }
+    // A sector repeated over the data area may end inside a record the walk finds there:
+    // its bytes up to the sector's end repeat a taken record's start.
+    std::optional<DoubtfulRecord> repeatedStart(std::size_t begin,
+                                                std::string_view compared) const {
+        const std::size_t repeated = (begin / kSectorSize + 1) * kSectorSize - begin;
+        if (repeated < TakenRecords::kStartCompared || repeated >= compared.size()) {
+            return std::nullopt;
+        }
+        return taken->startingWith(compared.substr(0, repeated));
+    }
+};
+
+// Walks the data area from its start, record by record, picking up at the next place
+// an entry names after bytes that are not a sound record.
+template <typename Layout>
+void walkDataArea(PalmDatabaseReader& reader, std::size_t dataStart,
+                  DataAreaWalk<typename Layout::Record>& state) {
+    const auto named = [&state](std::size_t offset) { return state.named(offset); };
+    const std::vector<std::size_t>& restarts = state.restarts;
+    for (std::size_t position = dataStart; position < state.size;) {
+        auto read = readRecordAt<Layout>(reader, position, state.nextStart(position), named);
+        const auto inside = std::upper_bound(restarts.begin(), restarts.end(), position);
         if (read.sound()) {
             // A record that no entry names, holding a place an entry names where a sound
             // record of a checked kind (any kind at the data start) starts that ends at
-            // another named place (or the file's end), is one
-            // made of bytes out of step (the data start of a wrong record count, the
-            // zeros left after a record's wiped end): the list's places win.
-            const auto inside = std::upper_bound(restarts.begin(), restarts.end(), position);
+            // another named place (or the file's end), is one made of bytes out of step
+            // (the data start of a wrong record count, the zeros left after a record's
+            // wiped end): the list's places win.
             if (!named(position) && inside != restarts.end() && *inside < read.end) {
-                const RecordRead<Record> there = Layout::read(reader, *inside);
+                const auto there = Layout::read(reader, *inside);
                 if (there.sound() && (there.checked || position == dataStart) &&
-                    (named(there.end) || there.end == size)) {
+                    (named(there.end) || there.end == state.size)) {
                     position = *inside;
                     continue;
                 }
             }
-            walk.push_back({position, read.end});
-            walkReads.push_back(std::move(read));
-            position = walk.back().end;
+            state.walk.push_back({position, read.end});
+            state.walkReads.push_back(std::move(read));
+            position = state.walk.back().end;
             continue;
         }
-        const auto next = std::upper_bound(restarts.begin(), restarts.end(), position);
-        if (next == restarts.end()) break;
-        position = *next;
+        if (inside == restarts.end()) break;
+        position = *inside;
     }
+}
 
-    // Each entry's record: the walk's when one starts there, otherwise read afresh.
-    std::vector<EntryFinding> findings(entries.size());
-    std::vector<std::optional<RecordRead<Record>>> ownReads(entries.size());
+// What an entry's own record, read where the walk found none, tells of its damage.
+template <typename Record>
+void judgeOwnRead(const RecordRead<Record>& read, EntryFinding& finding) {
+    if (!read.fixedWhole) {
+        finding.damage = RecordDamage::CutShort;
+    } else if (read.blank) {
+        finding.damage = RecordDamage::ZeroedFixedPart;
+    } else if (read.content) {
+        finding.damage = read.content;
+        finding.detail = read.contentDetail;
+    } else if (!read.textsWhole) {
+        finding.damage = RecordDamage::TextsCutShort;
+    } else if (read.textCut) {
+        finding.damage = RecordDamage::TextRanOn;
+    }
+}
+
+// Each entry's record: the walk's when one starts there, otherwise read afresh.
+template <typename Layout>
+void findEntryRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& entries,
+                      std::size_t listEnd, std::size_t dataStart,
+                      DataAreaWalk<typename Layout::Record>& state) {
+    const auto named = [&state](std::size_t offset) { return state.named(offset); };
+    state.findings.resize(entries.size());
+    state.ownRead.assign(entries.size(), state.kNoRead);
     // Per place named, the first entry that read its bytes itself (every place an entry
     // names inside the data area is among the restarts).
-    std::vector<std::optional<std::size_t>> firstReader(restarts.size());
+    std::vector<std::optional<std::size_t>> firstReader(state.restarts.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        EntryFinding& finding = findings[i];
+        EntryFinding& finding = state.findings[i];
         finding.offset = entries[i].offset;
         finding.uniqueId = entries[i].uniqueId();
-        finding.damage = placeOutsideData(finding.offset, listEnd, dataStart, size);
+        finding.damage = placeOutsideData(finding.offset, listEnd, dataStart, state.size);
         if (finding.damage) continue;
         const auto at = std::lower_bound(
-            walk.begin(), walk.end(), finding.offset,
+            state.walk.begin(), state.walk.end(), finding.offset,
             [](const WalkRecordSpan& span, std::size_t offset) { return span.begin < offset; });
-        if (at != walk.end() && at->begin == finding.offset) {
-            finding.walkRecord = static_cast<std::size_t>(at - walk.begin());
+        if (at != state.walk.end() && at->begin == finding.offset) {
+            finding.walkRecord = static_cast<std::size_t>(at - state.walk.begin());
             finding.end = at->end;
-            if (walkReads[*finding.walkRecord].textCut) finding.damage = RecordDamage::TextRanOn;
+            if (state.walkReads[*finding.walkRecord].textCut) {
+                finding.damage = RecordDamage::TextRanOn;
+            }
             continue;
         }
         // A damaged record's bytes are read once: a later entry naming the same place
         // points at the first one's record. (Entries may share a whole record.)
         const auto place = static_cast<std::size_t>(
-            std::lower_bound(restarts.begin(), restarts.end(), finding.offset) - restarts.begin());
-        if (firstReader[place] && findings[*firstReader[place]].damage) {
+            std::lower_bound(state.restarts.begin(), state.restarts.end(), finding.offset) -
+            state.restarts.begin());
+        if (firstReader[place] && state.findings[*firstReader[place]].damage) {
             finding.damage = RecordDamage::SharesBytes;
             finding.detail = *firstReader[place] + 1;
             continue;
         }
         if (!firstReader[place]) firstReader[place] = i;
-        RecordRead<Record> read =
-            readRecordAt<Layout>(reader, finding.offset, nextStart(finding.offset), named);
-        if (!read.extentKnown) {
-            // A record of unknown layout holds the bytes up to the next place named.
-            read.end = nextStart(finding.offset);
-        }
+        auto read =
+            readRecordAt<Layout>(reader, finding.offset, state.nextStart(finding.offset), named);
+        // A record of unknown layout holds the bytes up to the next place named.
+        if (!read.extentKnown) read.end = state.nextStart(finding.offset);
         finding.end = read.end;
-        if (!read.fixedWhole) {
-            finding.damage = RecordDamage::CutShort;
-        } else if (read.blank) {
-            finding.damage = RecordDamage::ZeroedFixedPart;
-        } else if (read.content) {
-            finding.damage = read.content;
-            finding.detail = read.contentDetail;
-        } else if (!read.textsWhole) {
-            finding.damage = RecordDamage::TextsCutShort;
-        } else if (read.textCut) {
-            finding.damage = RecordDamage::TextRanOn;
-        }
-        ownReads[i] = std::move(read);
+        judgeOwnRead(read, finding);
+        // An entry pointing into a record the walk found reads no record (judgeWalk says
+        // so): its read is not kept. (An inserted sector puts thousands there.)
+        if (recordAround(state.walk, finding.offset)) continue;
+        state.ownRead[i] = state.ownReads.size();
+        state.ownReads.push_back(std::move(read));
     }
+}
 
-    WalkVerdict verdict = judgeWalk(findings, walk, dataStart, size);
+// An entry's record that lost its end: named, and kept with the texts it holds up to
+// where its own bytes end.
+template <typename Layout>
+void markLostEnd(PalmDatabaseReader& reader, DataAreaWalk<typename Layout::Record>& state,
+                 std::size_t i, const LostEnd& lost) {
+    EntryFinding& finding = state.findings[i];
+    finding.damage = lost.damage;
+    finding.detail = 0;
+    if (lost.damage != RecordDamage::LostTextsEnd) return;
+    reader.limitTexts(lost.ownEnd + 1);
+    state.readOf(i).record = Layout::read(reader, finding.offset).record;
+    reader.limitTexts(0);
+}
 
-    // A record fills its place: one that ends where bytes no record holds begin lost its
-    // end. So did the last record when only zero bytes follow it (a cut file padded).
-    std::vector<std::size_t> gapBegins;
-    for (const ByteStretch& stretch : verdict.unclaimed) gapBegins.push_back(stretch.begin);
+// A record fills its place: one that ends where bytes no record holds begin lost its
+// end. So did the last record when only zero bytes follow it (a cut file padded).
+template <typename Layout>
+void markRecordsEndingAtGaps(PalmDatabaseReader& reader,
+                             DataAreaWalk<typename Layout::Record>& state) {
+    const WalkVerdict& verdict = state.verdict;
+    for (const ByteStretch& stretch : verdict.unclaimed) state.gapBegins.push_back(stretch.begin);
+    const unsigned char* const end = state.bytes + state.size;
     if (verdict.bytesAfterRecords > 0 &&
-        std::all_of(bytes + size - verdict.bytesAfterRecords, bytes + size,
+        std::all_of(end - verdict.bytesAfterRecords, end,
                     [](unsigned char byte) { return byte == 0; })) {
-        gapBegins.push_back(size - verdict.bytesAfterRecords);
+        state.gapBegins.push_back(state.size - verdict.bytesAfterRecords);
     }
-    const auto endDamage = [&gapBegins, bytes](const RecordRead<Record>& read,
-                                               std::size_t begin) -> std::optional<LostEnd> {
-        if (!std::binary_search(gapBegins.begin(), gapBegins.end(), read.end)) return std::nullopt;
-        return lostEnd(read, begin, bytes);
-    };
-    // An entry's record that lost its end: named, and kept with the texts it holds up to
-    // where its own bytes end.
-    const auto markLostEnd = [&](std::size_t i, const LostEnd& lost) {
-        EntryFinding& finding = findings[i];
-        finding.damage = lost.damage;
-        finding.detail = 0;
-        if (lost.damage != RecordDamage::LostTextsEnd) return;
-        RecordRead<Record>& read =
-            finding.walkRecord ? walkReads[*finding.walkRecord] : *ownReads[i];
-        reader.limitTexts(lost.ownEnd + 1);
-        read.record = Layout::read(reader, finding.offset).record;
-        reader.limitTexts(0);
-    };
-    const auto takenWhole = [&](std::size_t i) {
-        const EntryFinding& finding = findings[i];
-        if (finding.damage && !recordKeptDespite(*finding.damage)) return false;
-        return finding.damage != RecordDamage::TextsCutShort && !verdict.foundInPlace[i];
-    };
-    for (std::size_t i = 0; i < findings.size(); ++i) {
-        if (!takenWhole(i)) continue;
-        const EntryFinding& finding = findings[i];
-        const RecordRead<Record>& read =
-            finding.walkRecord ? walkReads[*finding.walkRecord] : *ownReads[i];
-        if (const auto lost = endDamage(read, finding.offset)) markLostEnd(i, *lost);
+    for (std::size_t i = 0; i < state.findings.size(); ++i) {
+        if (!state.takenWhole(i)) continue;
+        if (const auto lost = state.endDamage(state.readOf(i), state.findings[i].offset)) {
+            markLostEnd<Layout>(reader, state, i, *lost);
+        }
     }
+}
 
-    // A record the walk found that is a copy of one already taken (a sector written
-    // twice) is evidence, not a record: copies of the entries' own records, then of the
-    // records found before it. Nor is one of a kind kept unexamined an entry's record
-    // found in its place. Either is then found without an entry.
-    std::vector<std::optional<DoubtfulRecord>> doubts(walk.size());
+// A walk record found in an entry's place is that entry's record unless it is of a kind
+// kept unexamined, of another backup, or a copy of a record taken (whole, or its start
+// up to a sector's end): then it is found without an entry.
+template <typename Record, typename Foreign>
+void dropDoubtfulFoundInPlace(DataAreaWalk<Record>& state, const Foreign& foreign) {
+    WalkVerdict& verdict = state.verdict;
+    bool dropped = false;
+    for (std::size_t i = 0; i < state.findings.size(); ++i) {
+        if (!verdict.foundInPlace[i]) continue;
+        const std::size_t record = *verdict.foundInPlace[i];
+        const RecordRead<Record>& read = state.walkReads[record];
+        const std::size_t begin = state.walk[record].begin;
+        const std::string_view compared = state.recordBytes(begin, read);
+        if (read.checked && !foreign(read.record) && !state.repeatedStart(begin, compared) &&
+            state.taken->take(compared, {0, 0, FoundRecordDoubt::CopyOfEntry, i + 1}).second) {
+            continue;
+        }
+        verdict.foundInPlace[i].reset();
+        verdict.rescued.push_back({record, i});
+        dropped = true;
+    }
+    if (dropped) {
+        std::stable_sort(verdict.rescued.begin(), verdict.rescued.end(),
+                         [](const WalkVerdict::Rescue& a, const WalkVerdict::Rescue& b) {
+                             return a.afterEntry < b.afterEntry;
+                         });
+    }
+}
+
+// A record the walk found that is a copy of one already taken (a sector written twice)
+// is evidence, not a record: copies of the entries' own records, then of the records
+// found before it. So is one of another backup.
+template <typename Record, typename Foreign>
+void judgeFoundRecords(DataAreaWalk<Record>& state, const Foreign& foreign) {
+    WalkVerdict& verdict = state.verdict;
     const bool anyFoundInPlace =
         std::any_of(verdict.foundInPlace.begin(), verdict.foundInPlace.end(),
                     [](const std::optional<std::size_t>& found) { return found.has_value(); });
-    const auto lostItsEnd = [&findings](std::size_t i) {
-        return findings[i].damage == RecordDamage::LostTextsEnd ||
-               findings[i].damage == RecordDamage::LostFixedEnd;
-    };
-    // Records compare by their fields where those tell them apart: a sector repeated
-    // over part of a record leaves another's fields before the rest of its texts.
-    const auto recordBytes = [bytes](std::size_t begin, const RecordRead<Record>& read) {
-        return std::string_view(reinterpret_cast<const char*>(bytes) + begin,
-                                read.fieldsIdentify ? read.fixedSize : read.end - begin);
-    };
-    std::unordered_map<std::string_view, DoubtfulRecord> taken;
     bool anyLostEnd = false;
-    for (std::size_t i = 0; i < findings.size() && !anyLostEnd; ++i) anyLostEnd = lostItsEnd(i);
-    if (!verdict.rescued.empty() || anyFoundInPlace || anyLostEnd) {
-        // A sector repeated over the data area may end inside a record the walk finds
-        // there: its bytes up to the sector's end repeat a taken record's start. The
-        // records taken, by their first bytes.
-        constexpr std::size_t kStartCompared = 16;
-        std::unordered_multimap<std::string_view, std::pair<std::string_view, DoubtfulRecord>>
-            starts;
-        const auto take = [&](std::string_view compared, const DoubtfulRecord& doubt) {
-            const auto [at, added] = taken.emplace(compared, doubt);
-            if (added && compared.size() >= kStartCompared) {
-                starts.emplace(compared.substr(0, kStartCompared), std::pair(compared, doubt));
-            }
-            return std::pair(at, added);
-        };
-        const auto repeatedStart = [&](std::size_t begin,
-                                       std::string_view compared) -> std::optional<DoubtfulRecord> {
-            const std::size_t repeated = (begin / kSectorSize + 1) * kSectorSize - begin;
-            if (repeated < kStartCompared || repeated >= compared.size()) return std::nullopt;
-            const auto [first, last] = starts.equal_range(compared.substr(0, kStartCompared));
-            for (auto it = first; it != last; ++it) {
-                if (it->second.first.starts_with(compared.substr(0, repeated))) {
-                    return it->second.second;
-                }
-            }
-            return std::nullopt;
-        };
-        for (std::size_t i = 0; i < findings.size(); ++i) {
-            const EntryFinding& finding = findings[i];
-            if (!finding.damage || (recordKeptDespite(*finding.damage) &&
-                                    *finding.damage != RecordDamage::TextsCutShort)) {
-                const RecordRead<Record>& read =
-                    finding.walkRecord ? walkReads[*finding.walkRecord] : *ownReads[i];
-                take(recordBytes(finding.offset, read),
-                     DoubtfulRecord{0, 0, FoundRecordDoubt::CopyOfEntry, i + 1});
-            }
-        }
-        bool dropped = false;
-        for (std::size_t i = 0; i < findings.size(); ++i) {
-            if (!verdict.foundInPlace[i]) continue;
-            const std::size_t record = *verdict.foundInPlace[i];
-            const WalkRecordSpan& span = walk[record];
-            if (walkReads[record].checked &&
-                take(recordBytes(span.begin, walkReads[record]),
-                     DoubtfulRecord{0, 0, FoundRecordDoubt::CopyOfEntry, i + 1})
-                    .second) {
-                continue;
-            }
-            verdict.foundInPlace[i].reset();
-            verdict.rescued.push_back({record, i});
-            dropped = true;
-        }
-        if (dropped) {
-            std::stable_sort(verdict.rescued.begin(), verdict.rescued.end(),
-                             [](const WalkVerdict::Rescue& a, const WalkVerdict::Rescue& b) {
-                                 return a.afterEntry < b.afterEntry;
-                             });
-        }
-        std::vector<std::size_t> found;
-        for (const WalkVerdict::Rescue& rescue : verdict.rescued)
-            found.push_back(rescue.walkRecord);
-        std::sort(found.begin(), found.end());
-        for (const std::size_t record : found) {
-            const WalkRecordSpan& span = walk[record];
-            const std::string_view compared = recordBytes(span.begin, walkReads[record]);
-            if (const auto copy = repeatedStart(span.begin, compared)) {
-                doubts[record] = copy;
-                continue;
-            }
-            const auto [at, added] =
-                take(compared, DoubtfulRecord{0, 0, FoundRecordDoubt::CopyOfFound, span.begin});
-            if (!added) doubts[record] = at->second;
+    for (std::size_t i = 0; i < state.findings.size() && !anyLostEnd; ++i) {
+        anyLostEnd = state.lostItsEnd(i);
+    }
+    if (verdict.rescued.empty() && !anyFoundInPlace && !anyLostEnd) return;
+    state.taken.emplace(state.findings.size() + verdict.rescued.size());
+    for (std::size_t i = 0; i < state.findings.size(); ++i) {
+        const EntryFinding& finding = state.findings[i];
+        if (!finding.damage || (recordKeptDespite(*finding.damage) &&
+                                *finding.damage != RecordDamage::TextsCutShort)) {
+            state.taken->take(state.recordBytes(finding.offset, state.readOf(i)),
+                              {0, 0, FoundRecordDoubt::CopyOfEntry, i + 1});
         }
     }
+    dropDoubtfulFoundInPlace(state, foreign);
+    std::vector<std::size_t> found;
+    for (const WalkVerdict::Rescue& rescue : verdict.rescued) found.push_back(rescue.walkRecord);
+    std::sort(found.begin(), found.end());
+    for (const std::size_t record : found) {
+        const std::size_t begin = state.walk[record].begin;
+        const std::string_view compared = state.recordBytes(begin, state.walkReads[record]);
+        if (const auto copy = state.repeatedStart(begin, compared)) {
+            state.doubts[record] = *copy;
+            continue;
+        }
+        const auto [first, added] =
+            state.taken->take(compared, {0, 0, FoundRecordDoubt::CopyOfFound, begin});
+        if (!added) {
+            state.doubts[record] = first;
+        } else if (const auto doubt = foreign(state.walkReads[record].record)) {
+            state.doubts[record] = DoubtfulRecord{0, 0, *doubt, 0};
+        }
+    }
+}
 
-    // Nor does a record fill its place when a record the walk found without an entry
-    // that is no record of this backup follows it before the next entry's place, and
-    // its bytes from a sector boundary inside it on (or all its bytes) were written over:
-    // they repeat the bytes before the copy's original (a sector repeated), or are
-    // followed by a record of a kind kept unexamined, which bytes out of step easily
-    // mimic.
+// Whether the bytes of a record [begin, end) were written over from a sector boundary
+// inside it on (or all of them), given the doubtful found record that follows it: they
+// repeat the bytes before the copy's original (a sector repeated), or the follower is
+// of another backup or of a kind kept unexamined, which bytes out of step easily mimic.
+template <typename Record>
+bool writtenOver(const DataAreaWalk<Record>& state, std::size_t begin, std::size_t end,
+                 std::size_t follower) {
+    const std::size_t boundary = std::min((begin / kSectorSize + 1) * kSectorSize, end);
+    const std::optional<DoubtfulRecord> doubt = state.doubtOf(follower);
+    if (!doubt || foreignDoubt(doubt->doubt)) return boundary < end;
+    std::size_t original = 0;
+    if (doubt->doubt == FoundRecordDoubt::CopyOfEntry) {
+        original = state.findings[doubt->detail - 1].offset;
+    } else if (doubt->doubt == FoundRecordDoubt::CopyOfFound) {
+        original = doubt->detail;
+    } else {
+        return false;
+    }
+    const std::size_t shift = end - original;
+    const std::size_t from = boundary < end ? boundary : begin;
+    return original < end && from >= shift &&
+           std::equal(state.bytes + from, state.bytes + end, state.bytes + from - shift);
+}
+
+// Nor does a record fill its place when a record the walk found without an entry that
+// is no record of this backup follows it before the next entry's place and wrote over
+// it.
+template <typename Layout>
+void markRecordsWrittenOver(PalmDatabaseReader& reader,
+                            DataAreaWalk<typename Layout::Record>& state) {
     std::vector<std::pair<std::size_t, std::size_t>> doubtfulBegins;  // begin, walk record
-    for (const WalkVerdict::Rescue& rescue : verdict.rescued) {
+    for (const WalkVerdict::Rescue& rescue : state.verdict.rescued) {
         const std::size_t w = rescue.walkRecord;
-        if (doubts[w] || !walkReads[w].checked) doubtfulBegins.emplace_back(walk[w].begin, w);
+        if (state.doubts.contains(w) || !state.walkReads[w].checked) {
+            doubtfulBegins.emplace_back(state.walk[w].begin, w);
+        }
     }
+    if (doubtfulBegins.empty()) return;
     std::sort(doubtfulBegins.begin(), doubtfulBegins.end());
-    const auto writtenOver = [&](std::size_t begin, std::size_t end) {
-        // From the boundary on, or all of it when the repeated stretch holds it whole.
-        const std::size_t boundary = std::min((begin / kSectorSize + 1) * kSectorSize, end);
+    for (std::size_t i = 0; i < state.findings.size(); ++i) {
+        if (!state.takenWhole(i)) continue;
+        const std::size_t begin = state.findings[i].offset;
+        const auto& read = state.readOf(i);
+        if (read.end == state.nextStart(begin)) continue;
         const auto follower = std::lower_bound(doubtfulBegins.begin(), doubtfulBegins.end(),
-                                               std::pair<std::size_t, std::size_t>(end, 0));
-        if (follower == doubtfulBegins.end() || follower->first != end) return false;
-        const std::optional<DoubtfulRecord>& doubt = doubts[follower->second];
-        if (!doubt) return boundary < end;
-        std::size_t original = 0;
-        if (doubt->doubt == FoundRecordDoubt::CopyOfEntry) {
-            original = findings[doubt->detail - 1].offset;
-        } else if (doubt->doubt == FoundRecordDoubt::CopyOfFound) {
-            original = doubt->detail;
-        } else {
-            return false;
-        }
-        const std::size_t shift = end - original;
-        const std::size_t from = boundary < end ? boundary : begin;
-        return original < end && from >= shift &&
-               std::equal(bytes + from, bytes + end, bytes + from - shift);
-    };
-    for (std::size_t i = 0; i < findings.size() && !doubtfulBegins.empty(); ++i) {
-        if (!takenWhole(i)) continue;
-        const EntryFinding& finding = findings[i];
-        const RecordRead<Record>& read =
-            finding.walkRecord ? walkReads[*finding.walkRecord] : *ownReads[i];
-        if (read.end != nextStart(finding.offset) && writtenOver(finding.offset, read.end)) {
-            markLostEnd(i, lostEnd(read, finding.offset, bytes));
+                                               std::pair<std::size_t, std::size_t>(read.end, 0));
+        if (follower == doubtfulBegins.end() || follower->first != read.end) continue;
+        if (writtenOver(state, begin, read.end, follower->second)) {
+            markLostEnd<Layout>(reader, state, i, lostEnd(read, begin, state.bytes));
         }
     }
-    // An entry's record that lost its end and repeats the fields of an earlier entry's
-    // record is that record's copy (a sector repeated at the place of another).
-    for (std::size_t i = 0; i < findings.size(); ++i) {
-        if (!lostItsEnd(i)) continue;
-        EntryFinding& finding = findings[i];
-        const RecordRead<Record>& read =
-            finding.walkRecord ? walkReads[*finding.walkRecord] : *ownReads[i];
-        const auto copy = taken.find(recordBytes(finding.offset, read));
-        if (copy != taken.end() && copy->second.doubt == FoundRecordDoubt::CopyOfEntry &&
-            copy->second.detail < i + 1) {
-            finding.damage = RecordDamage::CopyOfRecord;
-            finding.detail = copy->second.detail;
-        }
-    }
+}
 
-    // Stores the records in list order, each rescued record after the entry it follows
-    // (the rescues come sorted that way).
+// An entry's record that lost its end and repeats the fields of an earlier entry's
+// record is that record's copy (a sector repeated at the place of another).
+template <typename Record>
+void markCopiesOfRecords(DataAreaWalk<Record>& state) {
+    if (!state.taken) return;
+    for (std::size_t i = 0; i < state.findings.size(); ++i) {
+        if (!state.lostItsEnd(i)) continue;
+        EntryFinding& finding = state.findings[i];
+        const auto copy = state.taken->find(state.recordBytes(finding.offset, state.readOf(i)));
+        if (copy && copy->doubt == FoundRecordDoubt::CopyOfEntry && copy->detail < i + 1) {
+            finding.damage = RecordDamage::CopyOfRecord;
+            finding.detail = copy->detail;
+        }
+    }
+}
+
+// Stores the records found without an entry that go after `entry` (none: before every
+// entry), from `next` on in the rescues (which come sorted that way): each exported
+// and named as found, or, when in doubt, set aside and named with its doubt.
+template <typename Layout, typename Database>
+void storeRescuedAfter(DataAreaWalk<typename Layout::Record>& state,
+                       std::optional<std::size_t> entry, std::size_t& next, LoadResult& result,
+                       Database& database) {
+    using Record = typename Layout::Record;
+    const std::vector<WalkVerdict::Rescue>& rescued = state.verdict.rescued;
+    for (; next < rescued.size() && rescued[next].afterEntry == entry; ++next) {
+        const std::size_t record = rescued[next].walkRecord;
+        const std::size_t begin = state.walk[record].begin;
+        const std::uint32_t standIn = standInUniqueId(begin);
+        const std::optional<LostEnd> lost = state.endDamage(state.walkReads[record], begin);
+        if (!state.doubts.contains(record) && lost && lost->damage == RecordDamage::LostFixedEnd) {
+            state.doubts[record] = DoubtfulRecord{0, 0, FoundRecordDoubt::LostFixedEnd, 0};
+        }
+        const Record& found = state.walkReads[record].record;
+        if (const auto doubt = state.doubtOf(record)) {
+            result.quarantinedRecords.push_back({begin, standIn, doubt->doubt, doubt->detail});
+            Layout::setAside(database, Record(found), standIn, begin);
+            continue;
+        }
+        result.rescuedRecords.push_back({begin, standIn});
+        Layout::store(database, Record(found), standIn, begin);
+    }
+}
+
+// Stores an entry's record as its finding says, and names its damage.
+template <typename Layout, typename Database>
+void storeEntryRecord(DataAreaWalk<typename Layout::Record>& state, std::size_t i,
+                      LoadResult& result, Database& database) {
+    using Record = typename Layout::Record;
+    const EntryFinding& finding = state.findings[i];
+    const std::size_t position = i + 1;
+    if (const auto found = state.verdict.foundInPlace[i]) {
+        const std::size_t begin = state.walk[*found].begin;
+        result.damagedRecords.push_back(
+            {position, *finding.damage, finding.detail, true, finding.offset, begin});
+        Layout::store(database, Record(state.walkReads[*found].record), finding.uniqueId, begin);
+        return;
+    }
+    const bool readOwn = finding.walkRecord || state.ownRead[i] != state.kNoRead;
+    if (!finding.damage) {
+        ++result.recordsWhole;
+        Layout::store(database, Record(state.readOf(i).record), finding.uniqueId, finding.offset);
+        return;
+    }
+    result.addDamage(position, *finding.damage, finding.detail, finding.offset);
+    // Nothing of its own to keep when it lost its record.
+    if (!readOwn || entryLostItsRecord(*finding.damage)) return;
+    // Kept with the texts the file holds; the others are kept aside, unexported.
+    Record own(state.readOf(i).record);
+    if (recordKeptDespite(*finding.damage)) {
+        Layout::store(database, std::move(own), finding.uniqueId, finding.offset);
+    } else {
+        Layout::setAside(database, std::move(own), finding.uniqueId, finding.offset);
+    }
+}
+
+// Reads every record of a database: the entries' records as the list gives them, and
+// the walk's. `Layout` gives `read(reader, offset)`, a RecordRead,
+// `store(database, record, uniqueId, offset)`, `setAside` (the same for a record left
+// out) and `clear(database)`, which drops every record stored; `listEnd` and `dataStart`
+// are where the record list (with its filler) and the application-info block end.
+// `foreign(record)` tells why a record found without an entry is no record of this
+// backup (its keys name none of its records), or none.
+template <typename Layout, typename Database, typename Foreign>
+void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& entries,
+                 std::size_t listEnd, std::size_t dataStart, LoadResult& result, Database& database,
+                 const Foreign& foreign) {
+    if (readInListOrder<Layout>(reader, entries, dataStart, result, database)) return;
+    DataAreaWalk<typename Layout::Record> state;
+    state.bytes = reader.bytes().data.get();
+    state.size = reader.size();
+    for (const RecordEntry& entry : entries) {
+        if (entry.offset >= dataStart && entry.offset < state.size) {
+            state.restarts.push_back(entry.offset);
+        }
+    }
+    std::sort(state.restarts.begin(), state.restarts.end());
+    state.restarts.erase(std::unique(state.restarts.begin(), state.restarts.end()),
+                         state.restarts.end());
+    // Room for the records damage adds (a sector written twice holds a few), so the
+    // reads are never moved: room not written costs no memory.
+    const std::size_t expected = entries.size() + entries.size() / 8 + 16;
+    state.walk.reserve(expected);
+    state.walkReads.reserve(expected);
+
+    walkDataArea<Layout>(reader, dataStart, state);
+    findEntryRecords<Layout>(reader, entries, listEnd, dataStart, state);
+    state.verdict = judgeWalk(state.findings, state.walk, dataStart, state.size);
+    markRecordsEndingAtGaps<Layout>(reader, state);
+    judgeFoundRecords(state, foreign);
+    markRecordsWrittenOver<Layout>(reader, state);
+    markCopiesOfRecords(state);
+
+    // The records in list order, each rescued record after the entry it follows.
     std::size_t nextRescue = 0;
-    auto storeRescuedAfter = [&](std::optional<std::size_t> entry) {
-        for (;
-             nextRescue < verdict.rescued.size() && verdict.rescued[nextRescue].afterEntry == entry;
-             ++nextRescue) {
-            const std::size_t record = verdict.rescued[nextRescue].walkRecord;
-            const std::size_t begin = walk[record].begin;
-            const std::optional<LostEnd> lost = endDamage(walkReads[record], begin);
-            if (!doubts[record] && lost && lost->damage == RecordDamage::LostFixedEnd) {
-                doubts[record] = DoubtfulRecord{0, 0, FoundRecordDoubt::LostFixedEnd, 0};
-            }
-            if (doubts[record]) {
-                DoubtfulRecord doubtful = *doubts[record];
-                doubtful.offset = begin;
-                doubtful.uniqueId = standInUniqueId(begin);
-                result.quarantinedRecords.push_back(doubtful);
-                Layout::setAside(database, Record(walkReads[record].record), standInUniqueId(begin),
-                                 begin);
-                continue;
-            }
-            result.rescuedRecords.push_back({begin, standInUniqueId(begin)});
-            Layout::store(database, Record(walkReads[record].record), standInUniqueId(begin),
-                          begin);
-        }
-    };
-    storeRescuedAfter(std::nullopt);
-    for (std::size_t i = 0; i < findings.size(); ++i) {
-        EntryFinding& finding = findings[i];
-        const std::size_t position = i + 1;
-        Record* own = ownReads[i] ? &ownReads[i]->record : nullptr;
-        if (finding.walkRecord) own = &walkReads[*finding.walkRecord].record;
-        if (verdict.foundInPlace[i]) {
-            const std::size_t found = *verdict.foundInPlace[i];
-            result.damagedRecords.push_back({position, *finding.damage, finding.detail, true,
-                                             finding.offset, walk[found].begin});
-            Layout::store(database, Record(walkReads[found].record), finding.uniqueId,
-                          walk[found].begin);
-        } else if (finding.damage) {
-            result.addDamage(position, *finding.damage, finding.detail, finding.offset);
-            if (own == nullptr || entryLostItsRecord(*finding.damage)) {
-                // Nothing of its own to keep.
-            } else if (recordKeptDespite(*finding.damage)) {
-                // Kept with the texts the file holds; the others are kept aside, unexported.
-                Layout::store(database, Record(*own), finding.uniqueId, finding.offset);
-            } else {
-                Layout::setAside(database, Record(*own), finding.uniqueId, finding.offset);
-            }
-        } else {
-            ++result.recordsWhole;
-            Layout::store(database, Record(*own), finding.uniqueId, finding.offset);
-        }
-        storeRescuedAfter(i);
+    storeRescuedAfter<Layout>(state, std::nullopt, nextRescue, result, database);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        storeEntryRecord<Layout>(state, i, result, database);
+        storeRescuedAfter<Layout>(state, i, nextRescue, result, database);
     }
     // Listed entries the record list did not deliver come last.
     for (std::size_t i = entries.size(); i < result.recordsListed; ++i) {
         result.addDamage(i + 1, RecordDamage::NotInList);
     }
-    result.unclaimedBytes = verdict.unclaimed;
-    result.bytesAfterRecords = verdict.bytesAfterRecords;
-    result.entriesSharingBytes = verdict.entriesSharingBytes;
+    std::sort(result.quarantinedRecords.begin(), result.quarantinedRecords.end(),
+              [](const DoubtfulRecord& a, const DoubtfulRecord& b) { return a.offset < b.offset; });
+    result.unclaimedBytes = state.verdict.unclaimed;
+    result.bytesAfterRecords = state.verdict.bytesAfterRecords;
+    result.entriesSharingBytes = state.verdict.entriesSharingBytes;
 }
 
 }  // namespace zyn

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "db/database_start.h"
+#include "db/found_records.h"
 #include "db/large_room.h"
 #include "db/record_layouts.h"
 #include "db/record_walk.h"
@@ -143,7 +144,8 @@ constexpr CopyForms kCopyForms = {kIdentity.type, kTransactionAppInfoSize, trans
 
 }  // namespace
 
-LoadResult TransactionDatabase::decode(PalmDatabaseReader& reader, TransactionDatabase& database) {
+LoadResult TransactionDatabase::decode(PalmDatabaseReader& reader, TransactionDatabase& database,
+                                       const BackupKeys* keys) {
     DatabaseStart start = readDatabaseStart(reader, kIdentity, database.header, database.appInfo);
     if (!start.result.ok()) {
         return start.result;
@@ -158,8 +160,12 @@ LoadResult TransactionDatabase::decode(PalmDatabaseReader& reader, TransactionDa
     // The records' texts refer into these bytes: the database holds them before any
     // record is read.
     database.fileBytes_ = reader.bytes();
+    const auto foreign = [keys](const Transaction& record) -> std::optional<FoundRecordDoubt> {
+        if (keys == nullptr) return std::nullopt;
+        return foreignKeyDoubt(*keys, record);
+    };
     loadRecords<TransactionLayout>(reader, start.entries, start.listEnd, start.dataStart,
-                                   start.result, database);
+                                   start.result, database, foreign);
     confirmHeaderDamage(database, start.result, kIdentity);
     if (!start.result.ok()) return start.result;
     start.result.loaded = loadedCounts(database);
@@ -187,12 +193,19 @@ std::string_view TransactionDatabase::keepText(std::string text) {
     return keptTexts_->emplace_back(std::move(text));
 }
 
-LoadResult TransactionDatabase::load(const std::string& path) {
-    return loadDatabaseFile(*this, path, decode, kCopyForms);
+LoadResult TransactionDatabase::load(const std::string& path, const BackupKeys* keys) {
+    const auto decodeWithKeys = [keys](PalmDatabaseReader& reader, TransactionDatabase& database) {
+        return decode(reader, database, keys);
+    };
+    return loadDatabaseFile(*this, path, decodeWithKeys, kCopyForms);
 }
 
-LoadResult TransactionDatabase::loadFromBytes(std::vector<unsigned char> bytes) {
-    return loadDatabaseBytes(*this, std::move(bytes), decode, kCopyForms);
+LoadResult TransactionDatabase::loadFromBytes(std::vector<unsigned char> bytes,
+                                              const BackupKeys* keys) {
+    const auto decodeWithKeys = [keys](PalmDatabaseReader& reader, TransactionDatabase& database) {
+        return decode(reader, database, keys);
+    };
+    return loadDatabaseBytes(*this, std::move(bytes), decodeWithKeys, kCopyForms);
 }
 
 }  // namespace zyn

@@ -19,6 +19,8 @@
 
 namespace zyn {
 
+struct BackupKeys;
+
 inline constexpr std::size_t kTransactionAppInfoSize = 276;
 inline constexpr std::size_t kPayeeCapacity = 100;
 inline constexpr std::size_t kNumberCapacity = 20;
@@ -72,7 +74,7 @@ struct TransactionLayout;
 
 // The records' texts are views of bytes the database owns (its file's, or texts it keeps),
 // so its record sequences are its own: read through the functions below, changed only
-// through `add`, `rewriteTexts` and `setAsideWhere`, which keep every view inside it. A
+// through `add` and `rewriteTexts`, which keep every view inside it. A
 // record copied out stays valid only as long as the database (or a copy of it) lives.
 class TransactionDatabase {
   public:
@@ -89,10 +91,12 @@ class TransactionDatabase {
 
     // Same contract as ListDatabase::load; records the export must not write (of an
     // unknown type, impossibly dated, with an amount that is no number, cut short before
-    // their texts) are left out and named in the result.
-    LoadResult load(const std::string& path);
+    // their texts) are left out and named in the result. With `keys`, the list
+    // database's, a record found without an entry whose keys name none of them is no
+    // record of this backup: left out and named.
+    LoadResult load(const std::string& path, const BackupKeys* keys = nullptr);
     // The same for a file's content already in memory.
-    LoadResult loadFromBytes(std::vector<unsigned char> bytes);
+    LoadResult loadFromBytes(std::vector<unsigned char> bytes, const BackupKeys* keys = nullptr);
 
     // The way records and texts come in from outside a load: the record goes to the
     // sequence its type names (any other type is dropped), its texts copied into texts
@@ -102,14 +106,11 @@ class TransactionDatabase {
     // optional string; nothing leaves the text as it is).
     template <typename Rewrite>
     void rewriteTexts(Rewrite rewrite);
-    // Moves each opening balance and transaction for which `pick(record)` returns a
-    // unique ID to the records left out, named by that ID; nothing keeps it where it is.
-    template <typename Pick>
-    void setAsideWhere(Pick pick);
 
   private:
     friend struct TransactionLayout;
-    static LoadResult decode(PalmDatabaseReader& reader, TransactionDatabase& database);
+    static LoadResult decode(PalmDatabaseReader& reader, TransactionDatabase& database,
+                             const BackupKeys* keys);
     // Keeps a text as long as the database (and its copies); the view refers to the kept
     // copy.
     std::string_view keepText(std::string text);
@@ -134,23 +135,6 @@ void TransactionDatabase::rewriteTexts(Rewrite rewrite) {
                     *text = keepText(std::move(*rewritten));
             }
         }
-    }
-}
-
-template <typename Pick>
-void TransactionDatabase::setAsideWhere(Pick pick) {
-    for (auto* records : {&openingBalances_, &transactions_}) {
-        std::vector<Transaction> kept;
-        kept.reserve(records->size());
-        for (Transaction& record : *records) {
-            if (const std::optional<std::uint32_t> uniqueId = pick(std::as_const(record))) {
-                record.uniqueId = *uniqueId;
-                leftOutRecords_.push_back(std::move(record));
-            } else {
-                kept.push_back(std::move(record));
-            }
-        }
-        *records = std::move(kept);
     }
 }
 

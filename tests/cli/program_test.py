@@ -435,7 +435,8 @@ class DamagedBackupTest(ProgramTestCase):
     """Damaged copies of the sample backup (65 transaction records: 5 opening balances,
     then 60 transactions): every row is one whole, sound record of the backup, written
     once; every record not written is named; a record the list lost is found where it
-    lies. `rows` names the sample's rows by record position, in the order expected."""
+    lies. `rows` names the sample's rows by record position, in the order expected, or
+    gives (payee, amount) of a record kept with the texts it holds."""
 
     ALL = list(range(1, 66))
 
@@ -615,6 +616,27 @@ class DamagedBackupTest(ProgramTestCase):
          "to 1159, 1216 to 1230, 1287 to 1323, 1380 to 1402, 1467 to 1472, 1532 to 1541, 1610 "
          "to 1619 and 8 more belong to no record; the export holds 11 transactions and 2 "
          "opening balances"),
+        ("a 4 KB cluster of another backup from inside record 16's fields", TRANS,
+         foreign_cluster(2048, 4096), list(range(1, 16)), 4,
+         "50 of 65 records are left out (record 16 may have lost the end of its fields; "
+         "records 17 to 65 point into the middle of a record); 50 records found without an "
+         "entry are left out: at byte 2090 (its account key names no account of this backup), "
+         "byte 2168 (its account key names no account of this backup), byte 2247 (its account "
+         "key names no account of this backup), byte 2316 (its account key names no account of "
+         "this backup), byte 2390 (its account key names no account of this backup), byte "
+         "2484 (its account key names no account of this backup), byte 2574 (its account key "
+         "names no account of this backup), byte 2653 (its account key names no account of "
+         "this backup) and 42 more; the export holds 10 transactions and 5 opening balances"),
+        ("a sector written again two sectors on, its last record reaching into record 48",
+         TRANS, repeat_sector(3072, 4096),
+         list(range(1, 41)) + [("Kyoto Ryo", "23600")] + list(range(49, 66)), 4,
+         "7 of 65 records are left out (records 42 to 48 point into the middle of a record); "
+         "record 41 may have lost the end of its texts; 7 records found without an entry are "
+         "left out: at byte 4100 (its account key names no account of this backup), byte 4163 "
+         "(its account key names no account of this backup), byte 4232 (a copy of record 31), "
+         "byte 4344 (a copy of record 32), byte 4425 (a copy of record 33), byte 4494 (a copy "
+         "of record 34) and byte 4573 (a copy of record 35); bytes 4632 to 4658 belong to no "
+         "record; the export holds 53 transactions and 5 opening balances"),
         ("a list record of kind 9", LIST, in_record(3, 1, 9), ALL, 4,
          "1 of 23 records is left out (record 4 is of unknown kind 9); the export holds 5 "
          "accounts, 2 currencies, 14 categories and 1 name entry"),
@@ -640,7 +662,8 @@ class DamagedBackupTest(ProgramTestCase):
                     expected.append("zynexport: warning: %s: %s" % (file_name, warning))
                 self.assertEqual(messages(errors), expected, name)
                 self.assertEqual(payees_and_amounts(read(out_file)),
-                                 [sample_rows[p - 1] for p in rows], name)
+                                 [sample_rows[p - 1] if isinstance(p, int) else p for p in rows],
+                                 name)
 
                 code, out, errors = run(["-l", backup, "--list"])
                 self.assertEqual(code, exit_code, name)

@@ -438,9 +438,9 @@ TEST(DamagedFiles, RecordsFoundWithoutAnEntryAreExportedOnlyWhenPlausibleForThis
         found.categoryId = c.category;
         found.currencyId = c.currency;
         TransactionDatabase db;
-        LoadResult result =
-            db.loadFromBytes(PdbBuilder(builder).data(test::encodeRecord(found)).build());
-        screenFoundTransactions(listDb, db, result);
+        const BackupKeys keys = backupKeys(listDb);
+        const LoadResult result =
+            db.loadFromBytes(PdbBuilder(builder).data(test::encodeRecord(found)).build(), &keys);
         std::vector<DoubtfulRecord> doubtful = {
             {copyAt, standInUniqueId(copyAt), FoundRecordDoubt::CopyOfEntry, 2}};
         std::vector<std::string> expected = {"A", "B", "C"};
@@ -453,6 +453,95 @@ TEST(DamagedFiles, RecordsFoundWithoutAnEntryAreExportedOnlyWhenPlausibleForThis
         EXPECT_EQ(result.quarantinedRecords, doubtful);
         EXPECT_EQ(result.rescuedRecords.size(), c.doubt ? 0u : 1u);
         EXPECT_EQ(result.recordsWhole, 3u);
+    }
+}
+
+TEST(DamagedFiles, ARecordFoundWithoutAnEntryGoesAfterTheEntryWhoseRecordComesLastBeforeIt) {
+    // Data blocks 0..4 hold A, B, C, X, Y; the entries point at blocks in the order given.
+    // Records compare by their fields, so each is dated a day of its own.
+    const std::vector<std::string> names = {"A", "B", "C", "X", "Y"};
+    const struct {
+        const char* name;
+        std::vector<std::size_t> blockOrder;  // the file's blocks, by payee index
+        std::vector<std::size_t> listed;      // the blocks the entries point at, in list order
+        std::vector<std::string> payees;
+    } cases[] = {
+        {"found between two entries' records", {0, 3, 1, 2}, {0, 2, 3}, {"A", "X", "B", "C"}},
+        {"found before every entry's record", {3, 0, 1, 2}, {1, 2, 3}, {"X", "A", "B", "C"}},
+        {"found after the last", {0, 1, 2, 3}, {0, 1, 2}, {"A", "B", "C", "X"}},
+        {"two found, each after its own", {0, 3, 1, 4, 2}, {0, 2, 4}, {"A", "X", "B", "Y", "C"}},
+        {"entries out of file order", {0, 3, 1, 2}, {3, 2, 0}, {"C", "B", "A", "X"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdbBuilder builder = test::transactionDatabase();
+        for (const std::size_t index : c.blockOrder) {
+            Transaction record = transaction(names[index]);
+            record.day = static_cast<std::uint8_t>(index + 1);
+            builder.data(test::encodeRecord(record));
+        }
+        for (const std::size_t block : c.listed) builder.entryInto(block, 0);
+        TransactionDatabase db;
+        const LoadResult result = db.loadFromBytes(builder.build());
+        EXPECT_EQ(payees(db), c.payees);
+        EXPECT_EQ(result.rescuedRecords.size(), c.payees.size() - c.listed.size());
+        EXPECT_TRUE(result.damagedRecords.empty());
+    }
+}
+
+TEST(DamagedFiles, AListRecordOfUnknownKindHoldsItsBytesUpToTheNextPlaceNamed) {
+    // Nothing tells how long it is: its bytes are not unclaimed, and the record before it
+    // did not lose its end.
+    for (const Bytes& rest : {Bytes{}, Bytes{1, 2, 3, 0}, Bytes(40, 7)}) {
+        SCOPED_TRACE(rest.size());
+        ListDatabase db;
+        const LoadResult result =
+            db.loadFromBytes(test::listDatabase()
+                                 .record(test::encodeRecord(test::makeAccount(1, "First")))
+                                 .record(test::kindRecord(7, rest))
+                                 .record(test::encodeRecord(test::makeAccount(2, "Second")))
+                                 .build());
+        EXPECT_EQ(db.accounts.size(), 2u);
+        EXPECT_EQ(result.recordsWhole, 2u);
+        EXPECT_EQ(test::damageOf(result),
+                  (std::vector<DamagedRecord>{{2, RecordDamage::UnknownKind, 7}}));
+        EXPECT_TRUE(result.unclaimedBytes.empty());
+    }
+}
+
+TEST(DamagedFiles, AFoundRecordOfKindZeroIsScreenedAsEveryKindIs) {
+    // Kind 0 is never exported: one of another backup is left out and named, one of this
+    // backup is found and loaded; either is written to the damaged records.
+    PdbBuilder builder = test::transactionDatabase();
+    builder.record(test::encodeRecord(transaction("A")));
+    const std::size_t foundAt = builder.dataStart() + transactionSize();
+    ListDatabase listDb;
+    listDb.accounts.push_back(test::makeAccount(5, "Cash"));
+    const BackupKeys keys = backupKeys(listDb);
+    for (const std::uint32_t account : {5u, 9u}) {
+        SCOPED_TRACE(account);
+        Transaction kindZero = transaction("Z");
+        kindZero.recordType = 0;
+        kindZero.day = 2;
+        kindZero.accountId = account;
+        TransactionDatabase db;
+        const LoadResult result =
+            db.loadFromBytes(PdbBuilder(builder).data(test::encodeRecord(kindZero)).build(), &keys);
+        EXPECT_EQ(payees(db), std::vector<std::string>{"A"});
+        if (account == 5) {
+            EXPECT_EQ(result.rescuedRecords,
+                      (std::vector<RescuedRecord>{{foundAt, standInUniqueId(foundAt)}}));
+            EXPECT_TRUE(result.quarantinedRecords.empty());
+            EXPECT_EQ(db.typeZeroRecords().size(), 1u);
+        } else {
+            EXPECT_TRUE(result.rescuedRecords.empty());
+            EXPECT_EQ(result.quarantinedRecords,
+                      (std::vector<DoubtfulRecord>{{foundAt, standInUniqueId(foundAt),
+                                                    FoundRecordDoubt::AccountUnknown, 0}}));
+            EXPECT_TRUE(db.typeZeroRecords().empty());
+            ASSERT_EQ(db.leftOutRecords().size(), 1u);
+            EXPECT_EQ(db.leftOutRecords().front().offset, foundAt);
+        }
     }
 }
 
