@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace zyn {
 
@@ -13,6 +14,14 @@ namespace zyn {
 // and its content are the same either way, and where the system offers no such pages
 // nothing happens.
 void preferLargePages(void* room, std::size_t size);
+
+// Room for `count` values in `values`, taken at once and advised for large pages: for
+// sequences that a load fills in one go.
+template <typename Value>
+void reserveLargeRoom(std::vector<Value>& values, std::size_t count) {
+    values.reserve(count);
+    preferLargePages(values.data(), values.capacity() * sizeof(Value));
+}
 
 // Room for `size` bytes, laid out for large pages where the system offers them. Throws
 // std::bad_alloc as new does.

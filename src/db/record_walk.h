@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "db/large_room.h"
 #include "db/load_result.h"
 #include "db/palm_database_reader.h"
 #include "db/taken_records.h"
@@ -307,6 +308,7 @@ void findEntryRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>
                       std::size_t listEnd, std::size_t dataStart,
                       DataAreaWalk<typename Layout::Record>& state) {
     const auto named = [&state](std::size_t offset) { return state.named(offset); };
+    reserveLargeRoom(state.findings, entries.size());
     state.findings.resize(entries.size());
     state.ownRead.assign(entries.size(), state.kNoRead);
     // Per place named, the first entry that read its bytes itself (every place an entry
@@ -617,8 +619,8 @@ void loadRecords(PalmDatabaseReader& reader, const std::vector<RecordEntry>& ent
     // Room for the records damage adds (a sector written twice holds a few), so the
     // reads are never moved: room not written costs no memory.
     const std::size_t expected = entries.size() + entries.size() / 8 + 16;
-    state.walk.reserve(expected);
-    state.walkReads.reserve(expected);
+    reserveLargeRoom(state.walk, expected);
+    reserveLargeRoom(state.walkReads, expected);
 
     walkDataArea<Layout>(reader, dataStart, state);
     findEntryRecords<Layout>(reader, entries, listEnd, dataStart, state);

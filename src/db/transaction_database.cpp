@@ -154,9 +154,7 @@ LoadResult TransactionDatabase::decode(PalmDatabaseReader& reader, TransactionDa
     // Nearly every record of a real file is an ordinary transaction: room for all of
     // them is taken at once, so the sequence neither grows nor is copied, and it is
     // filled in one go, so large pages serve it best.
-    database.transactions_.reserve(start.entries.size());
-    preferLargePages(database.transactions_.data(),
-                     database.transactions_.capacity() * sizeof(Transaction));
+    reserveLargeRoom(database.transactions_, start.entries.size());
     // The records' texts refer into these bytes: the database holds them before any
     // record is read.
     database.fileBytes_ = reader.bytes();
