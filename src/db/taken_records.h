@@ -40,14 +40,19 @@ class TakenRecords {
         std::uint32_t laterSameStart = kNone;  // the next one taken with the same start
     };
 
-    std::size_t slotOf(const std::vector<std::uint32_t>& slots, std::string_view key,
-                       bool byStart) const;
+    // A slot of the tables: the top half of its key's hash beside an index into taken_,
+    // so that a probe compares bytes only where the hashes agree; kEmpty when free.
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+    static std::uint32_t heldAt(std::uint64_t slot) { return static_cast<std::uint32_t>(slot); }
+
+    std::size_t slotOf(const std::vector<std::uint64_t>& slots, std::string_view key,
+                       std::size_t hash, bool byStart) const;
     void grow();
     void index(std::uint32_t at);
 
     std::vector<Taken> taken_;
-    std::vector<std::uint32_t> byBytes_;        // open addressing: an index into taken_, or kNone
-    std::vector<std::uint32_t> byStart_;        // the first taken with each start
+    std::vector<std::uint64_t> byBytes_;        // open addressing, one slot per record
+    std::vector<std::uint64_t> byStart_;        // the first taken with each start
     std::vector<std::uint32_t> lastWithStart_;  // per taken record heading a chain: its last
 };
 

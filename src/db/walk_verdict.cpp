@@ -1,7 +1,10 @@
-#include "db/record_walk.h"
+#include "db/walk_verdict.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
-#include <set>
+
+#include "db/palm_database_reader.h"
 
 namespace zyn {
 
@@ -45,6 +48,31 @@ std::size_t keeperOf(const std::vector<std::size_t>& sharers,
                              [&](std::size_t a, std::size_t b) { return far(a) < far(b); });
 }
 
+// The walk records no entry owns, in walk order, as a chain that skips the owned ones:
+// each record leads to the first unowned one at or after it.
+class UnownedRecords {
+  public:
+    explicit UnownedRecords(const std::vector<std::optional<std::size_t>>& owner)
+        : next_(owner.size() + 1) {
+        for (std::size_t w = 0; w < next_.size(); ++w) {
+            next_[w] = w < owner.size() && owner[w] ? w + 1 : w;
+        }
+    }
+    // The first unowned record at or after `w`, or the walk's size.
+    std::size_t from(std::size_t w) {
+        while (next_[w] != w) {
+            next_[w] = next_[next_[w]];
+            w = next_[w];
+        }
+        return w;
+    }
+    std::size_t end() const { return next_.size() - 1; }
+    void own(std::size_t w) { next_[w] = w + 1; }
+
+  private:
+    std::vector<std::size_t> next_;
+};
+
 }  // namespace
 
 std::optional<std::size_t> recordAround(const std::vector<WalkRecordSpan>& walk,
@@ -69,12 +97,13 @@ std::optional<RecordDamage> placeOutsideData(std::size_t offset, std::size_t lis
     return std::nullopt;
 }
 
-WalkVerdict judgeWalk(std::vector<EntryFinding>& entries, const std::vector<WalkRecordSpan>& walk,
-                      std::size_t dataStart, std::size_t fileSize) {
-    WalkVerdict verdict;
-    verdict.foundInPlace.resize(entries.size());
+namespace {
 
-    // An entry pointing past the first byte of a record the walk found reads no record.
+// An entry pointing past the first byte of a record the walk found reads no record.
+// Entries sharing a record are damaged only when the list visibly lost a record: all
+// but the one the list order puts there.
+void judgeClaims(std::vector<EntryFinding>& entries, const std::vector<WalkRecordSpan>& walk,
+                 WalkVerdict& verdict) {
     std::vector<std::size_t> claimCount(walk.size(), 0);
     for (EntryFinding& entry : entries) {
         if (entry.walkRecord) {
@@ -84,8 +113,6 @@ WalkVerdict judgeWalk(std::vector<EntryFinding>& entries, const std::vector<Walk
             entry.detail = 0;
         }
     }
-
-    // Entries sharing a record are damaged only when the list visibly lost a record.
     const bool recordUnclaimed =
         std::find(claimCount.begin(), claimCount.end(), 0u) != claimCount.end();
     // Per walk record that more than one entry reads, in walk order.
@@ -108,19 +135,16 @@ WalkVerdict judgeWalk(std::vector<EntryFinding>& entries, const std::vector<Walk
             entries[sharer].walkRecord.reset();
         }
     }
+}
 
-    std::vector<std::optional<std::size_t>> owner(walk.size());
-    std::set<std::size_t> unowned;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].walkRecord) owner[*entries[i].walkRecord] = i;
-    }
-    for (std::size_t w = 0; w < walk.size(); ++w) {
-        if (!owner[w]) unowned.insert(w);
-    }
-
-    // A run of entries that lost their records, between two entries that hold theirs:
-    // when exactly as many unowned records lie between those two records, they are the
-    // run's records, in order.
+// A run of entries that lost their records, between two entries that hold theirs:
+// when exactly as many unowned records lie between those two records, they are the
+// run's records, in order.
+void matchDisplacedRuns(const std::vector<EntryFinding>& entries,
+                        const std::vector<WalkRecordSpan>& walk, std::size_t dataStart,
+                        std::size_t fileSize, std::vector<std::optional<std::size_t>>& owner,
+                        WalkVerdict& verdict) {
+    UnownedRecords unowned(owner);
     for (std::size_t first = 0; first < entries.size();) {
         if (!displaced(entries[first])) {
             ++first;
@@ -131,32 +155,35 @@ WalkVerdict judgeWalk(std::vector<EntryFinding>& entries, const std::vector<Walk
         const std::size_t low = first > 0 ? entries[first - 1].offset + 1 : dataStart;
         const std::size_t high = end < entries.size() ? entries[end].offset : fileSize;
         std::vector<std::size_t> between;
-        // The set is ordered as the walk is, by offset: the search starts at the first
-        // walk record at or after `low`, not at the set's start.
+        // The walk is ordered by offset: the search starts at the first walk record at or
+        // after `low`.
         const auto fromLow = static_cast<std::size_t>(
             std::lower_bound(walk.begin(), walk.end(), low,
                              [](const WalkRecordSpan& span, std::size_t offset) {
                                  return span.begin < offset;
                              }) -
             walk.begin());
-        for (auto it = unowned.lower_bound(fromLow);
-             it != unowned.end() && between.size() <= end - first; ++it) {
-            if (walk[*it].begin >= high) break;
-            between.push_back(*it);
+        for (std::size_t w = unowned.from(fromLow);
+             w != unowned.end() && between.size() <= end - first; w = unowned.from(w + 1)) {
+            if (walk[w].begin >= high) break;
+            between.push_back(w);
         }
         if (low < high && between.size() == end - first) {
             for (std::size_t k = 0; k < between.size(); ++k) {
                 verdict.foundInPlace[first + k] = between[k];
                 owner[between[k]] = first + k;
-                unowned.erase(between[k]);
+                unowned.own(between[k]);
             }
         }
         first = end;
     }
+}
 
-    // The rest goes after the entry whose record comes last before it in the file.
+// The records no entry owns go after the entry whose record comes last before them in
+// the file.
+void rescueUnowned(const std::vector<std::optional<std::size_t>>& owner, WalkVerdict& verdict) {
     std::optional<std::size_t> lastOwner;
-    for (std::size_t w = 0; w < walk.size(); ++w) {
+    for (std::size_t w = 0; w < owner.size(); ++w) {
         if (owner[w]) {
             lastOwner = owner[w];
         } else {
@@ -167,28 +194,54 @@ WalkVerdict judgeWalk(std::vector<EntryFinding>& entries, const std::vector<Walk
                      [](const WalkVerdict::Rescue& a, const WalkVerdict::Rescue& b) {
                          return a.afterEntry < b.afterEntry;
                      });
+}
 
-    // What every record holds; the rest of the data area up to the last record is
-    // unclaimed, and what follows the last record is only noted.
-    // (An entry that reads a walk record holds that record's bytes.)
+// What every record holds; the rest of the data area up to the last record is
+// unclaimed, and what follows the last record is only noted. (An entry that reads a
+// walk record holds that record's bytes.)
+void findUnclaimed(const std::vector<EntryFinding>& entries,
+                   const std::vector<WalkRecordSpan>& walk, std::size_t dataStart,
+                   std::size_t fileSize, WalkVerdict& verdict) {
     const auto byBegin = [](const WalkRecordSpan& a, const WalkRecordSpan& b) {
         return a.begin < b.begin;
     };
-    std::vector<WalkRecordSpan> held(walk.begin(), walk.end());
+    std::vector<WalkRecordSpan> own;
     for (const EntryFinding& entry : entries) {
         if (!displaced(entry) && !entry.walkRecord) {
-            held.push_back({entry.offset, std::max(entry.offset, entry.end)});
+            own.push_back({entry.offset, std::max(entry.offset, entry.end)});
         }
     }
-    const auto ownSpans = held.begin() + static_cast<std::ptrdiff_t>(walk.size());
-    std::sort(ownSpans, held.end(), byBegin);
-    std::inplace_merge(held.begin(), ownSpans, held.end(), byBegin);
+    std::sort(own.begin(), own.end(), byBegin);
     std::size_t covered = dataStart;
-    for (const WalkRecordSpan& span : held) {
+    const auto hold = [&](const WalkRecordSpan& span) {
         if (span.begin > covered) verdict.unclaimed.push_back({covered, span.begin});
         covered = std::max(covered, span.end);
+    };
+    // The walk's spans and the entries' own, in file order (the walk's first where both
+    // begin at one place).
+    auto nextOwn = own.begin();
+    for (const WalkRecordSpan& span : walk) {
+        for (; nextOwn != own.end() && nextOwn->begin < span.begin; ++nextOwn) hold(*nextOwn);
+        hold(span);
     }
+    for (; nextOwn != own.end(); ++nextOwn) hold(*nextOwn);
     verdict.bytesAfterRecords = fileSize > covered ? fileSize - covered : 0;
+}
+
+}  // namespace
+
+WalkVerdict judgeWalk(std::vector<EntryFinding>& entries, const std::vector<WalkRecordSpan>& walk,
+                      std::size_t dataStart, std::size_t fileSize) {
+    WalkVerdict verdict;
+    verdict.foundInPlace.resize(entries.size());
+    judgeClaims(entries, walk, verdict);
+    std::vector<std::optional<std::size_t>> owner(walk.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].walkRecord) owner[*entries[i].walkRecord] = i;
+    }
+    matchDisplacedRuns(entries, walk, dataStart, fileSize, owner, verdict);
+    rescueUnowned(owner, verdict);
+    findUnclaimed(entries, walk, dataStart, fileSize, verdict);
     return verdict;
 }
 
