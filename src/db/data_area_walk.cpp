@@ -58,40 +58,71 @@ void judgeOwnRead(const RecordFacts& read, EntryFinding& finding) {
     }
 }
 
-// The walk record starting at `offset`, trying `hint` first.
-std::optional<std::size_t> walkRecordAt(const std::vector<WalkRecordSpan>& walk, std::size_t offset,
-                                        std::size_t hint) {
-    if (hint < walk.size() && walk[hint].begin == offset) return hint;
+// The first of `values` (ascending by `key`) at or after `offset`, searched from `from`
+// on when `offset` lies past the value before it: entries mostly come in file order,
+// so the search mostly takes a step or two.
+template <typename Value, typename Key>
+std::size_t firstAtOrAfter(const std::vector<Value>& values, std::size_t offset, std::size_t from,
+                           const Key& key) {
+    if (from > values.size() || (from > 0 && key(values[from - 1]) >= offset)) from = 0;
+    constexpr std::size_t kSteps = 8;
+    for (const std::size_t last = std::min(values.size(), from + kSteps); from < last; ++from) {
+        if (key(values[from]) >= offset) return from;
+    }
     const auto at = std::lower_bound(
-        walk.begin(), walk.end(), offset,
-        [](const WalkRecordSpan& span, std::size_t value) { return span.begin < value; });
-    if (at == walk.end() || at->begin != offset) return std::nullopt;
-    return static_cast<std::size_t>(at - walk.begin());
+        values.begin() + static_cast<std::ptrdiff_t>(from), values.end(), offset,
+        [&key](const Value& value, std::size_t wanted) { return key(value) < wanted; });
+    return static_cast<std::size_t>(at - values.begin());
 }
+
+// Where the entries stand in the walk and among the places named, as they are taken in
+// list order.
+struct EntryCursor {
+    std::size_t walk = 0;   // the first walk record at or after the entry's offset
+    std::size_t place = 0;  // the entry's offset among the restarts
+
+    void moveTo(const DataAreaWalk& state, std::size_t offset) {
+        walk = firstAtOrAfter(state.walk, offset, walk,
+                              [](const WalkRecordSpan& span) { return span.begin; });
+        place = firstAtOrAfter(state.restarts, offset, place,
+                               [](std::size_t restart) { return restart; });
+    }
+    std::optional<std::size_t> recordAt(const DataAreaWalk& state, std::size_t offset) const {
+        if (walk < state.walk.size() && state.walk[walk].begin == offset) return walk;
+        return std::nullopt;
+    }
+    // The walk record holding `offset` past its first byte (none starts there).
+    bool insideRecord(const DataAreaWalk& state, std::size_t offset) const {
+        return walk > 0 && state.walk[walk - 1].begin < offset && offset < state.walk[walk - 1].end;
+    }
+    std::size_t nextStart(const DataAreaWalk& state) const {
+        return place + 1 < state.restarts.size() ? state.restarts[place + 1] : state.size;
+    }
+};
 
 // Entry i's record where the walk found none starting at its offset: read afresh,
 // unless an earlier entry naming the same place read damage there.
-void readOwnRecord(DataAreaWalk& state, std::size_t i, std::vector<std::uint32_t>& firstReader) {
+void readOwnRecord(DataAreaWalk& state, std::size_t i, const EntryCursor& cursor,
+                   std::vector<std::uint32_t>& firstReader) {
     EntryFinding& finding = state.findings[i];
     // A damaged record's bytes are read once: a later entry naming the same place points
     // at the first one's record. (Entries may share a whole record.)
-    std::uint32_t& first = firstReader[static_cast<std::size_t>(
-        std::lower_bound(state.restarts.begin(), state.restarts.end(), finding.offset) -
-        state.restarts.begin())];
+    std::uint32_t& first = firstReader[cursor.place];
     if (first != kNoEntry && state.findings[first].damage) {
         finding.damage = RecordDamage::SharesBytes;
         finding.detail = first + 1;
         return;
     }
     if (first == kNoEntry) first = static_cast<std::uint32_t>(i);
-    RecordFacts read = readRecordAt(state, finding.offset, state.nextStart(finding.offset));
+    const std::size_t nextStart = cursor.nextStart(state);
+    RecordFacts read = readRecordAt(state, finding.offset, nextStart);
     // A record of unknown layout holds the bytes up to the next place named.
-    if (!read.extentKnown) read.end = state.nextStart(finding.offset);
+    if (!read.extentKnown) read.end = nextStart;
     finding.end = read.end;
     judgeOwnRead(read, finding);
     // An entry pointing into a record the walk found reads no record (judgeWalk says so):
     // its read is not kept. (An inserted sector puts thousands there.)
-    if (recordAround(state.walk, finding.offset)) return;
+    if (cursor.insideRecord(state, finding.offset)) return;
     state.ownRead[i] = state.ownReads.size();
     state.ownReads.push_back(read);
 }
@@ -205,22 +236,20 @@ void findEntryRecords(const std::vector<RecordEntry>& entries, std::size_t listE
     // Per place named, the first entry that read its bytes itself (every place an entry
     // names inside the data area is among the restarts).
     std::vector<std::uint32_t> firstReader(state.restarts.size(), kNoEntry);
-    // Entries mostly follow the walk's order: the record after the last one found is
-    // tried first.
-    std::size_t hint = 0;
+    EntryCursor cursor;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EntryFinding& finding = state.findings[i];
         finding.offset = entries[i].offset;
         finding.uniqueId = entries[i].uniqueId();
         finding.damage = placeOutsideData(finding.offset, listEnd, dataStart, state.size);
         if (finding.damage) continue;
-        finding.walkRecord = walkRecordAt(state.walk, finding.offset, hint);
+        cursor.moveTo(state, finding.offset);
+        finding.walkRecord = cursor.recordAt(state, finding.offset);
         if (!finding.walkRecord) {
-            readOwnRecord(state, i, firstReader);
+            readOwnRecord(state, i, cursor, firstReader);
             continue;
         }
         finding.end = state.walk[*finding.walkRecord].end;
-        hint = *finding.walkRecord + 1;
         if (state.walkMarks[*finding.walkRecord].textCut) finding.damage = RecordDamage::TextRanOn;
     }
 }
@@ -247,7 +276,12 @@ void loadWalkedRecords(const unsigned char* bytes, std::size_t size,
     markRecordsWrittenOver(state);
     markCopiesOfRecords(state);
 
-    // The records in list order, each rescued record after the entry it follows.
+    // The records in list order, each rescued record after the entry it follows, the
+    // names of damage taking their room at once (an inserted sector names thousands).
+    result.damagedRecords.reserve(static_cast<std::size_t>(
+        std::count_if(state.findings.begin(), state.findings.end(),
+                      [](const EntryFinding& finding) { return finding.damage.has_value(); })));
+    result.rescuedRecords.reserve(state.verdict.rescued.size());
     std::size_t nextRescue = 0;
     storeRescuedAfter(state, std::nullopt, nextRescue, result);
     for (std::size_t i = 0; i < entries.size(); ++i) {
