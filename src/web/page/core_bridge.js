@@ -27,7 +27,8 @@
     opened += 1;
     const folder = "/backup" + opened + "/";
     core.FS.mkdir(folder);
-    for (const file of files) core.FS.writeFile(folder + file.name, file.bytes);
+    // The file system keeps the bytes read, not a copy of them: nothing writes to them.
+    for (const file of files) core.FS.writeFile(folder + file.name, file.bytes, { canOwn: true });
     return core.openBackup(folder, folderShown, page.PREVIEW_ROWS);
   };
 })(window.zynPage = window.zynPage || {});
