@@ -8,21 +8,28 @@
 
 namespace zyn {
 
+std::size_t AccountBalances::lineOf(const ExportRow& row) {
+    // A row's account follows from its record's key: the name is looked up once per key.
+    const std::uint32_t key = row.record != nullptr ? row.record->accountId : 0;
+    if (row.record != nullptr)
+        for (const auto& [known, line] : byKey_)
+            if (known == key) return line;
+    auto found = byName_.find(row.account);
+    if (found == byName_.end()) {
+        found = byName_.emplace(row.account, lines_.size()).first;
+        lines_.push_back(
+            {row.account, row.accountCurrency, row.signedAccountAmount->twoPlaces, {}});
+    }
+    if (row.record != nullptr) byKey_.emplace_back(key, found->second);
+    return found->second;
+}
+
 void AccountBalances::add(const ExportRow& row) {
     if (row.day == 0 || !row.signedAccountAmount) return;
-    // Rows come in runs of one account: the last row's line is looked at first.
-    if (lastLine_ >= lines_.size() || lines_[lastLine_].account != row.account) {
-        auto found = lineOf_.find(row.account);
-        if (found == lineOf_.end()) {
-            found = lineOf_.emplace(row.account, lines_.size()).first;
-            lines_.push_back(
-                {row.account, row.accountCurrency, row.signedAccountAmount->twoPlaces, {}});
-        }
-        lastLine_ = found->second;
-    }
-    lines_[lastLine_].points.push_back({row.day, row.signedAccountAmount->units});
+    const std::size_t line = lineOf(row);
+    lines_[line].points.push_back({row.day, row.signedAccountAmount->units});
     opening_.push_back(row.openingBalance);
-    lineOfPoint_.push_back(lastLine_);
+    lineOfPoint_.push_back(line);
 }
 
 std::vector<BalanceLine> AccountBalances::lines() && {

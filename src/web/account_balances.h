@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "export/export_row.h"
@@ -35,11 +36,13 @@ class AccountBalances {
     std::vector<BalanceLine> lines() &&;
 
   private:
+    std::size_t lineOf(const ExportRow& row);
+
     std::vector<BalanceLine> lines_;
-    std::map<std::string, std::size_t, std::less<>> lineOf_;
-    std::vector<bool> opening_;             // per row taken: an opening balance
-    std::vector<std::size_t> lineOfPoint_;  // per row taken: its line
-    std::size_t lastLine_ = 0;
+    std::map<std::string, std::size_t, std::less<>> byName_;    // by the account's name
+    std::vector<std::pair<std::uint32_t, std::size_t>> byKey_;  // by the record's account key
+    std::vector<bool> opening_;                                 // per row taken: an opening balance
+    std::vector<std::size_t> lineOfPoint_;                      // per row taken: its line
 };
 
 // A day number as the page's axes and tips show it: "2003-01-31".
