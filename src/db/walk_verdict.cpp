@@ -1,14 +1,20 @@
 #include "db/walk_verdict.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <map>
+#include <optional>
 
 #include "db/palm_database_reader.h"
 
 namespace zyn {
 
 namespace {
+
+// Per walk record, the entry that owns it (a file lists at most 65,535 entries), or none.
+using Owners = std::vector<std::uint32_t>;
+constexpr std::uint32_t kNoOwner = 0xFFFFFFFFu;
 
 bool displaced(const EntryFinding& entry) {
     return entry.damage && entryLostItsRecord(*entry.damage);
@@ -20,7 +26,7 @@ bool displaced(const EntryFinding& entry) {
 // the record's place in the walk.
 std::size_t keeperOf(const std::vector<std::size_t>& sharers,
                      const std::vector<EntryFinding>& entries,
-                     const std::vector<std::size_t>& claimCount) {
+                     const std::vector<std::uint32_t>& claimCount) {
     const auto distance = [&](std::size_t entry) {
         return static_cast<long long>(*entries[entry].walkRecord) - static_cast<long long>(entry);
     };
@@ -52,10 +58,9 @@ std::size_t keeperOf(const std::vector<std::size_t>& sharers,
 // each record leads to the first unowned one at or after it.
 class UnownedRecords {
   public:
-    explicit UnownedRecords(const std::vector<std::optional<std::size_t>>& owner)
-        : next_(owner.size() + 1) {
+    explicit UnownedRecords(const Owners& owner) : next_(owner.size() + 1) {
         for (std::size_t w = 0; w < next_.size(); ++w) {
-            next_[w] = w < owner.size() && owner[w] ? w + 1 : w;
+            next_[w] = w < owner.size() && owner[w] != kNoOwner ? w + 1 : w;
         }
     }
     // The first unowned record at or after `w`, or the walk's size.
@@ -104,7 +109,7 @@ namespace {
 // but the one the list order puts there.
 void judgeClaims(std::vector<EntryFinding>& entries, const std::vector<WalkRecordSpan>& walk,
                  WalkVerdict& verdict) {
-    std::vector<std::size_t> claimCount(walk.size(), 0);
+    std::vector<std::uint32_t> claimCount(walk.size(), 0);
     for (EntryFinding& entry : entries) {
         if (entry.walkRecord) {
             ++claimCount[*entry.walkRecord];
@@ -142,9 +147,9 @@ void judgeClaims(std::vector<EntryFinding>& entries, const std::vector<WalkRecor
 // run's records, in order.
 void matchDisplacedRuns(const std::vector<EntryFinding>& entries,
                         const std::vector<WalkRecordSpan>& walk, std::size_t dataStart,
-                        std::size_t fileSize, std::vector<std::optional<std::size_t>>& owner,
-                        WalkVerdict& verdict) {
-    UnownedRecords unowned(owner);
+                        std::size_t fileSize, Owners& owner, WalkVerdict& verdict) {
+    // Made at the first run: a file whose entries all hold their records needs none.
+    std::optional<UnownedRecords> unowned;
     for (std::size_t first = 0; first < entries.size();) {
         if (!displaced(entries[first])) {
             ++first;
@@ -152,6 +157,7 @@ void matchDisplacedRuns(const std::vector<EntryFinding>& entries,
         }
         std::size_t end = first;
         while (end < entries.size() && displaced(entries[end])) ++end;
+        if (!unowned) unowned.emplace(owner);
         const std::size_t low = first > 0 ? entries[first - 1].offset + 1 : dataStart;
         const std::size_t high = end < entries.size() ? entries[end].offset : fileSize;
         std::vector<std::size_t> between;
@@ -163,16 +169,16 @@ void matchDisplacedRuns(const std::vector<EntryFinding>& entries,
                                  return span.begin < offset;
                              }) -
             walk.begin());
-        for (std::size_t w = unowned.from(fromLow);
-             w != unowned.end() && between.size() <= end - first; w = unowned.from(w + 1)) {
+        for (std::size_t w = unowned->from(fromLow);
+             w != unowned->end() && between.size() <= end - first; w = unowned->from(w + 1)) {
             if (walk[w].begin >= high) break;
             between.push_back(w);
         }
         if (low < high && between.size() == end - first) {
             for (std::size_t k = 0; k < between.size(); ++k) {
                 verdict.foundInPlace[first + k] = between[k];
-                owner[between[k]] = first + k;
-                unowned.own(between[k]);
+                owner[between[k]] = static_cast<std::uint32_t>(first + k);
+                unowned->own(between[k]);
             }
         }
         first = end;
@@ -181,10 +187,10 @@ void matchDisplacedRuns(const std::vector<EntryFinding>& entries,
 
 // The records no entry owns go after the entry whose record comes last before them in
 // the file.
-void rescueUnowned(const std::vector<std::optional<std::size_t>>& owner, WalkVerdict& verdict) {
+void rescueUnowned(const Owners& owner, WalkVerdict& verdict) {
     std::optional<std::size_t> lastOwner;
     for (std::size_t w = 0; w < owner.size(); ++w) {
-        if (owner[w]) {
+        if (owner[w] != kNoOwner) {
             lastOwner = owner[w];
         } else {
             verdict.rescued.push_back({w, lastOwner});
@@ -235,9 +241,9 @@ WalkVerdict judgeWalk(std::vector<EntryFinding>& entries, const std::vector<Walk
     WalkVerdict verdict;
     verdict.foundInPlace.resize(entries.size());
     judgeClaims(entries, walk, verdict);
-    std::vector<std::optional<std::size_t>> owner(walk.size());
+    Owners owner(walk.size(), kNoOwner);
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        if (entries[i].walkRecord) owner[*entries[i].walkRecord] = i;
+        if (entries[i].walkRecord) owner[*entries[i].walkRecord] = static_cast<std::uint32_t>(i);
     }
     matchDisplacedRuns(entries, walk, dataStart, fileSize, owner, verdict);
     rescueUnowned(owner, verdict);
