@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 #include "export/replacing_file.h"
@@ -35,7 +36,11 @@ GnuCashDatabase::GnuCashDatabase(const std::string& path) {
         sqlite3_open_v2(path.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     noteFailure();
-    runner_ = std::thread([this] { run(); });
+    // Where no thread can be made, the caller runs each step as it gives it.
+    try {
+        runner_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+    }
 }
 
 GnuCashDatabase::~GnuCashDatabase() {
@@ -88,8 +93,10 @@ void GnuCashDatabase::insert(std::size_t which, std::initializer_list<RowValue> 
 
 void GnuCashDatabase::close() {
     sendAll();
-    give(stopStep());
-    runner_.join();
+    if (runner_.joinable()) {
+        give(stopStep());
+        runner_.join();
+    }
     for (Table& table : tables_) {
         sqlite3_finalize(table.full);
         table.full = nullptr;
@@ -107,6 +114,11 @@ std::string GnuCashDatabase::reason() const {
 }
 
 void GnuCashDatabase::give(Step step) {
+    if (!runner_.joinable()) {
+        runStep(step);
+        if (step.kind == Step::Kind::Rows) spare_.push_back(std::move(step.values));
+        return;
+    }
     std::unique_lock<std::mutex> held(lock_);
     callerWakes_.wait(held, [this] { return steps_.size() < kWaitingSteps; });
     const bool urgent = step.kind != Step::Kind::Rows && step.kind != Step::Kind::Prepare;
