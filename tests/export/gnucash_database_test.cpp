@@ -26,7 +26,9 @@ std::vector<std::string> rows(const std::string& path, const char* sql) {
     std::vector<std::string> lines;
     sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        lines.push_back(std::string("cannot read: ") + sqlite3_errmsg(db));
+    } else {
         while (sqlite3_step(statement) == SQLITE_ROW) {
             std::string line;
             for (int column = 0; column < sqlite3_column_count(statement); ++column) {
@@ -53,7 +55,8 @@ TEST(GnuCashDatabase, InsertsEveryRowInOrderBeforeTheStatementsGivenAfterThem) {
     constexpr std::int64_t kRows = 5000;  // many statements, more than wait at once
     {
         GnuCashDatabase db(path);
-        db.execute("CREATE TABLE numbers(n integer, text text, nothing text)");
+        db.execute("BEGIN");
+        db.execute("CREATE TABLE numbers(n integer, text text, absent text)");
         db.execute("CREATE TABLE halves(n integer)");
         const std::size_t numbers = db.prepareRows("INSERT INTO numbers VALUES", "(?, ?, ?)");
         const std::size_t halves = db.prepareRows("INSERT INTO halves VALUES", "(?)");
@@ -64,6 +67,7 @@ TEST(GnuCashDatabase, InsertsEveryRowInOrderBeforeTheStatementsGivenAfterThem) {
         db.execute(
             "CREATE TABLE counted AS SELECT (SELECT count(*) FROM numbers) AS numbers, "
             "(SELECT count(*) FROM halves) AS halves");
+        db.execute("COMMIT");
         db.close();
         ASSERT_TRUE(db.ok()) << db.reason();
     }
