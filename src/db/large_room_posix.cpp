@@ -25,6 +25,11 @@ void preferLargePages([[maybe_unused]] void* room, [[maybe_unused]] std::size_t 
     if (room == nullptr || last <= first) return;
     // A refusal (an old kernel, large pages turned off) leaves the room as it was.
     madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    // The room is filled at once: its pages are taken in one call rather than one fault
+    // each, which costs far more where faults are slow (in virtual machines above all).
+#if defined(MADV_POPULATE_WRITE)
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#endif
 #endif
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "db/file_reading.h"
+#include "db/large_room.h"
 
 namespace zyn {
 
@@ -100,7 +101,8 @@ std::vector<RecordEntry> PalmDatabaseReader::readRecordList(const PdbHeader& hea
         }
     }
     std::vector<RecordEntry> entries;
-    entries.reserve(std::min<std::size_t>(header.numRecords, (limit - listStart) / kEntrySize));
+    reserveLargeRoom(entries,
+                     std::min<std::size_t>(header.numRecords, (limit - listStart) / kEntrySize));
     while (entries.size() < header.numRecords && position_ + kEntrySize <= limit && !failed_) {
         RecordEntry entry;
         readU32(entry.offset);

@@ -1,5 +1,7 @@
 #include "export/export_summary.h"
 
+#include <algorithm>
+
 namespace zyn {
 
 namespace {
@@ -8,22 +10,37 @@ bool sameAccount(const AccountSummary& summary, const ExportRow& row) {
     return summary.account == row.account && summary.currency == row.accountCurrency;
 }
 
+std::size_t summaryOf(std::vector<AccountSummary>& accounts, const ExportRow& row) {
+    std::size_t index = 0;
+    while (index < accounts.size() && !sameAccount(accounts[index], row)) ++index;
+    if (index == accounts.size()) {
+        AccountSummary fresh;
+        fresh.account = row.account;
+        fresh.currency = row.accountCurrency;
+        if (row.signedAccountAmount) fresh.total.twoPlaces = row.signedAccountAmount->twoPlaces;
+        accounts.push_back(std::move(fresh));
+    }
+    return index;
+}
+
 }  // namespace
 
 void ExportSummary::add(const ExportRow& row) {
-    if (lastAccount >= accounts.size() || !sameAccount(accounts[lastAccount], row)) {
-        lastAccount = 0;
-        while (lastAccount < accounts.size() && !sameAccount(accounts[lastAccount], row))
-            ++lastAccount;
-        if (lastAccount == accounts.size()) {
-            AccountSummary fresh;
-            fresh.account = row.account;
-            fresh.currency = row.accountCurrency;
-            if (row.signedAccountAmount) fresh.total.twoPlaces = row.signedAccountAmount->twoPlaces;
-            accounts.push_back(std::move(fresh));
+    std::size_t index = accounts.size();
+    if (row.record != nullptr) {
+        const std::uint32_t key = row.record->accountId;
+        const auto known = std::find_if(keyed.begin(), keyed.end(),
+                                        [key](const auto& entry) { return entry.first == key; });
+        if (known != keyed.end()) {
+            index = known->second;
+        } else {
+            index = summaryOf(accounts, row);
+            keyed.emplace_back(key, index);
         }
+    } else {
+        index = summaryOf(accounts, row);
     }
-    AccountSummary& summary = accounts[lastAccount];
+    AccountSummary& summary = accounts[index];
     ++summary.rows;
     if (row.day != 0) {
         // Day numbers compare as unsigned, as the export's date filter does.

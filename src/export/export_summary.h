@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "export/export_row.h"
@@ -30,7 +31,9 @@ struct AccountSummary {
 // The accounts in the order their first row was written.
 struct ExportSummary {
     std::vector<AccountSummary> accounts;
-    std::size_t lastAccount = 0;  // where the previous row went: rows come in runs
+    // Where the rows of each account key went: a row's account and currency follow
+    // from its record's key, so the names are compared once per key.
+    std::vector<std::pair<std::uint32_t, std::size_t>> keyed;
 
     // Counts one written row into its account.
     void add(const ExportRow& row);
