@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <random>
 #include <string_view>
@@ -13,9 +14,9 @@
 #include <vector>
 
 #include "export/gnucash_currencies.h"
-#include "export/gnucash_database.h"
 #include "export/gnucash_schema.h"
 #include "export/journal_texts.h"
+#include "export/replacing_file.h"
 
 namespace zyn {
 
@@ -85,6 +86,184 @@ class GuidSource {
     std::mt19937_64 engine_;
 };
 
+// A value of a row to insert; a text is copied when the row is taken.
+struct Value {
+    enum class Kind { Null, Integer, Text };
+    Kind kind = Kind::Null;
+    std::int64_t integer = 0;
+    std::string_view text;
+
+    Value(std::nullptr_t) {}
+    Value(std::int64_t number) : kind(Kind::Integer), integer(number) {}
+    Value(int number) : kind(Kind::Integer), integer(number) {}
+    Value(std::string_view value) : kind(Kind::Text), text(value) {}
+    Value(const std::string& value) : kind(Kind::Text), text(value) {}
+    Value(const char* value) : kind(Kind::Text), text(value) {}
+};
+
+// A parameter's value held until its statement runs; the text's storage is reused.
+struct HeldValue {
+    Value::Kind kind = Value::Kind::Null;
+    std::int64_t integer = 0;
+    std::string text;
+};
+
+// A table's rows gathered and inserted many to a statement: SQLite's work per
+// statement (its cursors opened and closed) is then shared by the rows.
+struct RowBatch {
+    std::string head;         // "INSERT INTO table VALUES"
+    std::string row;          // "(?, ?, '')": one row's values
+    std::size_t columns = 0;  // parameters per row
+    sqlite3_stmt* full = nullptr;
+    std::vector<HeldValue> values;  // the rows gathered, row after row
+    std::size_t rows = 0;
+};
+
+// Rows per statement: beyond a few dozen the statements' own cost no longer shows.
+constexpr std::size_t kRowsPerStatement = 64;
+
+// The file being written; the first failure ends every later step and is kept. Rows
+// gathered are inserted before any other statement runs and before the file closes.
+class Database {
+  public:
+    explicit Database(const std::string& path) {
+        // The connection is used by this thread alone.
+        status_ = sqlite3_open_v2(path.c_str(), &db_,
+                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                  nullptr);
+    }
+    ~Database() {
+        for (RowBatch& batch : batches_) sqlite3_finalize(batch.full);
+        sqlite3_close(db_);
+    }
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    bool ok() const { return status_ == SQLITE_OK || status_ == SQLITE_DONE; }
+
+    void execute(std::string_view sql) {
+        flushAll();
+        if (!ok()) return;
+        const std::string text(sql);
+        status_ = sqlite3_exec(db_, text.c_str(), nullptr, nullptr, nullptr);
+        noteFailure();
+    }
+
+    // The rows of a table, ROW holding a "?" for each value given to insert(); the
+    // index for insert().
+    std::size_t prepareRows(std::string_view head, std::string_view row) {
+        RowBatch batch;
+        batch.head = head;
+        batch.row = row;
+        batch.columns = static_cast<std::size_t>(std::count(row.begin(), row.end(), '?'));
+        batch.values.resize(batch.columns * kRowsPerStatement);
+        batch.full = statementFor(batch, kRowsPerStatement);
+        batches_.push_back(std::move(batch));
+        return batches_.size() - 1;
+    }
+
+    void insert(std::size_t which, std::initializer_list<Value> values) {
+        if (!ok()) return;
+        RowBatch& batch = batches_[which];
+        HeldValue* held = &batch.values[batch.rows * batch.columns];
+        for (const Value& value : values) {
+            held->kind = value.kind;
+            held->integer = value.integer;
+            if (value.kind == Value::Kind::Text) held->text.assign(value.text);
+            ++held;
+        }
+        if (++batch.rows == kRowsPerStatement) flush(batch);
+    }
+
+    // Ends the writing: inserts the rows left, finalizes the statements and closes
+    // the file.
+    void close() {
+        flushAll();
+        for (RowBatch& batch : batches_) {
+            sqlite3_finalize(batch.full);
+            batch.full = nullptr;
+        }
+        const int closed = sqlite3_close(db_);
+        if (closed != SQLITE_OK && ok()) {
+            status_ = closed;
+            reason_ = sqlite3_errstr(closed);
+        }
+        db_ = nullptr;
+    }
+
+    std::string reason() const {
+        return reason_.empty() ? std::string(sqlite3_errstr(status_)) : reason_;
+    }
+
+  private:
+    // A statement inserting that many rows of the batch's table.
+    sqlite3_stmt* statementFor(const RowBatch& batch, std::size_t rows) {
+        sqlite3_stmt* statement = nullptr;
+        if (!ok()) return statement;
+        std::string sql = batch.head;
+        for (std::size_t row = 0; row < rows; ++row) {
+            if (row > 0) sql.push_back(',');
+            sql += batch.row;
+        }
+        status_ =
+            sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &statement, nullptr);
+        noteFailure();
+        return statement;
+    }
+
+    // Inserts the rows gathered: a full statement's with the statement prepared once,
+    // the last few with one of their own.
+    void flush(RowBatch& batch) {
+        const std::size_t rows = batch.rows;
+        batch.rows = 0;
+        if (rows == 0 || !ok()) return;
+        sqlite3_stmt* statement =
+            rows == kRowsPerStatement ? batch.full : statementFor(batch, rows);
+        if (statement == nullptr) return;
+        for (std::size_t i = 0; i < rows * batch.columns && ok(); ++i) {
+            const HeldValue& value = batch.values[i];
+            const int parameter = static_cast<int>(i + 1);
+            if (value.kind == Value::Kind::Integer)
+                status_ = sqlite3_bind_int64(statement, parameter, value.integer);
+            else if (value.kind == Value::Kind::Text)
+                status_ = sqlite3_bind_text(statement, parameter, value.text.data(),
+                                            static_cast<int>(value.text.size()), SQLITE_STATIC);
+            else
+                status_ = sqlite3_bind_null(statement, parameter);
+        }
+        if (ok()) status_ = sqlite3_step(statement);
+        noteFailure();
+        if (statement == batch.full)
+            sqlite3_reset(statement);
+        else
+            sqlite3_finalize(statement);
+    }
+
+    void flushAll() {
+        for (RowBatch& batch : batches_) flush(batch);
+    }
+
+    void noteFailure() {
+        if (ok() || !reason_.empty()) return;
+        // The system's reason names the fault ("File too large"); SQLite's the step. The
+        // file's own last error is kept by SQLite; the connection's is the C library's
+        // errno when SQLite asked, which a later call may have changed.
+        int error = 0;
+        if (db_ != nullptr) {
+            sqlite3_file_control(db_, "main", SQLITE_FCNTL_LAST_ERRNO, &error);
+            if (error == 0) error = sqlite3_system_errno(db_);
+        }
+        reason_ = error != 0
+                      ? systemErrorText(error)
+                      : std::string(db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(status_));
+    }
+
+    sqlite3* db_ = nullptr;
+    int status_ = SQLITE_OK;
+    std::string reason_;
+    std::vector<RowBatch> batches_;
+};
+
 struct Commodity {
     std::string space;
     std::string mnemonic;
@@ -151,7 +330,7 @@ constexpr TopLevel kTopLevels[] = {
 
 class BookWriter {
   public:
-    BookWriter(GnuCashDatabase& db, const Books& books, const Currency& home, TextEncoding encoding)
+    BookWriter(Database& db, const Books& books, const Currency& home, TextEncoding encoding)
         : db_(db), books_(books), encoding_(encoding) {
         home_ = &commodity(home);
     }
@@ -267,7 +446,7 @@ class BookWriter {
             db_.insert(insertCommodity,
                        {c.guid, c.space, c.mnemonic, c.fullName, c.numericCode, c.fraction,
                         c.space == "CURRENCY" ? 1 : 0,
-                        c.space == "CURRENCY" ? RowValue("currency") : RowValue(nullptr), ""});
+                        c.space == "CURRENCY" ? Value("currency") : Value(nullptr), ""});
         }
         const std::size_t insertAccount =
             db_.prepareRows("INSERT INTO accounts VALUES", "(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
@@ -371,13 +550,13 @@ class BookWriter {
                        {std::string_view(guid.data(), guid.size()),
                         std::string_view(transactionGuid.data(), transactionGuid.size()),
                         accountGuid(split.account), std::string_view(&split.state, 1),
-                        split.state == 'y' ? RowValue(postedText(split.day)) : RowValue(nullptr),
+                        split.state == 'y' ? Value(postedText(split.day)) : Value(nullptr),
                         split.value.units, denominator(split.value), split.amount.units,
                         denominator(split.amount)});
         }
     }
 
-    GnuCashDatabase& db_;
+    Database& db_;
     const Books& books_;
     const TextEncoding encoding_;
     GuidSource guids_;
@@ -397,7 +576,7 @@ class BookWriter {
 
 GnuCashWrite writeGnuCashBook(const std::string& path, const Books& books,
                               const Currency& homeCurrency, TextEncoding encoding) {
-    GnuCashDatabase db(path);
+    Database db(path);
     // Pages of 16 KiB: a quarter of the pages and writes of SQLite's usual 4 KiB for a
     // book of many rows; GnuCash reads a book of any page size.
     db.execute("PRAGMA page_size=16384");

@@ -31,8 +31,7 @@
 // account, which SQLite indexes fastest); everything else is the same for the same
 // books. The book is written into one transaction of SQLite's, many rows to a
 // statement, in pages of 16 KiB, without a rollback journal: a file that fails is
-// thrown away whole. SQLite inserts on a thread of its own while the next rows are
-// made (gnucash_database.h).
+// thrown away whole.
 
 #include <optional>
 #include <string>
