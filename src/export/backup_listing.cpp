@@ -85,16 +85,13 @@ std::string selectionText(const ExportSettings& settings) {
 }
 
 // What an export with these settings would hold: the rows, account by account.
-void writeSelection(std::ostream& out, const ListDatabase& listDb,
-                    const TransactionDatabase& transDb, const ExportSettings& settings) {
-    std::vector<QifAccountType> types;
-    const ExportResult result = runExportToStreams(listDb, transDb, settings, {}, types);
+void writeSelection(std::ostream& out, const ExportSettings& settings,
+                    const ExportSummary& selection) {
     std::size_t rows = 0;
-    for (const AccountSummary& account : result.summary.accounts) rows += account.rows;
+    for (const AccountSummary& account : selection.accounts) rows += account.rows;
     out << "Export of " << selectionText(settings) << ": " << rows << (rows == 1 ? " row" : " rows")
         << '\n';
-    for (const std::string& line : summaryTable(result.summary, settings))
-        out << "  " << line << '\n';
+    for (const std::string& line : summaryTable(selection, settings)) out << "  " << line << '\n';
 }
 
 }  // namespace
@@ -124,6 +121,14 @@ TransactionSpan transactionSpan(const TransactionDatabase& transDb) {
 void writeBackupListing(std::ostream& out, const std::string& backupFolder, const BackupLoad& load,
                         const ListDatabase& listDb, const TransactionDatabase& transDb,
                         const ExportSettings& settings) {
+    std::vector<QifAccountType> types;
+    const ExportResult result = runExportToStreams(listDb, transDb, settings, {}, types);
+    writeBackupListing(out, backupFolder, load, listDb, transDb, settings, result.summary);
+}
+
+void writeBackupListing(std::ostream& out, const std::string& backupFolder, const BackupLoad& load,
+                        const ListDatabase& listDb, const TransactionDatabase& transDb,
+                        const ExportSettings& settings, const ExportSummary& selection) {
     out << "Backup folder: " << (backupFolder.empty() ? "(current folder)" : backupFolder) << '\n';
     out << recordCountsLine(kListDatabaseFileName, load.list) << '\n';
     out << recordCountsLine(kTransactionDatabaseFileName, load.transactions) << '\n';
@@ -132,7 +137,7 @@ void writeBackupListing(std::ostream& out, const std::string& backupFolder, cons
     out << "Categories: " << listDb.categories.size() << '\n';
     out << "Opening balances: " << transDb.openingBalances().size() << '\n';
     writeTransactions(out, transDb, settings);
-    writeSelection(out, listDb, transDb, settings);
+    writeSelection(out, settings, selection);
 }
 
 }  // namespace zyn

@@ -5,6 +5,7 @@
 
 #include "db/backup_loader.h"
 #include "export/export_settings.h"
+#include "export/export_summary.h"
 
 namespace zyn {
 
@@ -25,5 +26,11 @@ TransactionSpan transactionSpan(const TransactionDatabase& transDb);
 void writeBackupListing(std::ostream& out, const std::string& backupFolder, const BackupLoad& load,
                         const ListDatabase& listDb, const TransactionDatabase& transDb,
                         const ExportSettings& settings);
+// The same, for a caller that has summed the rows of the export with the settings in a
+// pass of its own: `selection` is what runExportToStreams with them tells, without
+// outputs.
+void writeBackupListing(std::ostream& out, const std::string& backupFolder, const BackupLoad& load,
+                        const ListDatabase& listDb, const TransactionDatabase& transDb,
+                        const ExportSettings& settings, const ExportSummary& selection);
 
 }  // namespace zyn

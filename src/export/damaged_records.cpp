@@ -161,8 +161,12 @@ std::vector<std::vector<std::string>> damagedRecordLines(const BackupLoad& load,
                                                          const TransactionDatabase& transDb) {
     std::vector<std::vector<std::string>> lines;
     collectFileLines(lines, kListDatabaseFileName, load.list, nullptr);
-    const RecordsByOffset records = recordsByOffset(transDb);
-    collectFileLines(lines, kTransactionDatabaseFileName, load.transactions, &records);
+    // The index costs a pass over every record: a file with none to list needs none.
+    const LoadResult& file = load.transactions;
+    const bool listed = !file.damagedRecords.empty() || !file.rescuedRecords.empty() ||
+                        !file.quarantinedRecords.empty();
+    const RecordsByOffset records = listed ? recordsByOffset(transDb) : RecordsByOffset{};
+    collectFileLines(lines, kTransactionDatabaseFileName, file, &records);
     return lines;
 }
 

@@ -2,49 +2,48 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <utility>
 
-#include "export/export_driver.h"
 #include "export/value_format.h"
 
 namespace zyn {
 
-std::vector<BalanceLine> accountBalances(const ListDatabase& listDb,
-                                         const TransactionDatabase& transDb) {
-    std::vector<BalanceLine> lines;
-    std::map<std::string, std::size_t, std::less<>> lineOf;
-    ExportSettings settings;
-    settings.exportOpeningBalance = true;
-    std::vector<QifAccountType> types;
-    std::vector<bool> opening;             // per row seen: an opening balance
-    std::vector<std::size_t> lineOfPoint;  // per row seen: its line
-    ExportStreams streams;
-    streams.rowsSeenWithTexts = 0;  // the summary's texts are all the lines read
-    streams.rowSeen = [&](const ExportRow& row) {
-        if (row.day == 0 || !row.signedAccountAmount) return;
-        auto found = lineOf.find(row.account);
-        if (found == lineOf.end()) {
-            found = lineOf.emplace(row.account, lines.size()).first;
-            lines.push_back(
-                {row.account, row.accountCurrency, row.signedAccountAmount->twoPlaces, {}});
-        }
-        lines[found->second].points.push_back({row.day, row.signedAccountAmount->units});
-        opening.push_back(row.openingBalance);
-        lineOfPoint.push_back(found->second);
-    };
-    runExportToStreams(listDb, transDb, settings, streams, types);
+std::size_t AccountBalances::lineOf(const ExportRow& row) {
+    // A row's account follows from its record's key: the name is looked up once per key.
+    const std::uint32_t key = row.record != nullptr ? row.record->accountId : 0;
+    if (row.record != nullptr)
+        for (const auto& [known, line] : byKey_)
+            if (known == key) return line;
+    auto found = byName_.find(row.account);
+    if (found == byName_.end()) {
+        found = byName_.emplace(row.account, lines_.size()).first;
+        lines_.push_back(
+            {row.account, row.accountCurrency, row.signedAccountAmount->twoPlaces, {}});
+    }
+    if (row.record != nullptr) byKey_.emplace_back(key, found->second);
+    return found->second;
+}
 
+void AccountBalances::add(const ExportRow& row) {
+    if (row.day == 0 || !row.signedAccountAmount) return;
+    const std::size_t line = lineOf(row);
+    lines_[line].points.push_back({row.day, row.signedAccountAmount->units});
+    opening_.push_back(row.openingBalance);
+    lineOfPoint_.push_back(line);
+}
+
+std::vector<BalanceLine> AccountBalances::lines() && {
+    std::vector<BalanceLine> lines = std::move(lines_);
     // An opening balance is where its account's line starts: the export dates it the
     // day before the first transaction stored, which need not be the earliest.
     std::vector<std::int32_t> earliest(lines.size(), 0);
     std::vector<std::size_t> next(lines.size(), 0);
     std::vector<std::pair<std::size_t, std::size_t>> openingPoints;
-    for (std::size_t row = 0; row < opening.size(); ++row) {
-        const std::size_t line = lineOfPoint[row];
+    for (std::size_t row = 0; row < opening_.size(); ++row) {
+        const std::size_t line = lineOfPoint_[row];
         const std::size_t index = next[line]++;
         const std::int32_t day = lines[line].points[index].day;
-        if (opening[row])
+        if (opening_[row])
             openingPoints.emplace_back(line, index);
         else if (earliest[line] == 0 || day < earliest[line])
             earliest[line] = day;

@@ -4,12 +4,14 @@
 // account amounts its export rows write, opening balance first, one point per day on
 // which it changed.
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "db/list_database.h"
-#include "db/transaction_database.h"
+#include "export/export_row.h"
 
 namespace zyn {
 
@@ -25,10 +27,23 @@ struct BalanceLine {
     std::vector<BalancePoint> points;  // in date order
 };
 
-// One line per account that has rows, in the order of their first rows. Rows without
-// a date or a written amount are left out.
-std::vector<BalanceLine> accountBalances(const ListDatabase& listDb,
-                                         const TransactionDatabase& transDb);
+// Takes the rows of an export with the opening balances, as they are written, and
+// makes one line per account that has rows, in the order of their first rows. Rows
+// without a date or a written amount are left out.
+class AccountBalances {
+  public:
+    void add(const ExportRow& row);
+    std::vector<BalanceLine> lines() &&;
+
+  private:
+    std::size_t lineOf(const ExportRow& row);
+
+    std::vector<BalanceLine> lines_;
+    std::map<std::string, std::size_t, std::less<>> byName_;    // by the account's name
+    std::vector<std::pair<std::uint32_t, std::size_t>> byKey_;  // by the record's account key
+    std::vector<bool> opening_;                                 // per row taken: an opening balance
+    std::vector<std::size_t> lineOfPoint_;                      // per row taken: its line
+};
 
 // A day number as the page's axes and tips show it: "2003-01-31".
 std::string isoDate(std::int32_t day);

@@ -10,15 +10,11 @@
 #include "export/damaged_records.h"
 #include "export/export_driver.h"
 #include "export/qif_type_positions.h"
+#include "web/backup_survey.h"
 
 namespace zyn {
 
 namespace {
-
-std::vector<std::string> rowFields(const ExportRow& row) {
-    const CsvFields fields = csvFields(row);
-    return std::vector<std::string>(fields.begin(), fields.end());
-}
 
 void toScreen(std::vector<std::string>& fields) {
     for (std::string& field : fields) field = cp1252ToUtf8(field);
@@ -26,9 +22,12 @@ void toScreen(std::vector<std::string>& fields) {
 
 }  // namespace
 
-BackupFacts PageBackup::open(const std::string& folder, const std::string& folderShown) {
+BackupFacts PageBackup::open(const std::string& folder, const std::string& folderShown,
+                             std::size_t previewRows) {
     stored_ = Texts{};
     utf8_.reset();
+    balances_.clear();
+    opened_.reset();
     load_ = loadBackup(folder, stored_.listDb, stored_.transDb);
     BackupFacts facts;
     BackupLoadReport report =
@@ -38,9 +37,14 @@ BackupFacts PageBackup::open(const std::string& folder, const std::string& folde
     facts.loaded = load_.ok();
     if (!facts.loaded) return facts;
 
+    // zynexport --list tells what an export with its defaults holds.
+    const ExportSettings listed;
+    BackupSurvey survey = surveyBackup(stored_.listDb, stored_.transDb, listed, previewRows);
     std::ostringstream listing;
-    writeBackupListing(listing, folderShown, load_, stored_.listDb, stored_.transDb,
-                       ExportSettings{});
+    writeBackupListing(listing, folderShown, load_, stored_.listDb, stored_.transDb, listed,
+                       survey.selection);
+    balances_ = std::move(survey.balances);
+    opened_ = MadePreview{listed, previewRows, std::move(survey.preview)};
     facts.listing = cp1252ToUtf8(listing.str());
     facts.warnings = std::move(report.warnings);
     facts.damagedColumns = damagedRecordColumns();
@@ -67,14 +71,17 @@ RowPreview PageBackup::preview(const PageOptions& options, std::size_t rowLimit)
     RowPreview preview;
     preview.problems = chosen.problems;
     if (!preview.problems.empty()) return preview;
+    if (opened_ && chosen.settings == opened_->settings && rowLimit <= opened_->rowLimit) {
+        preview = opened_->rows;
+        if (preview.rows.size() > rowLimit) preview.rows.resize(rowLimit);
+        return preview;
+    }
     preview.columns.assign(kCsvColumns.begin(), kCsvColumns.end());
     ExportStreams streams;
     streams.rowsSeenWithTexts = rowLimit;
     streams.rowSeen = [&](const ExportRow& row) {
-        if (preview.rows.size() < rowLimit) {
-            preview.rows.push_back(rowFields(row));
-            if (!options.utf8) toScreen(preview.rows.back());
-        }
+        if (preview.rows.size() < rowLimit)
+            preview.rows.push_back(previewFields(row, options.utf8));
     };
     preview.rowCount =
         runExportToStreams(used.listDb, used.transDb, chosen.settings, streams, chosen.qifTypes)

@@ -6,11 +6,15 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "db/backup_loader.h"
+#include "export/export_settings.h"
+#include "web/account_balances.h"
 #include "web/page_options.h"
+#include "web/row_preview.h"
 
 namespace zyn {
 
@@ -27,15 +31,6 @@ struct BackupFacts {
     std::vector<std::string> accounts;
 };
 
-// The rows of the page's choices: the column names, the first rows and how many
-// rows the export holds; or the choices that cannot be taken.
-struct RowPreview {
-    std::vector<std::string> problems;
-    std::vector<std::string> columns;
-    std::vector<std::vector<std::string>> rows;
-    std::size_t rowCount = 0;
-};
-
 // The files the page saves.
 enum class PageFile { Csv, Qif, Ofx, Journal, Beancount, Damaged };
 
@@ -50,14 +45,17 @@ struct PageDownload {
 class PageBackup {
   public:
     // Reads the two files from the folder. `folderShown` names the folder as the user
-    // knows it in the messages; empty when the files came without one.
-    BackupFacts open(const std::string& folder, const std::string& folderShown);
+    // knows it in the messages; empty when the files came without one. One pass over
+    // the records makes the facts, the balances and the preview of zynexport's
+    // defaults, up to `previewRows` rows.
+    BackupFacts open(const std::string& folder, const std::string& folderShown,
+                     std::size_t previewRows);
 
     RowPreview preview(const PageOptions& options, std::size_t rowLimit) const;
     PageDownload download(const PageOptions& options, PageFile file) const;
 
-    const ListDatabase& listDatabase() const { return stored_.listDb; }
-    const TransactionDatabase& transactionDatabase() const { return stored_.transDb; }
+    // Each account's balance over time, as the export with the opening balances has it.
+    const std::vector<BalanceLine>& balances() const { return balances_; }
 
   private:
     struct Texts {
@@ -71,6 +69,14 @@ class PageBackup {
     BackupLoad load_;
     Texts stored_;
     mutable std::unique_ptr<Texts> utf8_;
+    std::vector<BalanceLine> balances_;
+    // The preview made while the backup was read, and what it was made with.
+    struct MadePreview {
+        ExportSettings settings;
+        std::size_t rowLimit = 0;
+        RowPreview rows;
+    };
+    std::optional<MadePreview> opened_;
 };
 
 }  // namespace zyn

@@ -34,16 +34,11 @@ val lineArray(const std::vector<std::vector<std::string>>& lines) {
     return array;
 }
 
-// A JavaScript array of the numbers, copied out of the module's memory at once.
+// A typed array of the numbers (Int32Array, Float64Array), copied out of the module's
+// memory at once: the memory is not the page's to keep.
 template <typename Number>
-val numberArray(const std::vector<Number>& numbers) {
-    return val::global("Array").call<val>(
-        "from", val(emscripten::typed_memory_view(numbers.size(), numbers.data())));
-}
-
-// The texts of `joined`, one a line, as an array (none when `none`).
-val lineTexts(const std::string& joined, bool none) {
-    return none ? val::array() : val(joined).call<val>("split", std::string("\n"));
+val numberArray(const char* type, const std::vector<Number>& numbers) {
+    return val::global(type).new_(emscripten::typed_memory_view(numbers.size(), numbers.data()));
 }
 
 PickedDate pickedDate(const val& date) {
@@ -103,8 +98,8 @@ val defaultOptions() {
     return value;
 }
 
-val openBackup(const std::string& folder, const std::string& folderShown) {
-    const BackupFacts facts = openedBackup().open(folder, folderShown);
+val openBackup(const std::string& folder, const std::string& folderShown, std::size_t previewRows) {
+    const BackupFacts facts = openedBackup().open(folder, folderShown, previewRows);
     val value = val::object();
     value.set("loaded", facts.loaded);
     value.set("loadMessages", textArray(facts.loadMessages));
@@ -144,34 +139,25 @@ val downloadFile(const val& options, const std::string& kind) {
     return value;
 }
 
+// Each line's days and balances go over in one piece each; the tip asks for the
+// texts of the one point it shows (dayText, unitsText).
 val balanceLines() {
-    const PageBackup& backup = openedBackup();
     val lines = val::array();
-    for (const BalanceLine& line :
-         accountBalances(backup.listDatabase(), backup.transactionDatabase())) {
-        // Each of the four goes over to the page in one piece, not one call per point.
+    for (const BalanceLine& line : openedBackup().balances()) {
         std::vector<std::int32_t> days;
         std::vector<double> balances;
-        std::string dates;
-        std::string texts;
+        days.reserve(line.points.size());
+        balances.reserve(line.points.size());
         for (const BalancePoint& point : line.points) {
             days.push_back(point.day);
             balances.push_back(static_cast<double>(point.units));
-            if (!dates.empty()) {
-                dates.push_back('\n');
-                texts.push_back('\n');
-            }
-            dates.append(isoDate(point.day));
-            texts.append(balanceText(point.units, line.twoPlaces));
         }
         val value = val::object();
         value.set("account", cp1252ToUtf8(line.account));
         value.set("currency", cp1252ToUtf8(line.currency));
         value.set("twoPlaces", line.twoPlaces);
-        value.set("days", numberArray(days));
-        value.set("balances", numberArray(balances));
-        value.set("dates", lineTexts(dates, line.points.empty()));
-        value.set("balanceTexts", lineTexts(texts, line.points.empty()));
+        value.set("days", numberArray("Int32Array", days));
+        value.set("balances", numberArray("Float64Array", balances));
         lines.call<void>("push", value);
     }
     return lines;

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "export/export_driver.h"
 #include "support/export_fixture.h"
 #include "web/account_balances.h"
+#include "web/backup_survey.h"
 #include "web/page_options.h"
 
 namespace zyn {
@@ -79,7 +81,8 @@ TEST(AccountBalances, RunByDateFromTheOpeningBalanceWhateverTheStoredOrder) {
     transDb.add(debit);
     transDb.add(test::makeTransaction(2, 1, 2003, kChecking, 0.25));
 
-    const std::vector<BalanceLine> lines = accountBalances(test::smallListDatabase(), transDb);
+    const std::vector<BalanceLine> lines =
+        surveyBackup(test::smallListDatabase(), transDb, ExportSettings{}, 0).balances;
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].account, "Checking");
     EXPECT_EQ(lines[0].currency, "USD");
@@ -93,6 +96,74 @@ TEST(AccountBalances, RunByDateFromTheOpeningBalanceWhateverTheStoredOrder) {
     EXPECT_EQ(lines[1].currency, "EUR");
     ASSERT_EQ(lines[1].points.size(), 1u);
     EXPECT_EQ(lines[1].points[0].units, 750);
+}
+
+// A few rows of two accounts, an opening balance first, with texts that tell the rows
+// apart.
+TransactionDatabase surveyedTransactions() {
+    TransactionDatabase transDb;
+    transDb.add(test::makeOpeningBalance(kChecking, 100.0));
+    transDb.add(test::makeOpeningBalance(kTravel, 20.0));
+    const char* payees[] = {"Baker", "Caf\xe9", "Grocer", "Rent", "Train"};
+    for (int i = 0; i < 5; ++i) {
+        Transaction record = test::makeTransaction(static_cast<std::uint8_t>(1 + i), 10, 2003,
+                                                   i % 2 == 0 ? kChecking : kTravel, 1.25 * i);
+        record.payee = payees[i];
+        record.isCleared = i % 2 == 0 ? 0 : 1;
+        transDb.add(record);
+    }
+    return transDb;
+}
+
+TEST(BackupSurvey, TheSelectionAndPreviewAreThoseOfTheExportWithTheSettings) {
+    const ListDatabase listDb = test::smallListDatabase();
+    const TransactionDatabase transDb = surveyedTransactions();
+    ExportSettings withOpening;
+    withOpening.exportOpeningBalance = true;
+    ExportSettings clearedTravel;
+    clearedTravel.clearedOnly = true;
+    clearedTravel.accountName = "Travel";
+    clearedTravel.decimalSymbol = ",";
+    const std::vector<std::int64_t> bothAccounts = {10000 + 0 + 250 + 500, 2000 + 125 + 375};
+    struct Case {
+        ExportSettings settings;
+        std::size_t rowLimit;
+        // Each line's last balance: the opening balances are taken whatever the settings.
+        std::vector<std::int64_t> lastBalances;
+    } const cases[] = {{ExportSettings{}, 200, bothAccounts},
+                       {ExportSettings{}, 2, bothAccounts},
+                       {withOpening, 3, bothAccounts},
+                       {clearedTravel, 1, {2000 + 125 + 375}}};
+    for (const Case& c : cases) {
+        // The export of the settings alone, as a preview and the listing take it.
+        std::vector<std::vector<std::string>> rows;
+        ExportStreams streams;
+        streams.rowSeen = [&](const ExportRow& row) {
+            if (rows.size() < c.rowLimit) rows.push_back(previewFields(row, false));
+        };
+        std::vector<QifAccountType> types;
+        const ExportResult expected =
+            runExportToStreams(listDb, transDb, c.settings, streams, types);
+
+        const BackupSurvey survey = surveyBackup(listDb, transDb, c.settings, c.rowLimit);
+        EXPECT_EQ(survey.preview.rows, rows);
+        EXPECT_EQ(survey.preview.rowCount, expected.rowsWritten);
+        ASSERT_EQ(survey.selection.accounts.size(), expected.summary.accounts.size());
+        for (std::size_t i = 0; i < expected.summary.accounts.size(); ++i) {
+            const AccountSummary& got = survey.selection.accounts[i];
+            const AccountSummary& want = expected.summary.accounts[i];
+            EXPECT_EQ(got.account, want.account);
+            EXPECT_EQ(got.currency, want.currency);
+            EXPECT_EQ(got.rows, want.rows);
+            EXPECT_EQ(got.firstDate, want.firstDate);
+            EXPECT_EQ(got.lastDate, want.lastDate);
+            EXPECT_EQ(got.total.units, want.total.units);
+        }
+        std::vector<std::int64_t> lastBalances;
+        for (const BalanceLine& line : survey.balances)
+            lastBalances.push_back(line.points.back().units);
+        EXPECT_EQ(lastBalances, c.lastBalances);
+    }
 }
 
 }  // namespace

@@ -295,7 +295,9 @@ class PageTest(unittest.TestCase):
         lines = self.driver.find_elements(By.CSS_SELECTOR, "#chart svg polyline.balance")
         self.assertEqual([l.get_attribute("data-account") for l in lines], list(sums))
         last = self.driver.execute_script(
-            "return zynPage.core().balanceLines().map(l => [l.account, l.balanceTexts.at(-1)]);")
+            "const core = zynPage.core();"
+            " return core.balanceLines().map(l =>"
+            " [l.account, core.unitsText(l.balances.at(-1), l.twoPlaces)]);")
         self.assertEqual({a: round(float(t), 2) for a, t in last},
                          {a: round(s, 2) for a, s in sums.items()})
         labels = [t.text for t in self.driver.find_elements(By.CSS_SELECTOR, "#chart .date-label")]

@@ -1,6 +1,6 @@
 // Each account's balance over time as an SVG line chart: one line per account, a
 // date axis, an amount axis, and a tip with the date and balance of the point nearest
-// the pointer. The core gives the points, their dates and their amounts' texts.
+// the pointer. The core gives the points, and the texts of the one the tip shows.
 (function (page) {
   const SVG = "http://www.w3.org/2000/svg";
   const WIDTH = 900;
@@ -33,6 +33,15 @@
   function amounts(line) {
     const divisor = line.twoPlaces ? 100 : 1;
     return line.balances.map((units) => units / divisor);
+  }
+
+  // A line's points for its path: "x,y x,y ...".
+  function pathPoints(line, values, x, y) {
+    const points = new Array(line.days.length);
+    for (let j = 0; j < points.length; j++) {
+      points[j] = `${x(line.days[j]).toFixed(1)},${y(values[j]).toFixed(1)}`;
+    }
+    return points.join(" ");
   }
 
   page.drawChart = function (container, lines) {
@@ -85,9 +94,8 @@
 
     shown.forEach((line, i) => {
       const colour = COLOURS[i % COLOURS.length];
-      const points = line.days.map((day, j) => `${x(day).toFixed(1)},${y(values[i][j]).toFixed(1)}`);
       svg.appendChild(element("polyline", { class: "balance", fill: "none", stroke: colour, "stroke-width": 1.5,
-                                            points: points.join(" "), "data-account": line.account }));
+                                            points: pathPoints(line, values[i], x, y), "data-account": line.account }));
       const legendY = HEIGHT + 12 + 24 * i;
       svg.appendChild(element("line", { x1: LEFT, x2: LEFT + 24, y1: legendY, y2: legendY, stroke: colour, "stroke-width": 3 }));
       svg.appendChild(element("text", { x: LEFT + 30, y: legendY + 4, class: "legend" }, `${line.account} (${line.currency})`));
@@ -125,7 +133,9 @@
       const py = y(values[best.i][best.j]);
       marker.setAttribute("cx", px);
       marker.setAttribute("cy", py);
-      label.textContent = `${best.line.account}: ${best.line.dates[best.j]}, ${best.line.balanceTexts[best.j]} ${best.line.currency}`;
+      const date = core.dayText(best.line.days[best.j]);
+      const balance = core.unitsText(best.line.balances[best.j], best.line.twoPlaces);
+      label.textContent = `${best.line.account}: ${date}, ${balance} ${best.line.currency}`;
       const width = label.textContent.length * 7 + 12;
       const left = Math.min(px + 8, WIDTH - width);
       box.setAttribute("x", left);

@@ -15,6 +15,7 @@
 
   // files: [{name, bytes}]; folderShown: the folder as the user knows it ("" when the
   // files came without one). Each backup gets a fresh folder; the last one is emptied.
+  // The core reads the backup once for its facts, its balances and the first preview.
   page.openBackup = function (files, folderShown) {
     const previous = "/backup" + opened + "/";
     if (opened > 0) {
@@ -26,7 +27,8 @@
     opened += 1;
     const folder = "/backup" + opened + "/";
     core.FS.mkdir(folder);
-    for (const file of files) core.FS.writeFile(folder + file.name, file.bytes);
-    return core.openBackup(folder, folderShown);
+    // The file system keeps the bytes read, not a copy of them: nothing writes to them.
+    for (const file of files) core.FS.writeFile(folder + file.name, file.bytes, { canOwn: true });
+    return core.openBackup(folder, folderShown, page.PREVIEW_ROWS);
   };
 })(window.zynPage = window.zynPage || {});
