@@ -58,7 +58,10 @@ class BooksBuilder {
                 (carried ? earlier : books_.transactions).push_back(std::move(entry));
             }
         }
+        // Without carried balances, which come first, the transactions go straight in.
         std::vector<BooksTransaction> selected;
+        std::vector<BooksTransaction>& chosen = carried ? selected : books_.transactions;
+        chosen.reserve(books_.transactions.size() + transDb_.transactions().size());
         for (const Transaction& record : transDb_.transactions()) {
             const std::int32_t day = dayNumber(transactionDate(record));
             if (day == 0 || static_cast<std::uint32_t>(day) > settings_.toDate) continue;
@@ -71,9 +74,11 @@ class BooksBuilder {
             }
             if (!passesDateAndFlagFilters(settings_, record)) continue;
             BooksTransaction entry = transaction(record, day);
-            if (movesSelected(entry)) selected.push_back(std::move(entry));
+            if (movesSelected(entry)) chosen.push_back(std::move(entry));
         }
-        if (carried) addCarriedBalances(earlier, static_cast<std::int32_t>(settings_.fromDate) - 1);
+        if (!carried) return std::move(books_);
+        addCarriedBalances(earlier, static_cast<std::int32_t>(settings_.fromDate) - 1);
+        books_.transactions.reserve(books_.transactions.size() + selected.size());
         for (BooksTransaction& entry : selected) books_.transactions.push_back(std::move(entry));
         return std::move(books_);
     }
@@ -185,6 +190,7 @@ class BooksBuilder {
         BooksTransaction entry;
         entry.kind = BooksEntryKind::OpeningBalance;
         entry.record = &record;
+        entry.postings.reserve(2);
         entry.day = dayNumber(settingsOpeningBalanceDate(settings_));
         const std::size_t own = accountOf(record.accountId);
         const Currency& currency = *books_.accounts[own].currency;
@@ -199,6 +205,7 @@ class BooksBuilder {
         BooksTransaction entry;
         entry.record = &record;
         entry.day = day;
+        entry.postings.reserve(2);
         const std::size_t own = accountOf(record.accountId);
         const Currency& currency = *books_.accounts[own].currency;
         entry.currency = &currency;
