@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Times the page, zynexport.html, in headless Chromium against zynexport on the
 largest backup the format allows: loading it, the preview of a changed choice, and each
-download, beside zynexport's --list and each export run as a fresh process. Medians
-of five runs; the ratios are the page's medians over zynexport's.
+download, beside zynexport's --list and each export run as a fresh process. Each
+step alternates with its zynexport run, so that what else the machine does weighs on
+both alike; medians of five runs each, the ratios the page's medians over zynexport's.
 
 Usage: page_benchmark.py PAGE ZYNEXPORT MAKE_SAMPLE_BACKUP
 """
@@ -23,14 +24,11 @@ RUNS = 5
 FILES = ("ZYNListDB.pdb", "ZYNTransDB.pdb")
 
 
-def native_median(arguments, cwd):
-    times = []
-    for _ in range(RUNS):
-        start = time.perf_counter()
-        subprocess.run([PROGRAM] + arguments, cwd=cwd, stdout=subprocess.DEVNULL,
-                       stderr=subprocess.DEVNULL, check=False)
-        times.append(time.perf_counter() - start)
-    return statistics.median(times) * 1000
+def native_time(arguments, cwd):
+    start = time.perf_counter()
+    subprocess.run([PROGRAM] + arguments, cwd=cwd, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=False)
+    return (time.perf_counter() - start) * 1000
 
 
 # Each step runs, then the page draws once more, so that what the step changed is on
@@ -52,7 +50,8 @@ requestAnimationFrame(() => setTimeout(() => done(performance.now() - start), 0)
 """
 
 
-def page_medians(backup, downloads, profile):
+def alternating_medians(backup, native, downloads, profile):
+    """Per step, the medians of the page's and zynexport's times, run in turn."""
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
     for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
@@ -77,8 +76,11 @@ def page_medians(backup, downloads, profile):
             " bytes: Uint8Array.from(atob(text), c => c.charCodeAt(0))}));", encoded)
         medians = {}
         for step in ("load", "preview", "csv", "qif", "ofx", "journal", "beancount"):
-            medians[step] = statistics.median(
-                driver.execute_async_script(STEP, step) for _ in range(RUNS))
+            page_times, native_times = [], []
+            for _ in range(RUNS):
+                native_times.append(native_time(native[step], backup))
+                page_times.append(driver.execute_async_script(STEP, step))
+            medians[step] = (statistics.median(page_times), statistics.median(native_times))
         return medians
     finally:
         driver.quit()
@@ -92,27 +94,26 @@ def main():
         out = os.path.join(work, "out")
         os.makedirs(out)
         native = {
-            "load": native_median(["--list"], backup),
-            "preview": native_median(["-o", os.path.join(out, "p.csv")], backup),
-            "csv": native_median(["-o", os.path.join(out, "x.csv")], backup),
-            "qif": native_median(["-q", os.path.join(out, "x.qif")], backup),
-            "ofx": native_median(["--ofx", os.path.join(out, "x.ofx")], backup),
-            "journal": native_median(["--journal", os.path.join(out, "x.journal")], backup),
-            "beancount": native_median(["--beancount", os.path.join(out, "x.beancount")],
-                                       backup),
+            "load": ["--list"],
+            "preview": ["-o", os.path.join(out, "p.csv")],
+            "csv": ["-o", os.path.join(out, "x.csv")],
+            "qif": ["-q", os.path.join(out, "x.qif")],
+            "ofx": ["--ofx", os.path.join(out, "x.ofx")],
+            "journal": ["--journal", os.path.join(out, "x.journal")],
+            "beancount": ["--beancount", os.path.join(out, "x.beancount")],
         }
         downloads = os.path.join(work, "downloads")
         os.makedirs(downloads)
-        page = page_medians(backup, downloads, os.path.join(work, "profile"))
+        medians = alternating_medians(backup, native, downloads, os.path.join(work, "profile"))
         against = {"load": "--list", "preview": "-o x.csv", "csv": "-o x.csv",
                    "qif": "-q x.qif", "ofx": "--ofx x.ofx", "journal": "--journal x",
                    "beancount": "--beancount x"}
         print(f"page: {PAGE}, {os.path.getsize(PAGE)} bytes; load average "
               f"{os.getloadavg()[0]:.2f}")
         print(f"{'step':9} {'page ms':>9} {'zynexport':>14} {'ms':>9} {'ratio':>7}")
-        for step, page_ms in page.items():
-            print(f"{step:9} {page_ms:9.1f} {against[step]:>14} {native[step]:9.1f} "
-                  f"{page_ms / native[step]:7.2f}")
+        for step, (page_ms, native_ms) in medians.items():
+            print(f"{step:9} {page_ms:9.1f} {against[step]:>14} {native_ms:9.1f} "
+                  f"{page_ms / native_ms:7.2f}")
     finally:
         shutil.rmtree(work, ignore_errors=True)
 
