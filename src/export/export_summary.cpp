@@ -1,6 +1,6 @@
 #include "export/export_summary.h"
 
-#include <algorithm>
+#include "export/account_key_places.h"
 
 namespace zyn {
 
@@ -26,20 +26,8 @@ std::size_t summaryOf(std::vector<AccountSummary>& accounts, const ExportRow& ro
 }  // namespace
 
 void ExportSummary::add(const ExportRow& row) {
-    std::size_t index = accounts.size();
-    if (row.record != nullptr) {
-        const std::uint32_t key = row.record->accountId;
-        const auto known = std::find_if(keyed.begin(), keyed.end(),
-                                        [key](const auto& entry) { return entry.first == key; });
-        if (known != keyed.end()) {
-            index = known->second;
-        } else {
-            index = summaryOf(accounts, row);
-            keyed.emplace_back(key, index);
-        }
-    } else {
-        index = summaryOf(accounts, row);
-    }
+    const std::size_t index =
+        placeOfRowAccount(keyed, row, [&] { return summaryOf(accounts, row); });
     AccountSummary& summary = accounts[index];
     ++summary.rows;
     if (row.day != 0) {

@@ -9,19 +9,15 @@
 namespace zyn {
 
 std::size_t AccountBalances::lineOf(const ExportRow& row) {
-    // A row's account follows from its record's key: the name is looked up once per key.
-    const std::uint32_t key = row.record != nullptr ? row.record->accountId : 0;
-    if (row.record != nullptr)
-        for (const auto& [known, line] : byKey_)
-            if (known == key) return line;
-    auto found = byName_.find(row.account);
-    if (found == byName_.end()) {
-        found = byName_.emplace(row.account, lines_.size()).first;
-        lines_.push_back(
-            {row.account, row.accountCurrency, row.signedAccountAmount->twoPlaces, {}});
-    }
-    if (row.record != nullptr) byKey_.emplace_back(key, found->second);
-    return found->second;
+    return placeOfRowAccount(byKey_, row, [&] {
+        auto found = byName_.find(row.account);
+        if (found == byName_.end()) {
+            found = byName_.emplace(row.account, lines_.size()).first;
+            lines_.push_back(
+                {row.account, row.accountCurrency, row.signedAccountAmount->twoPlaces, {}});
+        }
+        return found->second;
+    });
 }
 
 void AccountBalances::add(const ExportRow& row) {

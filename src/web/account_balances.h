@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "export/account_key_places.h"
 #include "export/export_row.h"
 
 namespace zyn {
@@ -39,10 +40,10 @@ class AccountBalances {
     std::size_t lineOf(const ExportRow& row);
 
     std::vector<BalanceLine> lines_;
-    std::map<std::string, std::size_t, std::less<>> byName_;    // by the account's name
-    std::vector<std::pair<std::uint32_t, std::size_t>> byKey_;  // by the record's account key
-    std::vector<bool> opening_;                                 // per row taken: an opening balance
-    std::vector<std::size_t> lineOfPoint_;                      // per row taken: its line
+    std::map<std::string, std::size_t, std::less<>> byName_;  // by the account's name
+    AccountKeyPlaces byKey_;                                  // by the record's account key
+    std::vector<bool> opening_;                               // per row taken: an opening balance
+    std::vector<std::size_t> lineOfPoint_;                    // per row taken: its line
 };
 
 // A day number as the page's axes and tips show it: "2003-01-31".
